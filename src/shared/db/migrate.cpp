@@ -142,12 +142,8 @@ MigrationResult<void> run_step(Connection& conn, const MigrationStep& step) {
   return {};
 }
 
-MigrationResult<Connection> open(const std::string& path) {
-  auto conn = Connection::open_default(path);
-  if (!conn) return std::unexpected(db_error(conn.error()));
-  if (auto r = configure(*conn); !r) return std::unexpected(r.error());
-
-  auto version = stored_version(*conn);
+MigrationResult<void> migrate(Connection& conn) {
+  auto version = stored_version(conn);
   if (!version) return std::unexpected(version.error());
   if (*version > kSchemaVersion)
     return std::unexpected(MigrationError(MigrationError::NewerThanSupported{*version, kSchemaVersion}));
@@ -155,16 +151,24 @@ MigrationResult<Connection> open(const std::string& path) {
   for (const auto& step : migration_steps()) {
     if (*version >= step.version) continue;
     if (!step.check_foreign_keys) {
-      if (auto r = run_step(*conn, step); !r) return std::unexpected(r.error());
+      if (auto r = run_step(conn, step); !r) return std::unexpected(r.error());
       continue;
     }
-    // This step rebuilds tables, which SQLite only allows with foreign keys
-    // off; they go back on whatever the step's outcome.
-    if (auto r = conn->exec("PRAGMA foreign_keys = OFF"); !r) return std::unexpected(db_error(r.error()));
-    auto outcome = run_step(*conn, step);
-    if (auto r = conn->exec("PRAGMA foreign_keys = ON"); !r) return std::unexpected(db_error(r.error()));
+    // This step rebuilds tables, which needs foreign keys off; they go back
+    // on whatever the step's outcome.
+    if (auto r = conn.exec("PRAGMA foreign_keys = OFF"); !r) return std::unexpected(db_error(r.error()));
+    auto outcome = run_step(conn, step);
+    if (auto r = conn.exec("PRAGMA foreign_keys = ON"); !r) return std::unexpected(db_error(r.error()));
     if (!outcome) return std::unexpected(outcome.error());
   }
+  return {};
+}
+
+MigrationResult<Connection> open(const std::string& path) {
+  auto conn = Connection::open_default(path);
+  if (!conn) return std::unexpected(db_error(conn.error()));
+  if (auto r = configure(*conn); !r) return std::unexpected(r.error());
+  if (auto r = migrate(*conn); !r) return std::unexpected(r.error());
   return std::move(*conn);
 }
 

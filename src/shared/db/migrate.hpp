@@ -54,6 +54,9 @@ using MigrationResult = std::expected<T, MigrationError>;
 // to kSchemaVersion.
 MigrationResult<Connection> open(const std::string& path);
 
+// Brings an open connection from its stored version to kSchemaVersion.
+MigrationResult<void> migrate(Connection& conn);
+
 // Applies one step in its own transaction; on any failure the schema and the
 // stored version stay as they were.
 MigrationResult<void> run_step(Connection& conn, const MigrationStep& step);
