@@ -102,7 +102,7 @@ export function addDays(date: Date, n: number): Date {
   return localMidnight(date.getFullYear(), date.getMonth(), date.getDate() + n);
 }
 
-/** The same day n months later, held to the last day of a shorter month. */
+/** Midnight of the same day n months later, held to the last day of a shorter month. */
 export function addMonths(date: Date, n: number): Date {
   const first = localMidnight(date.getFullYear(), date.getMonth() + n, 1);
   const lastDay = localMidnight(first.getFullYear(), first.getMonth() + 1, 0).getDate();

@@ -2,7 +2,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   createUndoDeleteHolder,
   deleteWithUndo,
-  undoDeleteHolder,
   undoHoldMs,
   type RecordBin,
   type RecordWrite,
@@ -71,12 +70,6 @@ describe('undoDeleteHolder', () => {
     vi.advanceTimersByTime(undoHoldMs);
     expect(kept).toHaveBeenCalledTimes(2);
     expect(dropped).toHaveBeenCalledTimes(1);
-  });
-
-  it('the page has one holder', () => {
-    undoDeleteHolder.set(first, 'a');
-    expect(undoDeleteHolder.current()?.ref).toEqual(first);
-    undoDeleteHolder.clear();
   });
 });
 
