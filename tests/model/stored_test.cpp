@@ -9,14 +9,32 @@ namespace {
 
 using store::UnreadableValue;
 
+// The failure of a stored-word reader, or none when it read a value.
+template <auto Read>
+std::optional<UnreadableValue> failure(std::string_view word) {
+  auto r = Read(word);
+  if (r) return std::nullopt;
+  return r.error();
+}
+
 TEST(StoredWords, UnknownWordsAreUnreadableNamingColumnAndText) {
-  EXPECT_EQ(read_stored_item_kind("task").error(), UnreadableValue::make("kind", "task"));
-  EXPECT_EQ(read_stored_item_kind("Todo").error(), UnreadableValue::make("kind", "Todo"));
-  EXPECT_EQ(read_stored_item_status("Open").error(), UnreadableValue::make("status", "Open"));
-  EXPECT_EQ(read_stored_container_status("active").error(), UnreadableValue::make("status", "active"));
-  EXPECT_EQ(read_stored_container_status("").error(), UnreadableValue::make("status", ""));
-  EXPECT_EQ(read_stored_tag_color("red").error(), UnreadableValue::make("color", "red"));
-  EXPECT_EQ(read_stored_link_provenance("Inferred").error(), UnreadableValue::make("provenance", "Inferred"));
+  struct Case {
+    std::optional<UnreadableValue> (*read)(std::string_view);
+    std::string_view word;
+    std::string_view column;
+  };
+  const Case cases[] = {
+      {failure<read_stored_item_kind>, "task", "kind"},
+      {failure<read_stored_item_kind>, "Todo", "kind"},
+      {failure<read_stored_item_status>, "Open", "status"},
+      {failure<read_stored_container_status>, "active", "status"},
+      {failure<read_stored_container_status>, "", "status"},
+      {failure<read_stored_tag_color>, "red", "color"},
+      {failure<read_stored_link_provenance>, "Inferred", "provenance"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.read(c.word), UnreadableValue::make(std::string(c.column), std::string(c.word))) << c.word;
+  }
 
   EXPECT_EQ(read_stored_item_kind("event"), ItemKind::Event);
   EXPECT_EQ(read_stored_item_status("cancelled"), ItemStatus::Cancelled);
