@@ -1,0 +1,28 @@
+// History rows, newest first. Rows with the same time come as SQLite gives them.
+#include "store/read.hpp"
+#include "store/read/query.hpp"
+#include "store/read/rows.hpp"
+
+namespace tolvik::store::read {
+
+namespace {
+
+constexpr std::string_view kAllSql =
+    "SELECT id, target_kind, target_id, at, field, from_value, to_value FROM change ORDER BY at DESC";
+// The project's own rows and those of the records that are in it now.
+constexpr std::string_view kTimelineSql =
+    "SELECT id, target_kind, target_id, at, field, from_value, to_value FROM change "
+    "WHERE (target_kind='project' AND target_id=?1) "
+    "OR (target_kind='item' AND target_id IN (SELECT id FROM item WHERE project_id=?1)) ORDER BY at DESC";
+
+}  // namespace
+
+StoreResult<std::vector<model::Change>> list_changes(Connection& conn) {
+  return detail::collect<model::Change>(conn, kAllSql, read_change);
+}
+
+StoreResult<std::vector<model::Change>> list_timeline(Connection& conn, std::string_view project_id) {
+  return detail::collect<model::Change>(conn, kTimelineSql, read_change, project_id);
+}
+
+}  // namespace tolvik::store::read

@@ -1,0 +1,33 @@
+// Shared by the record readers: the item SELECT and running it into hydrated records.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/records.hpp"
+#include "store/read.hpp"
+#include "store/read/query.hpp"
+#include "store/read/rows.hpp"
+
+namespace tolvik::store::read {
+
+// "SELECT <the item columns> FROM item " followed by `rest`.
+inline std::string item_select(std::string_view rest) {
+  std::string sql = "SELECT ";
+  sql += kItemColumns;
+  sql += " FROM item ";
+  sql += rest;
+  return sql;
+}
+
+// The rows of `sql` as records, in the order they come, then hydrated.
+template <class... Args>
+StoreResult<std::vector<model::Item>> hydrated_items(Connection& conn, std::string_view sql, const Args&... args) {
+  auto records = detail::collect<model::Item>(conn, sql, item_from_row, args...);
+  if (!records) return records;
+  if (auto done = hydrate(conn, *records); !done) return std::unexpected(std::move(done.error()));
+  return records;
+}
+
+}  // namespace tolvik::store::read
