@@ -1,0 +1,48 @@
+// What this copy of the application runs as, for the diagnostics page.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "model/descriptions.hpp"
+
+namespace tolvik::commands {
+struct Managed;
+}
+
+namespace tolvik::beta {
+
+struct BetaClientInfo {
+  std::string app_version;
+  std::string os_version;
+  std::string arch;
+
+  bool operator==(const BetaClientInfo&) const = default;
+};
+
+void to_json(nlohmann::ordered_json& j, const BetaClientInfo& info);
+
+// Reads a whole file, or none when it cannot be read.
+using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
+std::optional<std::string> read_whole_file(const std::string& path);
+
+// The operating system's version: VERSION_ID of /etc/os-release, trimmed;
+// "unknown" when it cannot be read, is not UTF-8 or is empty. Never fails.
+std::string os_version(const FileReader& read = read_whole_file);
+
+// The architecture the running build was made for.
+std::string build_arch();
+
+BetaClientInfo client_info(const FileReader& read = read_whole_file);
+
+std::span<const model::desc::TypeDesc> beta_types();
+
+}  // namespace tolvik::beta
+
+namespace tolvik::commands {
+beta::BetaClientInfo beta_client_info(Managed& managed);
+}

@@ -1,0 +1,199 @@
+// Decoding command arguments from the call's JSON and encoding results, with
+// the catalogue type of each. A type a command uses as an argument needs an
+// ArgCodec; a result type needs a ResultCodec. Named types say their name
+// through TypeName.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "commands/type_ref.hpp"
+#include "model/json_read.hpp"
+#include "model/json_write.hpp"
+#include "model/records.hpp"
+
+namespace tolvik::commands {
+
+using Json = nlohmann::json;                 // what the bridge parsed
+using OrderedJson = nlohmann::ordered_json;  // what we write
+
+template <class T>
+using Decoded = std::expected<T, std::string>;
+
+// ---- named types ------------------------------------------------------------
+
+template <class T>
+struct TypeName;  // specialised with `static constexpr std::string_view value`
+
+#define TOLVIK_NAMED_TYPE(Type, Name)                   \
+  template <>                                           \
+  struct TypeName<Type> {                               \
+    static constexpr std::string_view value = Name;     \
+  }
+
+TOLVIK_NAMED_TYPE(model::Item, "Item");
+TOLVIK_NAMED_TYPE(model::ItemKind, "ItemKind");
+TOLVIK_NAMED_TYPE(model::ItemStatus, "ItemStatus");
+TOLVIK_NAMED_TYPE(model::Reminder, "Reminder");
+TOLVIK_NAMED_TYPE(model::Project, "Project");
+TOLVIK_NAMED_TYPE(model::Folder, "Folder");
+TOLVIK_NAMED_TYPE(model::ContainerStatus, "ContainerStatus");
+TOLVIK_NAMED_TYPE(model::Tag, "Tag");
+TOLVIK_NAMED_TYPE(model::TagColor, "TagColor");
+TOLVIK_NAMED_TYPE(model::Person, "Person");
+TOLVIK_NAMED_TYPE(model::ObjectLink, "ObjectLink");
+TOLVIK_NAMED_TYPE(model::ItemLinks, "ItemLinks");
+TOLVIK_NAMED_TYPE(model::Change, "Change");
+TOLVIK_NAMED_TYPE(model::Attachment, "Attachment");
+TOLVIK_NAMED_TYPE(model::Occurrence, "Occurrence");
+TOLVIK_NAMED_TYPE(model::TodayRow, "TodayRow");
+TOLVIK_NAMED_TYPE(model::ViewPref, "ViewPref");
+
+template <class T>
+concept Named = requires { TypeName<T>::value; };
+
+// ---- arguments ----------------------------------------------------------------
+
+// `read` decodes a present value; `type` is the catalogue type. An argument
+// whose codec has `kMayBeAbsent` may be left out of the call.
+template <class T>
+struct ArgCodec;
+
+template <>
+struct ArgCodec<std::string> {
+  static constexpr bool kMayBeAbsent = false;
+  static Decoded<std::string> read(const Json& v) {
+    if (!v.is_string()) return std::unexpected("invalid type: " + std::string(v.type_name()) + ", expected a string");
+    return v.get<std::string>();
+  }
+  static TypeRef type() { return TypeRef::string(); }
+};
+
+template <>
+struct ArgCodec<bool> {
+  static constexpr bool kMayBeAbsent = false;
+  static Decoded<bool> read(const Json& v) {
+    if (!v.is_boolean()) return std::unexpected("invalid type: " + std::string(v.type_name()) + ", expected a boolean");
+    return v.get<bool>();
+  }
+  static TypeRef type() { return TypeRef::boolean(); }
+};
+
+template <>
+struct ArgCodec<std::int64_t> {
+  static constexpr bool kMayBeAbsent = false;
+  static Decoded<std::int64_t> read(const Json& v) { return model::read_int64(v); }
+  static TypeRef type() { return TypeRef::integer(); }
+};
+
+template <>
+struct ArgCodec<double> {
+  static constexpr bool kMayBeAbsent = false;
+  static Decoded<double> read(const Json& v) {
+    if (!v.is_number()) return std::unexpected("invalid type: " + std::string(v.type_name()) + ", expected a number");
+    return v.get<double>();
+  }
+  static TypeRef type() { return TypeRef::number(); }
+};
+
+template <class T>
+struct ArgCodec<std::optional<T>> {
+  static constexpr bool kMayBeAbsent = true;
+  static Decoded<std::optional<T>> read(const Json& v) {
+    if (v.is_null()) return std::optional<T>{};
+    auto inner = ArgCodec<T>::read(v);
+    if (!inner) return std::unexpected(inner.error());
+    return std::optional<T>(std::move(*inner));
+  }
+  static TypeRef type() { return TypeRef::optional(ArgCodec<T>::type()); }
+};
+
+template <>
+struct ArgCodec<std::vector<std::string>> {
+  static constexpr bool kMayBeAbsent = false;
+  static Decoded<std::vector<std::string>> read(const Json& v) {
+    if (!v.is_array()) return std::unexpected("invalid type: " + std::string(v.type_name()) + ", expected a list");
+    std::vector<std::string> out;
+    out.reserve(v.size());
+    for (const auto& e : v) {
+      if (!e.is_string())
+        return std::unexpected("invalid type: " + std::string(e.type_name()) + ", expected a string in the list");
+      out.push_back(e.get<std::string>());
+    }
+    return out;
+  }
+  static TypeRef type() { return TypeRef::list(TypeRef::string()); }
+};
+
+template <>
+struct ArgCodec<model::ContainerStatus> {
+  static constexpr bool kMayBeAbsent = false;
+  static Decoded<model::ContainerStatus> read(const Json& v) { return model::read_container_status(v); }
+  static TypeRef type() { return TypeRef::named("ContainerStatus"); }
+};
+
+template <>
+struct ArgCodec<model::TagColor> {
+  static constexpr bool kMayBeAbsent = false;
+  static Decoded<model::TagColor> read(const Json& v) { return model::read_tag_color(v); }
+  static TypeRef type() { return TypeRef::named("TagColor"); }
+};
+
+// ---- results ------------------------------------------------------------------
+
+template <class T>
+struct ResultCodec {
+  static OrderedJson write(const T& v) {
+    OrderedJson j = v;
+    return j;
+  }
+  static TypeRef type() {
+    if constexpr (Named<T>) {
+      return TypeRef::named(TypeName<T>::value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      return TypeRef::string();
+    } else if constexpr (std::is_same_v<T, bool>) {
+      return TypeRef::boolean();
+    } else {
+      static_assert(std::is_same_v<T, std::int64_t>, "no catalogue type for this result");
+      return TypeRef::integer();
+    }
+  }
+};
+
+template <>
+struct ResultCodec<void> {
+  static TypeRef type() { return TypeRef::null(); }
+};
+
+template <class T>
+struct ResultCodec<std::vector<T>> {
+  static OrderedJson write(const std::vector<T>& v) {
+    OrderedJson j = OrderedJson::array();
+    for (const auto& e : v) j.push_back(ResultCodec<T>::write(e));
+    return j;
+  }
+  static TypeRef type() { return TypeRef::list(ResultCodec<T>::type()); }
+};
+
+template <class T>
+struct ResultCodec<std::optional<T>> {
+  static OrderedJson write(const std::optional<T>& v) { return v ? ResultCodec<T>::write(*v) : OrderedJson(nullptr); }
+  static TypeRef type() { return TypeRef::optional(ResultCodec<T>::type()); }
+};
+
+template <class A, class B>
+struct ResultCodec<std::pair<A, B>> {
+  static OrderedJson write(const std::pair<A, B>& v) {
+    return OrderedJson::array({ResultCodec<A>::write(v.first), ResultCodec<B>::write(v.second)});
+  }
+  static TypeRef type() { return TypeRef::pair(ResultCodec<A>::type(), ResultCodec<B>::type()); }
+};
+
+}  // namespace tolvik::commands

@@ -1,0 +1,77 @@
+#include "commands/dispatch.hpp"
+
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
+
+#include <exception>
+#include <future>
+#include <thread>
+
+namespace tolvik::commands {
+
+Outcome run_guarded(const CommandEntry& entry, Managed& managed, const Json& args) {
+  try {
+    return entry.call(managed, args);
+  } catch (const std::exception& e) {
+    return Outcome::refused("command `" + std::string(entry.name) + "` failed unexpectedly: " + e.what());
+  } catch (...) {
+    return Outcome::refused("command `" + std::string(entry.name) + "` failed unexpectedly");
+  }
+}
+
+Dispatcher::Dispatcher(Managed& managed, std::size_t workers) : managed_(managed) {
+  if (workers == 0) workers = std::max(2u, std::thread::hardware_concurrency());
+  pool_ = std::make_unique<asio::thread_pool>(workers);
+}
+
+Dispatcher::~Dispatcher() { shut_down(); }
+
+void Dispatcher::shut_down() {
+  if (pool_) pool_->join();
+}
+
+void Dispatcher::dispatch(std::string_view window, std::string_view command, Json args, Reply reply) {
+  const CommandEntry* entry = find_command(command);
+  if (!entry) {
+    reply(Outcome::refused("command `" + std::string(command) + "` not found"));
+    return;
+  }
+  if (!window_may_call(window, *entry)) {
+    reply(Outcome::refused("command `" + std::string(command) + "` is not allowed for window `" + std::string(window) +
+                           "`"));
+    return;
+  }
+  if (args.is_null()) args = Json::object();
+  if (!args.is_object()) {
+    reply(Outcome::refused("invalid args for command `" + std::string(command) + "`: expected an object, got " +
+                           args.type_name()));
+    return;
+  }
+  if (entry->answered_inline) {
+    reply(run_guarded(*entry, managed_, args));
+    return;
+  }
+  asio::post(*pool_, [this, entry, args = std::move(args), reply = std::move(reply)]() {
+    reply(run_guarded(*entry, managed_, args));
+  });
+}
+
+void Dispatcher::dispatch_text(std::string_view window, std::string_view command, std::string_view args_text,
+                               Reply reply) {
+  // Parsed into one value first; of a key repeated in the text the last counts.
+  Json args = Json::parse(args_text.begin(), args_text.end(), nullptr, false);
+  if (args.is_discarded()) {
+    reply(Outcome::refused("invalid args for command `" + std::string(command) + "`: not valid JSON"));
+    return;
+  }
+  dispatch(window, command, std::move(args), std::move(reply));
+}
+
+Outcome Dispatcher::call(std::string_view window, std::string_view command, Json args) {
+  std::promise<Outcome> done;
+  auto future = done.get_future();
+  dispatch(window, command, std::move(args), [&done](Outcome outcome) { done.set_value(std::move(outcome)); });
+  return future.get();
+}
+
+}  // namespace tolvik::commands

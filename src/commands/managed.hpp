@@ -1,0 +1,46 @@
+// The managed state every command may be handed: made once at start-up and
+// shared by all calls. Commands take what they need from it; the page never
+// supplies any of it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tolvik::shared::db {
+class DbState;
+}
+namespace tolvik::attachment {
+class AllowedSources;
+}
+namespace tolvik::shared::platform::hotkey {
+struct HotkeyState;
+}
+
+namespace tolvik::commands {
+
+// The directory that holds the database and the attachments directory.
+struct DataDir {
+  std::filesystem::path path;
+};
+
+class Platform;  // desktop integration, present in the application only
+
+// Where the core's events go: to one window or to every window. Payloads are
+// JSON texts.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void emit_all(const std::string& event, const std::string& payload_json) = 0;
+  virtual void emit_to(const std::string& window, const std::string& event, const std::string& payload_json) = 0;
+};
+
+struct Managed {
+  shared::db::DbState* db = nullptr;
+  DataDir* data_dir = nullptr;
+  attachment::AllowedSources* sources = nullptr;
+  shared::platform::hotkey::HotkeyState* hotkey = nullptr;
+  EventSink* events = nullptr;
+  Platform* platform = nullptr;
+};
+
+}  // namespace tolvik::commands
