@@ -1,0 +1,143 @@
+#include "store/write/items.hpp"
+
+#include "logic/reminder.hpp"
+#include "model/stored.hpp"
+#include "store/common.hpp"
+#include "store/ids.hpp"
+#include "store/write/attachments.hpp"
+#include "store/write/history.hpp"
+#include "store/write/item_time.hpp"
+#include "store/write/links.hpp"
+#include "store/write/sql.hpp"
+#include "store/write/transaction.hpp"
+
+namespace tolvik::store::write {
+
+namespace {
+
+using shared::db::DbResult;
+using shared::db::Statement;
+
+DbResult<ItemRow> item_row_from(Statement& row) {
+  ItemRow item;
+  auto kind = model::column_item_kind(row, 0);
+  if (!kind) return std::unexpected(kind.error());
+  auto reminder = model::column_reminder(row, 7, 8);
+  if (!reminder) return std::unexpected(reminder.error());
+  auto status = model::column_item_status(row, 9);
+  if (!status) return std::unexpected(status.error());
+  item.kind = *kind;
+  item.title = row.column_text(1);
+  item.body = row.column_text(2);
+  item.project_id = row.column_optional_text(3);
+  item.at = row.column_optional_text(4);
+  item.duration = row.column_optional_int64(5);
+  item.rrule = row.column_optional_text(6);
+  item.reminder = *reminder;
+  item.status = *status;
+  item.starred = row.column_int64(10) != 0;
+  return item;
+}
+
+model::ItemStatus starting_status(model::ItemKind kind) {
+  return kind == model::ItemKind::Event ? model::ItemStatus::Scheduled : model::ItemStatus::Open;
+}
+
+// The end of the record's list: one past the largest order value, binned
+// records included, or 0 for an empty list.
+StoreResult<std::int64_t> next_item_ord(shared::db::Connection& conn, const std::optional<std::string>& project_id) {
+  static const std::string kInbox = "SELECT max(ord) FROM item WHERE project_id IS NULL";
+  static const std::string kProject = "SELECT max(ord) FROM item WHERE project_id=?1";
+  auto max = project_id ? sql::query_one<std::optional<std::int64_t>>(conn, kProject, sql::first_optional_int64,
+                                                                      *project_id)
+                        : sql::query_one<std::optional<std::int64_t>>(conn, kInbox, sql::first_optional_int64);
+  if (!max) return std::unexpected(max.error());
+  if (!*max || !**max) return 0;
+  return ***max + 1;
+}
+
+}  // namespace
+
+StoreResult<std::string> create_item(shared::db::Connection& conn, const NewItem& item, std::string_view now) {
+  static const std::string kInsert =
+      "INSERT INTO item (id, project_id, kind, title, body, at, duration, rrule, reminder_rule, reminder_value, "
+      "follow_up_at, status, starred, ord, created_at, updated_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 0, ?13, ?14, ?14)";
+
+  if (auto time = check_item_time(item.at, item.duration); !time) return std::unexpected(time.error());
+  if (item.kind == model::ItemKind::Note && item.reminder)
+    return std::unexpected(StoreError::not_allowed(label::kNote, label::kReminder));
+
+  return in_transaction(conn, [&]() -> StoreResult<std::string> {
+    if (item.project_id) {
+      if (auto prefix = expect_prefix("project_id", ids::kProject, *item.project_id); !prefix)
+        return std::unexpected(prefix.error());
+      auto found = exists(conn, Table::Project, *item.project_id);
+      if (!found) return std::unexpected(found.error());
+      if (!*found) return std::unexpected(StoreError::not_found(label::kProject, *item.project_id));
+    }
+    std::string id = ids::make(ids::kItem);
+    const auto follow_up = logic::reminder::follow_up_at(item.reminder, item.at);
+    const auto reminder = model::to_stored(item.reminder);
+    std::int64_t ord = 0;
+    if (item.ord) {
+      ord = *item.ord;
+    } else {
+      auto next = next_item_ord(conn, item.project_id);
+      if (!next) return std::unexpected(next.error());
+      ord = *next;
+    }
+    auto inserted = sql::execute(conn, kInsert, id, item.project_id, model::to_stored(item.kind), item.title,
+                                 item.body, item.at, item.duration, item.rrule, reminder.rule, reminder.value,
+                                 follow_up, model::to_stored(starting_status(item.kind)), ord, now);
+    if (!inserted) return std::unexpected(inserted.error());
+    if (auto linked = sync_body_links(conn, id, item.body, now); !linked) return std::unexpected(linked.error());
+    if (auto logged = record_change(conn, target::kItem, id, now, "created", std::nullopt, item.title); !logged)
+      return std::unexpected(logged.error());
+    return id;
+  });
+}
+
+StoreResult<std::vector<std::string>> purge_item(shared::db::Connection& conn, std::string_view id,
+                                                 std::string_view now) {
+  static const std::string kPaths = "SELECT rel_path FROM attachment WHERE item_id = ?1 ORDER BY rowid";
+  static const std::string kDropLinks =
+      "DELETE FROM object_link WHERE (from_kind='item' AND from_id=?1) OR (to_kind='item' AND to_id=?1)";
+  static const std::string kDelete = "DELETE FROM item WHERE id=?1";
+
+  return in_transaction(conn, [&]() -> StoreResult<std::vector<std::string>> {
+    auto row = load_item_row(conn, id);
+    if (!row) return std::unexpected(row.error());
+    auto paths = sql::query<std::string>(conn, kPaths, sql::first_text, id);
+    if (!paths) return std::unexpected(paths.error());
+    if (auto dropped = sql::execute(conn, kDropLinks, id); !dropped) return std::unexpected(dropped.error());
+    if (auto deleted = sql::execute(conn, kDelete, id); !deleted) return std::unexpected(deleted.error());
+    if (auto logged = record_change(conn, target::kItem, id, now, "purged", row->title, std::nullopt); !logged)
+      return std::unexpected(logged.error());
+    if (auto listed = list_for_deletion(conn, *paths); !listed) return std::unexpected(listed.error());
+    return std::move(*paths);
+  });
+}
+
+StoreResult<ItemRow> load_item_row(shared::db::Connection& conn, std::string_view id) {
+  static const std::string kSelect =
+      "SELECT kind, title, body, project_id, at, duration, rrule, reminder_rule, reminder_value, status, starred "
+      "FROM item WHERE id=?1";
+  auto row = sql::query_one<ItemRow>(conn, kSelect, item_row_from, id);
+  if (!row) return std::unexpected(row.error());
+  if (!*row) return std::unexpected(StoreError::not_found(label::kRecord, std::string(id)));
+  return std::move(**row);
+}
+
+StoreResult<void> reorder_items(shared::db::Connection& conn, const std::vector<std::string>& order) {
+  static const std::string kUpdate = "UPDATE item SET ord=?1 WHERE id=?2";
+  return in_transaction(conn, [&]() -> StoreResult<void> {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (auto updated = sql::execute(conn, kUpdate, static_cast<std::int64_t>(i), order[i]); !updated)
+        return std::unexpected(updated.error());
+    }
+    return {};
+  });
+}
+
+}  // namespace tolvik::store::write
