@@ -1,0 +1,27 @@
+// The JSON texts that travel from the shell into a page: the envelope a call
+// is answered with, and the script that hands an event to the page's
+// listeners. Both are built from checked JSON only, never spliced from text.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace tolvik::shell {
+
+enum class AnswerKind {
+  Ok,       // the command's value: the promise resolves with it
+  Error,    // an AppError object: the promise rejects with it
+  Refused,  // a plain text: the promise rejects with the string
+};
+
+// {"ok": VALUE}, {"error": VALUE} or {"refused": "TEXT"}. A value that is not
+// JSON turns the answer into a refusal, so the page never sees half a value.
+std::string answer_envelope(AnswerKind kind, std::string_view text);
+
+// Script that delivers one event to the built-in listener table. Fails when
+// the payload is not JSON.
+std::expected<std::string, std::string> event_delivery_script(std::string_view event,
+                                                              std::string_view payload_json);
+
+}  // namespace tolvik::shell

@@ -1,0 +1,87 @@
+#include "shell/bridge_script.hpp"
+
+namespace tolvik::shell {
+
+std::string_view bridge_script() {
+  static constexpr std::string_view kScript = R"JS((() => {
+  if (window.__TOLVIK__) return;
+  const channel = window.webkit.messageHandlers.tolvik;
+  const post = (message) => channel.postMessage(JSON.stringify(message));
+  const settle = (answer) => {
+    if ('ok' in answer) return answer.ok;
+    if ('error' in answer) throw answer.error;
+    throw answer.refused;
+  };
+  // async, so a value JSON cannot carry rejects instead of throwing.
+  const call = async (message) => settle(await post(message));
+  const json = (value) => JSON.stringify(value === undefined ? null : value);
+
+  const listeners = new Map();
+  let nextListener = 1;
+
+  const invoke = async (cmd, args) =>
+    call({ kind: 'invoke', cmd: String(cmd), args: JSON.stringify(args === undefined ? {} : args) });
+
+  const listen = (event, handler) => {
+    if (typeof handler !== 'function') return Promise.reject(new TypeError('listen needs a handler'));
+    const name = String(event);
+    const id = nextListener++;
+    if (!listeners.has(name)) listeners.set(name, new Map());
+    listeners.get(name).set(id, handler);
+    const unlisten = () => {
+      const group = listeners.get(name);
+      if (!group) return;
+      group.delete(id);
+      if (group.size === 0) listeners.delete(name);
+    };
+    return Promise.resolve(unlisten);
+  };
+
+  const emit = async (event, payload) => {
+    await call({ kind: 'emit', event: String(event), payload: json(payload) });
+  };
+
+  const deliver = (event, payload) => {
+    const group = listeners.get(event);
+    if (!group) return;
+    for (const handler of [...group.values()]) {
+      try { handler({ event, payload }); } catch (error) { console.error(error); }
+    }
+  };
+
+  const shellCall = async (action, fields) => call(Object.assign({ kind: 'shell', action }, fields));
+  const shell = Object.freeze({
+    openUrl: (url) => shellCall('open_url', { url: String(url) }).then(() => undefined),
+    revealFile: (path) => shellCall('reveal_file', { path: String(path) }).then(() => undefined),
+    restart: () => shellCall('restart', {}).then(() => undefined),
+  });
+
+  // The nearest marked element decides: "false" never drags, the pressed
+  // element itself drags, an ancestor drags only when marked "deep".
+  const startsDrag = (target) => {
+    let element = target instanceof Element ? target : target && target.parentElement;
+    for (let self = true; element; element = element.parentElement, self = false) {
+      const mark = element.getAttribute('windowDragRegion');
+      if (mark === null) continue;
+      if (mark === 'false') return false;
+      return self || mark === 'deep';
+    }
+    return false;
+  };
+  window.addEventListener('mousedown', (event) => {
+    if (event.button !== 0 || event.detail > 1 || !startsDrag(event.target)) return;
+    shellCall('start_dragging', {}).catch(() => {});
+  }, true);
+
+  Object.defineProperty(window, '__TOLVIK__', {
+    value: Object.freeze({ invoke, listen, emit, shell, __deliver: deliver }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+})();
+)JS";
+  return kScript;
+}
+
+}  // namespace tolvik::shell

@@ -1,0 +1,211 @@
+#include "shell/shell.hpp"
+
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <map>
+
+#include "shared/console.hpp"
+#include "shell/answer.hpp"
+#include "shell/asset_scheme.hpp"
+#include "shell/csp.hpp"
+#include "shell/drag_events.hpp"
+#include "shell/main_thread.hpp"
+#include "shell/opener.hpp"
+#include "shell/process.hpp"
+
+namespace tolvik::shell {
+namespace {
+
+std::atomic<bool> g_shell_exists{false};
+
+}  // namespace
+
+struct Shell::Core final : WindowHost {
+  ShellOptions options;
+  WebKitWebContext* context = nullptr;
+  std::map<std::string, std::unique_ptr<Window>, std::less<>> windows;
+  GMainLoop* loop = nullptr;
+  bool quit_asked = false;
+  Shell* owner = nullptr;
+
+  ~Core() {
+    windows.clear();
+    if (loop != nullptr) g_main_loop_unref(loop);
+    if (context != nullptr) g_object_unref(context);
+  }
+
+  Window* find(std::string_view label) {
+    auto it = windows.find(label);
+    return it == windows.end() ? nullptr : it->second.get();
+  }
+
+  void deliver(Window& window, const std::string& event, const std::string& payload_json) {
+    auto script = event_delivery_script(event, payload_json);
+    if (script) window.run_script(*script);
+  }
+
+  void emit_to(const std::string& label, const std::string& event, const std::string& payload_json) {
+    if (Window* window = find(label)) deliver(*window, event, payload_json);
+  }
+
+  void emit_all(const std::string& event, const std::string& payload_json) {
+    for (auto& [label, window] : windows) deliver(*window, event, payload_json);
+  }
+
+  void window_invoked(Window& window, InvokeMessage message, Reply reply) override {
+    if (!options.on_command) {
+      reply.refused("no command handler is registered");
+      return;
+    }
+    options.on_command(window.label(), message.command, message.args_json, std::move(reply));
+  }
+
+  void window_emitted(Window& window, EmitMessage message, Reply reply) override {
+    emit_all(message.event, message.payload_json);
+    if (options.on_page_event) options.on_page_event(window.label(), message.event, message.payload_json);
+    reply.ok("null");
+  }
+
+  void window_shell_call(Window& window, ShellMessage message, Reply reply) override {
+    const ShellGrants& grants = window.config().grants;
+    auto answer = [&](const std::expected<void, std::string>& done) {
+      if (done) reply.ok("null");
+      else reply.refused(done.error());
+    };
+    auto not_granted = [&](std::string_view what) {
+      reply.refused("the window \"" + window.label() + "\" may not " + std::string(what));
+    };
+    switch (message.action) {
+      case ShellAction::StartDragging:
+        window.begin_move_drag();
+        reply.ok("null");
+        return;
+      case ShellAction::OpenUrl:
+        if (!grants.open_url) return not_granted("open URLs");
+        return answer(open_url(message.argument));
+      case ShellAction::RevealFile:
+        if (!grants.reveal_file) return not_granted("reveal files");
+        return answer(reveal_path(message.argument));
+      case ShellAction::Restart:
+        if (!grants.restart) return not_granted("restart the application");
+        return answer(restart_process(options.argv));
+    }
+  }
+
+  void window_dragged(Window& window, DragEvent event) override {
+    if (options.on_window_event) options.on_window_event(WindowEvent{window.label(), event});
+    PageEvent page = page_event_for(event);
+    deliver(window, page.name, page.payload_json);
+  }
+
+  void window_closed(Window& window) override {
+    // Destroying the window inside its own signal handler would pull the
+    // widget from under GTK; the loop's next turn does it.
+    std::string label = window.label();
+    (void)main_thread::post([this, label] { windows.erase(label); });
+  }
+
+  void quit_requested() override {
+    quit_asked = true;
+    if (loop != nullptr) g_main_loop_quit(loop);
+  }
+};
+
+std::expected<std::unique_ptr<Shell>, std::string> Shell::create(ShellOptions options) {
+  if (!options.assets) return std::unexpected(std::string("the shell needs an asset source"));
+  if (g_shell_exists.exchange(true)) return std::unexpected(std::string("a shell already exists"));
+  // The desktop integration is written for X11.
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    g_shell_exists = false;
+    return std::unexpected(std::string("could not open the X11 display"));
+  }
+  if (options.content_security_policy.empty()) options.content_security_policy = *content_security_policy();
+
+  auto core = std::make_shared<Core>();
+  core->context = webkit_web_context_new();
+  register_app_scheme(core->context, options.assets, options.content_security_policy);
+  core->options = std::move(options);
+  main_thread::bind();
+  return std::unique_ptr<Shell>(new Shell(std::move(core)));
+}
+
+Shell::Shell(std::shared_ptr<Core> core) : core_(std::move(core)) { core_->owner = this; }
+
+Shell::~Shell() {
+  core_->windows.clear();
+  // Queued work is dropped unrun, so its waiters hear that no answer comes.
+  main_thread::unbind();
+  core_.reset();
+  g_shell_exists = false;
+}
+
+int Shell::run(const std::vector<WindowConfig>& windows, SetupStep setup) {
+  for (const auto& config : windows) {
+    if (auto built = create_window(config); !built) {
+      console::error("could not build the window \"" + config.label + "\": " + built.error());
+      return 1;
+    }
+  }
+  core_->loop = g_main_loop_new(nullptr, FALSE);
+  int status = 0;
+  auto started = main_thread::post([this, &status, setup = std::move(setup)] {
+    if (!setup) return;
+    if (auto done = setup(*this); !done) {
+      console::error("start-up failed: " + done.error());
+      status = 1;
+      core_->quit_requested();
+    }
+  });
+  if (!started) return 1;
+  if (!core_->quit_asked) g_main_loop_run(core_->loop);
+  return status;
+}
+
+void Shell::quit() {
+  std::weak_ptr<Core> weak = core_;
+  (void)main_thread::post([weak] {
+    if (auto core = weak.lock()) core->quit_requested();
+  });
+}
+
+std::expected<Window*, std::string> Shell::create_window(const WindowConfig& config) {
+  if (core_->find(config.label) != nullptr) {
+    return std::unexpected("a window labelled \"" + config.label + "\" exists already");
+  }
+  auto window = Window::create(*core_, core_->context, config);
+  if (!window) return std::unexpected(window.error());
+  Window* raw = window->get();
+  core_->windows.emplace(config.label, std::move(*window));
+  return raw;
+}
+
+Window* Shell::window(std::string_view label) { return core_->find(label); }
+
+void Shell::destroy_window(std::string_view label) {
+  if (auto it = core_->windows.find(label); it != core_->windows.end()) core_->windows.erase(it);
+}
+
+void Shell::emit_to(std::string window_label, std::string event, std::string payload_json) {
+  if (main_thread::is_current()) return core_->emit_to(window_label, event, payload_json);
+  std::weak_ptr<Core> weak = core_;
+  (void)main_thread::post([weak, window_label = std::move(window_label), event = std::move(event),
+                           payload_json = std::move(payload_json)] {
+    if (auto core = weak.lock()) core->emit_to(window_label, event, payload_json);
+  });
+}
+
+void Shell::emit_all(std::string event, std::string payload_json) {
+  if (main_thread::is_current()) return core_->emit_all(event, payload_json);
+  std::weak_ptr<Core> weak = core_;
+  (void)main_thread::post([weak, event = std::move(event), payload_json = std::move(payload_json)] {
+    if (auto core = weak.lock()) core->emit_all(event, payload_json);
+  });
+}
+
+std::expected<void, std::string> Shell::restart() { return restart_process(core_->options.argv); }
+
+}  // namespace tolvik::shell

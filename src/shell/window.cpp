@@ -1,0 +1,279 @@
+#include "shell/window.hpp"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/app_uri.hpp"
+#include "shell/bridge_script.hpp"
+
+namespace tolvik::shell {
+namespace {
+
+// Answers one script message through WebKit's reply object.
+class WebKitReplyTarget final : public ReplyTarget {
+ public:
+  WebKitReplyTarget(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~WebKitReplyTarget() override {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  void deliver(std::string envelope) override {
+    JSCValue* value = jsc_value_new_from_json(context_, envelope.c_str());
+    if (value != nullptr) {
+      webkit_script_message_reply_return_value(reply_, value);
+      g_object_unref(value);
+    } else {
+      webkit_script_message_reply_return_error_message(reply_, "the shell could not encode its answer");
+    }
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+int logical(double physical, int scale) { return static_cast<int>(std::lround(physical / scale)); }
+
+}  // namespace
+
+struct WindowSignals {
+  static gboolean message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                          gpointer self) {
+    Reply answer(std::make_unique<WebKitReplyTarget>(reply, jsc_value_get_context(value)));
+    if (!jsc_value_is_string(value)) {
+      answer.refused("malformed bridge message");
+      return TRUE;
+    }
+    gchar* text = jsc_value_to_string(value);
+    static_cast<Window*>(self)->handle_message(text, std::move(answer));
+    g_free(text);
+    return TRUE;
+  }
+
+  // Only the app's own pages may load; links and dropped files never
+  // navigate the view, and no page opens another window.
+  static gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    auto* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri == nullptr || !is_app_uri(uri)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    return FALSE;
+  }
+
+  static gboolean button_press(GtkWidget*, GdkEvent* event, gpointer self) {
+    auto* window = static_cast<Window*>(self);
+    if (window->last_press_ != nullptr) gdk_event_free(window->last_press_);
+    window->last_press_ = gdk_event_copy(event);
+    return FALSE;  // the page still gets the press
+  }
+
+  static gboolean delete_event(GtkWidget* widget, GdkEvent*, gpointer self) {
+    auto* window = static_cast<Window*>(self);
+    gtk_widget_hide(widget);
+    if (!window->config_.hide_on_close) window->host_.window_closed(*window);
+    return TRUE;  // the shell destroys windows itself
+  }
+
+  static gboolean quit_accel(GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer self) {
+    static_cast<Window*>(self)->host_.quit_requested();
+    return TRUE;
+  }
+};
+
+std::expected<std::unique_ptr<Window>, std::string> Window::create(WindowHost& host, WebKitWebContext* context,
+                                                                  const WindowConfig& config) {
+  if (config.label.empty()) return std::unexpected(std::string("a window needs a label"));
+  if (config.page.empty() || config.page.find("://") != std::string::npos) {
+    return std::unexpected("not a page of the app: " + config.page);
+  }
+  std::unique_ptr<Window> window(new Window(host, config));
+  window->build(context);
+  return window;
+}
+
+Window::Window(WindowHost& host, WindowConfig config) : host_(host), config_(std::move(config)) {}
+
+void Window::build(WebKitWebContext* context) {
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* w = GTK_WINDOW(window_);
+  gtk_window_set_title(w, config_.title.c_str());
+  gtk_window_set_default_size(w, config_.size.width, config_.size.height);
+  if (config_.min_size) {
+    GdkGeometry hints{};
+    hints.min_width = config_.min_size->width;
+    hints.min_height = config_.min_size->height;
+    gtk_window_set_geometry_hints(w, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  gtk_window_set_resizable(w, config_.resizable);
+  gtk_window_set_decorated(w, config_.decorated);
+  gtk_window_set_keep_above(w, config_.keep_above);
+  gtk_window_set_skip_taskbar_hint(w, config_.skip_taskbar);
+  gtk_window_set_skip_pager_hint(w, config_.skip_taskbar);
+  if (config_.utility) gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
+  gtk_window_set_focus_on_map(w, config_.focus_on_show);
+  if (config_.transparent) {
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) {
+      gtk_widget_set_visual(window_, visual);
+    }
+    gtk_widget_set_app_paintable(window_, TRUE);
+  }
+
+  content_ = webkit_user_content_manager_new();
+  view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_,
+                                  nullptr));
+  if (config_.transparent) {
+    GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &clear);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), view_);
+  gtk_widget_show(view_);
+
+  connect_bridge();
+  if (config_.file_drops) connect_drops();
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(WindowSignals::decide_policy), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(WindowSignals::button_press), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(WindowSignals::delete_event), this);
+
+  GtkAccelGroup* accel = gtk_accel_group_new();
+  gtk_accel_group_connect(accel, GDK_KEY_q, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE,
+                          g_cclosure_new(G_CALLBACK(WindowSignals::quit_accel), this, nullptr));
+  gtk_window_add_accel_group(w, accel);
+  g_object_unref(accel);
+
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), app_page_uri(config_.page).c_str());
+  if (config_.visible) show();
+}
+
+void Window::connect_bridge() {
+  WebKitUserScript* script = webkit_user_script_new(
+      std::string(bridge_script()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_, script);
+  webkit_user_script_unref(script);
+  std::string signal = "script-message-with-reply-received::" + std::string(kBridgeHandlerName);
+  g_signal_connect(content_, signal.c_str(), G_CALLBACK(WindowSignals::message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content_, std::string(kBridgeHandlerName).c_str(), nullptr);
+}
+
+Window::~Window() {
+  if (leave_source_ != 0) g_source_remove(leave_source_);
+  g_signal_handlers_disconnect_by_data(content_, this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(window_, this);
+  webkit_user_content_manager_unregister_script_message_handler(content_,
+                                                                std::string(kBridgeHandlerName).c_str());
+  gtk_widget_destroy(window_);
+  g_object_unref(content_);
+  if (last_press_ != nullptr) gdk_event_free(last_press_);
+}
+
+void Window::handle_message(std::string_view text, Reply reply) {
+  auto message = parse_bridge_message(text);
+  if (!message) {
+    reply.refused(message.error());
+    return;
+  }
+  if (auto* invoke = std::get_if<InvokeMessage>(&*message)) {
+    host_.window_invoked(*this, std::move(*invoke), std::move(reply));
+  } else if (auto* emit = std::get_if<EmitMessage>(&*message)) {
+    host_.window_emitted(*this, std::move(*emit), std::move(reply));
+  } else {
+    host_.window_shell_call(*this, std::get<ShellMessage>(std::move(*message)), std::move(reply));
+  }
+}
+
+void Window::show() { gtk_widget_show(window_); }
+
+void Window::hide() { gtk_widget_hide(window_); }
+
+void Window::focus() {
+  gtk_widget_show(window_);
+  GdkWindow* native = gtk_widget_get_window(window_);
+  // A real server timestamp, so the window manager's focus-stealing guard
+  // lets a focus asked for by the application through.
+  guint32 stamp = native != nullptr && GDK_IS_X11_WINDOW(native) ? gdk_x11_get_server_time(native)
+                                                                  : GDK_CURRENT_TIME;
+  gtk_window_present_with_time(GTK_WINDOW(window_), stamp);
+}
+
+bool Window::is_visible() const { return gtk_widget_get_visible(window_); }
+
+int Window::scale_factor() const { return gtk_widget_get_scale_factor(window_); }
+
+void Window::set_size(PhysicalSize size) {
+  int scale = scale_factor();
+  gtk_window_resize(GTK_WINDOW(window_), std::max(1, logical(size.width, scale)),
+                    std::max(1, logical(size.height, scale)));
+}
+
+void Window::set_position(PhysicalPosition position) {
+  int scale = scale_factor();
+  gtk_window_move(GTK_WINDOW(window_), logical(position.x, scale), logical(position.y, scale));
+}
+
+std::optional<PhysicalPosition> Window::outer_position() const {
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (native == nullptr || !is_visible()) return std::nullopt;
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(native, &frame);
+  int scale = scale_factor();
+  return PhysicalPosition{static_cast<double>(frame.x * scale), static_cast<double>(frame.y * scale)};
+}
+
+std::optional<PhysicalSize> Window::outer_size() const {
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (native == nullptr || !is_visible()) return std::nullopt;
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(native, &frame);
+  int scale = scale_factor();
+  return PhysicalSize{frame.width * scale, frame.height * scale};
+}
+
+std::optional<PhysicalSize> Window::inner_size() const {
+  if (!gtk_widget_get_realized(window_)) return std::nullopt;
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
+  int scale = scale_factor();
+  return PhysicalSize{width * scale, height * scale};
+}
+
+void Window::begin_move_drag() {
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (last_press_ == nullptr || native == nullptr) return;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(native)));
+  GdkModifierType mask{};
+  gdk_window_get_device_position(native, pointer, nullptr, nullptr, &mask);
+  // The page's message arrives after the press; a released button would
+  // leave the window manager moving the window with no button held.
+  if ((mask & GDK_BUTTON1_MASK) == 0) return;
+  const GdkEventButton& press = last_press_->button;
+  if (press.button != GDK_BUTTON_PRIMARY) return;
+  gtk_window_begin_move_drag(GTK_WINDOW(window_), static_cast<gint>(press.button),
+                             static_cast<gint>(press.x_root), static_cast<gint>(press.y_root), press.time);
+}
+
+void Window::run_script(const std::string& script) {
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view_), script.c_str(), -1, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+GtkWindow* Window::native_window() const { return GTK_WINDOW(window_); }
+
+WebKitWebView* Window::native_web_view() const { return WEBKIT_WEB_VIEW(view_); }
+
+}  // namespace tolvik::shell

@@ -1,0 +1,97 @@
+// One native window hosting one webview, bound to its label for life.
+// All methods run on the main thread; other threads go through
+// run_on_main / on_main_thread.
+#pragma once
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/bridge_message.hpp"
+#include "shell/drop_tracker.hpp"
+#include "shell/geometry.hpp"
+#include "shell/reply.hpp"
+#include "shell/window_config.hpp"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
+typedef union _GdkEvent GdkEvent;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+
+namespace tolvik::shell {
+
+class Window;
+
+// What a window reports to the shell that owns it.
+class WindowHost {
+ public:
+  virtual void window_invoked(Window& window, InvokeMessage message, Reply reply) = 0;
+  virtual void window_emitted(Window& window, EmitMessage message, Reply reply) = 0;
+  virtual void window_shell_call(Window& window, ShellMessage message, Reply reply) = 0;
+  virtual void window_dragged(Window& window, DragEvent event) = 0;
+  virtual void window_closed(Window& window) = 0;  // not for hide_on_close windows
+  virtual void quit_requested() = 0;
+
+ protected:
+  ~WindowHost() = default;
+};
+
+class Window {
+ public:
+  static std::expected<std::unique_ptr<Window>, std::string> create(WindowHost& host, WebKitWebContext* context,
+                                                                    const WindowConfig& config);
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  const std::string& label() const { return config_.label; }
+  const WindowConfig& config() const { return config_; }
+
+  void show();
+  void hide();
+  void focus();  // shows, raises and gives the focus
+  bool is_visible() const;
+
+  int scale_factor() const;
+  void set_size(PhysicalSize size);  // the content area
+  void set_position(PhysicalPosition position);  // the frame's top-left
+  std::optional<PhysicalPosition> outer_position() const;
+  std::optional<PhysicalSize> outer_size() const;
+  std::optional<PhysicalSize> inner_size() const;
+
+  // Starts a window-manager move with the press that is still held; does
+  // nothing when the primary button is no longer down.
+  void begin_move_drag();
+
+  // Runs script in the page without waiting for a result.
+  void run_script(const std::string& script);
+
+  // For platform code that needs the toolkit objects (X11 properties).
+  GtkWindow* native_window() const;
+  WebKitWebView* native_web_view() const;
+
+ private:
+  Window(WindowHost& host, WindowConfig config);
+  void build(WebKitWebContext* context);
+  void connect_bridge();
+  void connect_drops();
+  void handle_message(std::string_view text, Reply reply);
+  void settle_leave();
+
+  friend struct WindowSignals;
+  friend struct DropSignals;
+
+  WindowHost& host_;
+  WindowConfig config_;
+  GtkWidget* window_ = nullptr;
+  GtkWidget* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  GdkEvent* last_press_ = nullptr;
+  DropTracker drops_;
+  unsigned leave_source_ = 0;
+};
+
+}  // namespace tolvik::shell

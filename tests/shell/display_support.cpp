@@ -1,0 +1,83 @@
+#include "shell/display_support.hpp"
+
+#include <glib.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace tolvik::shell::testing {
+namespace {
+
+pid_t g_xvfb = 0;
+
+void stop_xvfb() {
+  if (g_xvfb <= 0) return;
+  kill(g_xvfb, SIGTERM);
+  waitpid(g_xvfb, nullptr, 0);
+  g_xvfb = 0;
+}
+
+// Xvfb picks a free display itself and writes its number to the pipe, so
+// parallel test processes never race for one.
+bool start_xvfb() {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  g_xvfb = pid;
+  std::atexit(stop_xvfb);
+  std::string number;
+  pollfd ready{fds[0], POLLIN, 0};
+  while (poll(&ready, 1, 15000) > 0) {
+    char c = 0;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) return false;
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  return true;
+}
+
+}  // namespace
+
+bool ensure_display() {
+  static const bool ready = [] {
+    setenv("NO_AT_BRIDGE", "1", 0);  // no accessibility bus in CI
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') return true;
+    return start_xvfb();
+  }();
+  return ready;
+}
+
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  // A ticking source makes each blocking iteration return in time to look
+  // at the clock.
+  guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  bool ok = true;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ok = false;
+      break;
+    }
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  g_source_remove(tick);
+  return ok;
+}
+
+}  // namespace tolvik::shell::testing

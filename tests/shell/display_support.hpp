@@ -1,0 +1,18 @@
+// Test support: an X display for tests that need one, and main-loop waits.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace tolvik::shell::testing {
+
+// Uses $DISPLAY when set; otherwise starts a private Xvfb for this process
+// (stopped at exit), so display tests run on machines without a display.
+// Returns false when no display could be had.
+bool ensure_display();
+
+// Turns the default main loop until `done` is true or the time is up.
+bool spin_until(const std::function<bool()>& done,
+                std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+}  // namespace tolvik::shell::testing
