@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"2026-03-02", "2026-03-03"}},
         ExpandCase{"MonthThirteenCarriesIntoJanuary", "FREQ=DAILY;COUNT=1", "2026-13-45", "2026-01-01",
                    "2027-12-31", {"2027-01-15"}},
+        ExpandCase{"NegativeYearIntoYearZero", "FREQ=DAILY;COUNT=2", "-001-12-31T12:00", "-001-12-31", "0000-01-01",
+                   {"-001-12-31T12:00", "0000-01-01T12:00"}},
         ExpandCase{"SignedAnchorFields", "FREQ=MONTHLY;COUNT=2", "+999-+1-+5", "0999-01-01", "0999-12-31",
                    {"0999-01-05", "0999-02-05"}}),
     [](const auto& info) { return std::string(info.param.name); });
