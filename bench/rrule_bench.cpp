@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <libical/ical.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -92,6 +94,8 @@ void bench_libical(benchmark::State& state, const Case& c) {
 // The console report, followed by one ratio line per rule.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;

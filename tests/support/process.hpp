@@ -19,3 +19,31 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
 std::string built_program(const std::string& relative);
 
 }  // namespace tolvik::testing
+
+namespace tolvik::testing {
+
+// A program running in the background with pipes to its standard streams.
+class Spawned {
+ public:
+  explicit Spawned(const std::vector<std::string>& argv);
+  ~Spawned();  // kills it when still running
+  Spawned(const Spawned&) = delete;
+  Spawned& operator=(const Spawned&) = delete;
+
+  // The next line of standard output, without its newline; empty at the end
+  // or after `timeout_ms` without one.
+  std::string read_line(int timeout_ms = 10000);
+  bool write(const std::string& text);
+  void close_input();
+  // Sends the signal and waits; answers the exit status (-1 when signalled).
+  int kill_and_wait(int signal);
+  int wait();
+  int pid() const { return pid_; }
+
+ private:
+  int pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::string pending_;
+};
+
+}  // namespace tolvik::testing
