@@ -79,10 +79,11 @@ class WriteDb {
   }
 
   // Makes every `op` ("INSERT", "UPDATE" or "DELETE") on `table` fail with
-  // "forced failure" until drop_failures().
-  void fail_on(const std::string& op, const std::string& table) {
+  // "forced failure" until drop_failures(); `when` narrows it to some rows
+  // (a trigger condition over NEW or OLD).
+  void fail_on(const std::string& op, const std::string& table, const std::string& when = "") {
     exec("CREATE TEMP TRIGGER fail_" + op + "_" + table + " BEFORE " + op + " ON main." + table +
-         " BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+         (when.empty() ? "" : " WHEN " + when) + " BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
     failures_.push_back("fail_" + op + "_" + table);
   }
   void drop_failures() {
