@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/inputs.hpp"
+#include "item/ipc.hpp"
+
+namespace tolvik::commands {
+namespace {
+
+using item::KeepOrSet;
+using item::PatchField;
+using model::ItemKind;
+using model::ItemStatus;
+using model::Reminder;
+
+Json parse(const std::string& text) { return Json::parse(text); }
+
+// ---- NewItemInput ---------------------------------------------------------------
+
+TEST(NewItemInputReader, KindAndTitleAreAWholeInput) {
+  auto read = read_new_item_input(parse(R"({"kind":"todo","title":"x"})"));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, (NewItemInput{.kind = ItemKind::Todo, .title = "x"}));
+
+  // Converted for the store: the inbox, an empty body, no time, no rule, no
+  // reminder, the end of the list.
+  auto item = to_new_item(*read);
+  EXPECT_FALSE(item.project_id);
+  EXPECT_EQ(item.body, "");
+  EXPECT_FALSE(item.at);
+  EXPECT_FALSE(item.duration);
+  EXPECT_FALSE(item.rrule);
+  EXPECT_FALSE(item.reminder);
+  EXPECT_FALSE(item.ord);
+}
+
+TEST(NewItemInputReader, EveryFieldByKey) {
+  auto read = read_new_item_input(parse(R"({"projectId":"prj_1","kind":"event","title":"t","body":"b",
+      "at":"2026-08-01T09:00","duration":30,"rrule":"FREQ=DAILY","reminder":{"rule":"minutesBefore","minutes":10},
+      "ord":-9223372036854775808})"));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, (NewItemInput{.project_id = "prj_1",
+                                 .kind = ItemKind::Event,
+                                 .title = "t",
+                                 .body = "b",
+                                 .at = "2026-08-01T09:00",
+                                 .duration = 30,
+                                 .rrule = "FREQ=DAILY",
+                                 .reminder = Reminder::minutes_before(10),
+                                 .ord = INT64_MIN}));
+  auto item = to_new_item(*read);
+  EXPECT_EQ(item.body, "b");
+  EXPECT_EQ(item.project_id, "prj_1");
+  EXPECT_EQ(item.ord, INT64_MIN);
+}
+
+TEST(NewItemInputReader, NullMeansNoneWhereAllowed) {
+  auto read = read_new_item_input(parse(
+      R"({"projectId":null,"kind":"note","title":"x","at":null,"duration":null,"rrule":null,"reminder":null,"ord":null})"));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, (NewItemInput{.kind = ItemKind::Note, .title = "x"}));
+}
+
+TEST(NewItemInputReader, UnknownKeysAreIgnoredAndTheLastOfARepeatedKeyCounts) {
+  auto read = read_new_item_input(parse(R"({"kind":"todo","title":"x","color":"red","Title":5})"));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->title, "x");
+
+  read = read_new_item_input(parse(R"({"kind":"todo","title":"x","title":"y"})"));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read->title, "y");
+}
+
+TEST(NewItemInputReader, ArrayForm) {
+  auto read = read_new_item_input(parse(R"(["prj_1","note","x"])"));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, (NewItemInput{.project_id = "prj_1", .kind = ItemKind::Note, .title = "x"}));
+
+  read = read_new_item_input(parse(R"([null,"todo","x","b",null,null,null,{"rule":"onDue"},4])"));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, (NewItemInput{.kind = ItemKind::Todo, .title = "x", .body = "b", .reminder = Reminder::on_due(),
+                                 .ord = 4}));
+}
+
+TEST(NewItemInputReader, Refusals) {
+  struct Case {
+    std::string json;
+    std::string complaint;
+  };
+  const std::vector<Case> cases = {
+      {R"({"kind":"todo","title":"x","body":null})", "`body`: invalid type: null, expected a string"},
+      {R"({"title":"x"})", "missing field `kind`"},
+      {R"({})", "missing field `kind`"},
+      {R"({"kind":"todo"})", "missing field `title`"},
+      {R"({"kind":"task","title":"x"})", "`kind`: expected one of \"todo\", \"note\", \"event\""},
+      {R"({"kind":null,"title":"x"})", "`kind`: expected one of \"todo\", \"note\", \"event\", got null"},
+      {R"({"kind":"todo","title":null})", "`title`: invalid type: null, expected a string"},
+      {R"({"kind":"todo","title":"x","duration":30.5})",
+       "`duration`: expected an integer, got a fractional number"},
+      {R"({"kind":"todo","title":"x","duration":30.0})",
+       "`duration`: expected an integer, got a fractional number"},
+      {R"({"kind":"todo","title":"x","duration":"30"})", "`duration`: expected an integer, got string"},
+      {R"({"kind":"todo","title":"x","ord":9223372036854775808})",
+       "`ord`: integer does not fit a signed 64-bit value"},
+      {R"({"kind":"todo","title":"x","ord":-9223372036854775809})",
+       "`ord`: expected an integer, got a fractional number"},
+      {R"({"kind":"todo","title":"x","ord":1e3})", "`ord`: expected an integer, got a fractional number"},
+      {R"({"kind":"todo","title":"x","projectId":7})", "`projectId`: invalid type: number, expected a string"},
+      {R"({"kind":"todo","title":"x","reminder":{"rule":"minutesBefore"}})", "`reminder`: missing key `minutes`"},
+      {R"({"kind":"todo","title":"x","reminder":"onDue"})", "`reminder`: expected an object, got string"},
+      {R"(["prj_1","note"])", "invalid length 2, expected at least 3 elements for NewItemInput"},
+      {R"([])", "invalid length 0, expected at least 3 elements for NewItemInput"},
+      {R"([null,"todo","x",null,null,null,null,null,null,null])",
+       "invalid length 10, expected at most 9 elements for NewItemInput"},
+      {R"([null,"todo","x",null])", "`body`: invalid type: null, expected a string"},
+      {R"("todo")", "invalid type: string, expected NewItemInput as an object or array"},
+      {R"(null)", "invalid type: null, expected NewItemInput as an object or array"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto read = read_new_item_input(parse(c.json));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), c.complaint);
+  }
+}
+
+// ---- ItemPatchInput ----------------------------------------------------------------
+
+TEST(ItemPatchInputReader, MissingKeepsNullClearsOrKeepsValueSets) {
+  struct Case {
+    std::string json;
+    ItemPatchInput expected;
+  };
+  const std::vector<Case> cases = {
+      {R"({})", {}},
+      {R"([])", {}},
+      {R"({"title":null,"body":null,"status":null,"starred":null})", {}},
+      {R"({"at":null})", {.at = PatchField<std::string>::clear()}},
+      {R"({"at":null,"duration":null})",
+       {.at = PatchField<std::string>::clear(), .duration = PatchField<std::int64_t>::clear()}},
+      {R"({"projectId":null})", {.project_id = PatchField<std::string>::clear()}},
+      {R"({"projectId":"prj_1","rrule":null,"reminder":null})",
+       {.project_id = PatchField<std::string>::set("prj_1"), .rrule = PatchField<std::string>::clear(),
+        .reminder = PatchField<Reminder>::clear()}},
+      {R"({"title":"t","body":"","at":"2026-08-01","duration":1440,"rrule":"FREQ=WEEKLY",
+           "reminder":{"rule":"daysBefore","days":2},"status":"done","starred":true})",
+       {.title = KeepOrSet<std::string>::set("t"),
+        .body = KeepOrSet<std::string>::set(""),
+        .at = PatchField<std::string>::set("2026-08-01"),
+        .duration = PatchField<std::int64_t>::set(1440),
+        .rrule = PatchField<std::string>::set("FREQ=WEEKLY"),
+        .reminder = PatchField<Reminder>::set(Reminder::days_before(2)),
+        .status = KeepOrSet<ItemStatus>::set(ItemStatus::Done),
+        .starred = KeepOrSet<bool>::set(true)}},
+      // Array form: a null element clears the nullable fields and keeps the others.
+      {R"([null])", {.project_id = PatchField<std::string>::clear()}},
+      {R"([null,null,null,null,null,null,null,null,null])",
+       {.project_id = PatchField<std::string>::clear(),
+        .at = PatchField<std::string>::clear(),
+        .duration = PatchField<std::int64_t>::clear(),
+        .rrule = PatchField<std::string>::clear(),
+        .reminder = PatchField<Reminder>::clear()}},
+      {R"(["prj_2","t"])",
+       {.project_id = PatchField<std::string>::set("prj_2"), .title = KeepOrSet<std::string>::set("t")}},
+      {R"({"starred":false,"unknown":[1,2]})", {.starred = KeepOrSet<bool>::set(false)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto read = read_item_patch_input(parse(c.json));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, c.expected);
+  }
+}
+
+TEST(ItemPatchInputReader, MapsOneToOneOntoTheStorePatch) {
+  auto read = read_item_patch_input(parse(R"({"projectId":null,"title":"t","duration":5,"status":"open"})"));
+  ASSERT_TRUE(read) << read.error();
+  auto patch = to_item_patch(*read);
+  EXPECT_EQ(patch.project, PatchField<std::string>::clear());
+  EXPECT_EQ(patch.title, KeepOrSet<std::string>::set("t"));
+  EXPECT_TRUE(patch.body.is_keep());
+  EXPECT_TRUE(patch.at.is_keep());
+  EXPECT_EQ(patch.duration, PatchField<std::int64_t>::set(5));
+  EXPECT_TRUE(patch.rrule.is_keep());
+  EXPECT_TRUE(patch.reminder.is_keep());
+  EXPECT_EQ(patch.status, KeepOrSet<ItemStatus>::set(ItemStatus::Open));
+  EXPECT_TRUE(patch.starred.is_keep());
+  EXPECT_TRUE(to_item_patch(ItemPatchInput{}).empty());
+}
+
+TEST(ItemPatchInputReader, Refusals) {
+  struct Case {
+    std::string json;
+    std::string complaint;
+  };
+  const std::vector<Case> cases = {
+      {R"({"status":"Open"})", "`status`: expected one of \"open\", \"done\", \"scheduled\", \"cancelled\""},
+      {R"({"starred":1})", "`starred`: invalid type: number, expected a boolean"},
+      {R"({"duration":1.5})", "`duration`: expected an integer, got a fractional number"},
+      {R"({"duration":18446744073709551615})", "`duration`: integer does not fit a signed 64-bit value"},
+      {R"({"title":7})", "`title`: invalid type: number, expected a string"},
+      {R"([null,null,null,null,null,null,null,null,null,null])",
+       "invalid length 10, expected at most 9 elements for ItemPatchInput"},
+      {R"(true)", "invalid type: boolean, expected ItemPatchInput as an object or array"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto read = read_item_patch_input(parse(c.json));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), c.complaint);
+  }
+}
+
+// ---- SaveItemInput -------------------------------------------------------------------
+
+using item::ipc::read_save_item_input;
+using item::ipc::SaveItemInput;
+
+TEST(SaveItemInputReader, EachPartOptional) {
+  struct Case {
+    std::string json;
+    SaveItemInput expected;
+  };
+  const std::vector<Case> cases = {
+      {R"({})", {}},
+      {R"([])", {}},
+      {R"({"patch":null,"tagIds":null,"peopleIds":null,"deleted":null})", {}},
+      {R"({"tagIds":[]})", {.tag_ids = std::vector<std::string>{}}},
+      {R"({"deleted":true})", {.deleted = true}},
+      {R"({"patch":{}})", {.patch = ItemPatchInput{}}},
+      {R"({"patch":{"at":null},"peopleIds":["psn_1","psn_2"]})",
+       {.patch = ItemPatchInput{.at = PatchField<std::string>::clear()},
+        .people_ids = std::vector<std::string>{"psn_1", "psn_2"}}},
+      {R"([[null],["tag_1"],null,false])",
+       {.patch = ItemPatchInput{.project_id = PatchField<std::string>::clear()},
+        .tag_ids = std::vector<std::string>{"tag_1"},
+        .deleted = false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto read = read_save_item_input(parse(c.json));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, c.expected);
+  }
+}
+
+TEST(SaveItemInputReader, AnAbsentOrNullPatchIsTheEmptyPatch) {
+  auto save = item::ipc::to_item_save(SaveItemInput{.tag_ids = std::vector<std::string>{}, .deleted = true});
+  EXPECT_TRUE(save.patch.empty());
+  EXPECT_EQ(save.tag_ids, std::vector<std::string>{});
+  EXPECT_FALSE(save.people_ids);
+  EXPECT_EQ(save.deleted, true);
+
+  save = item::ipc::to_item_save(SaveItemInput{.patch = ItemPatchInput{.title = KeepOrSet<std::string>::set("t")}});
+  EXPECT_EQ(save.patch.title, KeepOrSet<std::string>::set("t"));
+  EXPECT_FALSE(save.tag_ids);
+  EXPECT_FALSE(save.deleted);
+}
+
+TEST(SaveItemInputReader, Refusals) {
+  struct Case {
+    std::string json;
+    std::string complaint;
+  };
+  const std::vector<Case> cases = {
+      {R"({"tagIds":["tag_1",2]})", "`tagIds`: invalid type: number, expected a string in the list"},
+      {R"({"peopleIds":"psn_1"})", "`peopleIds`: invalid type: string, expected a list of strings"},
+      {R"({"deleted":"yes"})", "`deleted`: invalid type: string, expected a boolean"},
+      {R"({"patch":{"starred":"no"}})", "`patch`: `starred`: invalid type: string, expected a boolean"},
+      {R"({"patch":7})", "`patch`: invalid type: number, expected ItemPatchInput as an object or array"},
+      {R"([null,null,null,null,null])", "invalid length 5, expected at most 4 elements for SaveItemInput"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto read = read_save_item_input(parse(c.json));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), c.complaint);
+  }
+}
+
+// ---- catalogue descriptions ------------------------------------------------------------
+
+TEST(InputDescriptions, FieldsInWireOrderWithWhatMayBeLeftOut) {
+  auto types = input_types();
+  ASSERT_EQ(types.size(), 2u);
+  EXPECT_EQ(types[0].name, "NewItemInput");
+  EXPECT_EQ(types[1].name, "ItemPatchInput");
+  std::vector<std::string> keys;
+  std::vector<bool> optional;
+  for (const auto& f : types[0].fields) {
+    keys.emplace_back(f.key);
+    optional.push_back(f.optional);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"projectId", "kind", "title", "body", "at", "duration", "rrule",
+                                            "reminder", "ord"}));
+  EXPECT_EQ(optional, (std::vector<bool>{true, false, false, true, true, true, true, true, true}));
+  EXPECT_EQ(types[0].fields[8].doc, " Where it lands. Absent means the end of the list.");
+  EXPECT_EQ(types[1].doc,
+            " The fields of a record that a save can change.\n\n"
+            " Leave a key out to mean \"don't touch it\". Send it as `null` to clear it.\n"
+            " Both are meaningful, which is why the nullable fields are wrapped twice.");
+
+  auto save = item::ipc::save_input_types();
+  ASSERT_EQ(save.size(), 1u);
+  EXPECT_EQ(save[0].name, "SaveItemInput");
+  ASSERT_EQ(save[0].fields.size(), 4u);
+  EXPECT_EQ(save[0].fields[0].type, model::desc::named("ItemPatchInput"));
+  EXPECT_EQ(save[0].fields[1].type, model::desc::list_of(model::desc::kString));
+}
+
+}  // namespace
+}  // namespace tolvik::commands
