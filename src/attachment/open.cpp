@@ -4,7 +4,7 @@
 
 #include "attachment/commands.hpp"
 #include "attachment/paths.hpp"
-#include "attachment/pending.hpp"
+#include "store/read.hpp"
 
 namespace tolvik::attachment {
 
@@ -13,7 +13,7 @@ std::expected<void, AppError> open_attachment(shared::db::DbState& db, const std
   // The page names the row, never a path: a path argument would open any file.
   store::StoreResult<std::string> rel_path = [&] {
     auto conn = db.conn();
-    return pending::attachment_rel_path(conn.get(), id);
+    return store::read::attachment_rel_path(conn.get(), id);
   }();
   if (!rel_path) return std::unexpected(AppError::from(std::move(rel_path.error())));
 

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "attachment/paths.hpp"
-#include "attachment/pending.hpp"
+#include "store/read.hpp"
 
 namespace tolvik::attachment {
 
 namespace {
 std::optional<std::string> rel_path_of_row(shared::db::DbState& db, const std::string& id) {
   auto conn = db.conn();
-  auto rel_path = pending::attachment_rel_path(conn.get(), id);
+  auto rel_path = store::read::attachment_rel_path(conn.get(), id);
   if (!rel_path) return std::nullopt;
   return std::move(*rel_path);
 }

@@ -7,6 +7,7 @@
 #include "attachment/paths.hpp"
 #include "attachment/pending.hpp"
 #include "shared/console.hpp"
+#include "store/read.hpp"
 
 namespace tolvik::attachment::storage {
 
@@ -46,7 +47,7 @@ store::StoreResult<void> discard_all(shared::db::Connection& conn, const std::fi
 }
 
 store::StoreResult<std::size_t> sweep(shared::db::Connection& conn, const std::filesystem::path& data_dir) {
-  auto listed = pending::list(conn);
+  auto listed = store::read::pending_deletions(conn);
   if (!listed) return std::unexpected(std::move(listed.error()));
   if (auto done = discard_all(conn, data_dir, *listed); !done) return std::unexpected(std::move(done.error()));
   return listed->size();

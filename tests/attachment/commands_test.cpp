@@ -8,7 +8,7 @@
 #include "attachment/copy.hpp"
 #include "attachment/previews.hpp"
 #include "shared/db/sqlite.hpp"
-#include "store/ids.hpp"
+#include "store/write/attachments.hpp"
 
 namespace tolvik::attachment {
 namespace {
@@ -16,33 +16,13 @@ namespace {
 using namespace attachment::testing;
 using shared::error::ErrorCode;
 
-// Stand-ins for the store's row writes, doing what those writes do.
+// The store's row writes, in the shape the command bodies take them.
 store::StoreResult<std::string> insert_row(shared::db::Connection& conn, const NewAttachmentRow& row) {
-  std::string id = store::ids::make(store::ids::kAttachment);
-  auto r = conn.execute(
-      "INSERT INTO attachment (id, item_id, name, mime, size, rel_path, added_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-      id, row.item_id, row.name, row.mime, static_cast<std::int64_t>(row.size), row.rel_path, row.now);
-  if (!r) return std::unexpected(store::StoreError(std::move(r.error())));
-  return id;
+  return store::write::add_attachment(conn, row.item_id, row.name, row.mime, row.size, row.rel_path, row.now);
 }
 
 store::StoreResult<std::string> remove_row(shared::db::Connection& conn, std::string_view id) {
-  auto tx = shared::db::Transaction::begin(conn);
-  if (!tx) return std::unexpected(store::StoreError(tx.error()));
-  auto rel_path = conn.query_one<std::string>(
-      "SELECT rel_path FROM attachment WHERE id=?1",
-      [](shared::db::Statement& s) -> shared::db::DbResult<std::string> { return s.column_text(0); }, id);
-  if (!rel_path) return std::unexpected(store::StoreError(rel_path.error()));
-  if (!*rel_path) return std::unexpected(store::StoreError::not_found("附件", std::string(id)));
-  if (auto r = conn.execute("DELETE FROM attachment WHERE id=?1", id); !r) return std::unexpected(r.error());
-  if (auto r = conn.execute("INSERT OR IGNORE INTO attachment_pending_deletion (rel_path, since) "
-                            "VALUES (?1, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
-                            **rel_path);
-      !r) {
-    return std::unexpected(r.error());
-  }
-  if (auto r = tx->commit(); !r) return std::unexpected(r.error());
-  return **rel_path;
+  return store::write::remove_attachment(conn, id);
 }
 
 struct Row {
@@ -324,6 +304,13 @@ TEST_F(Commands, OpenReportsAnUnknownIdAndAFailingOpener) {
   auto refused = open_attachment(fx_.db(), fx_.data_dir(), *id, failing);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), AppError::io("打不开这个附件：no application is registered for this type"));
+}
+
+TEST(SystemOpener, ReportsAPathItCannotTurnIntoAUri) {
+  SystemOpener opener;
+  auto opened = opener.open("relative/a.pdf");
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.error().find("relative/a.pdf"), std::string::npos);
 }
 
 // ---- attach_previews ---------------------------------------------------------

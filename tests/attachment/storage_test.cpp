@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "attachment/attachment_support.hpp"
-#include "attachment/pending.hpp"
+#include "store/read.hpp"
 #include "attachment/storage.hpp"
 
 namespace tolvik::attachment::storage {
@@ -88,7 +88,7 @@ TEST_F(Storage, DiscardAllDeletesFilesAndEmptyFoldersOnly) {
   EXPECT_TRUE(std::filesystem::exists(fx_.attachments() / "att_b/other.pdf"));  // the folder is not empty
   EXPECT_TRUE(console_.lines.empty());  // a file already gone counts as deleted
   // Only the paths handed in are struck.
-  auto left = pending::list(conn.get());
+  auto left = store::read::pending_deletions(conn.get());
   ASSERT_TRUE(left);
   EXPECT_EQ(*left, (std::vector<std::string>{"att_z/kept.pdf"}));
 }
@@ -98,7 +98,7 @@ TEST_F(Storage, SweepGoesOldestFirst) {
   queue_undeletable("att_a/x", "2026-08-01T09:00:09.000Z");
   queue_undeletable("att_c/x", "2026-08-01T09:00:05.000Z");
   auto conn = fx_.db().conn();
-  auto listed = pending::list(conn.get());
+  auto listed = store::read::pending_deletions(conn.get());
   ASSERT_TRUE(listed);
   EXPECT_EQ(*listed, (std::vector<std::string>{"att_b/x", "att_c/x", "att_a/x"}));
   ASSERT_TRUE(sweep(conn.get(), fx_.data_dir()));
@@ -148,8 +148,8 @@ TEST_F(Storage, StoredPathOfARow) {
   fx_.insert_item("itm_1");
   fx_.insert_attachment("att_row", "itm_1", "a.pdf", "application/pdf", "att_dir/a.pdf");
   auto conn = fx_.db().conn();
-  EXPECT_EQ(pending::attachment_rel_path(conn.get(), "att_row").value_or(""), "att_dir/a.pdf");
-  auto missing = pending::attachment_rel_path(conn.get(), "att_nope");
+  EXPECT_EQ(store::read::attachment_rel_path(conn.get(), "att_row").value_or(""), "att_dir/a.pdf");
+  auto missing = store::read::attachment_rel_path(conn.get(), "att_nope");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message(), "找不到附件：att_nope");
 }
