@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "shell/display_support.hpp"
+#include "shell/webview_support.hpp"
+
+namespace tolvik::shell::testing {
+namespace {
+
+using nlohmann::json;
+
+// What a page sees of one invoke: the value, or the rejection and its type.
+const char* kSettle = R"(
+  const settle = async (cmd, args) => {
+    try { return { resolved: await window.__TOLVIK__.invoke(cmd, args) }; }
+    catch (e) { return { rejected: e, type: typeof e, isError: e instanceof Error }; }
+  };
+)";
+
+using BridgeTest = WebviewTest;
+
+TEST_F(BridgeTest, TheCallbackGetsTheWindowTheCallCameFrom) {
+  Window& main = open("main");
+  Window& capture = open("capture", "second.html");
+  answer = [](const Call&, Reply reply) { reply.ok("null"); };
+
+  ASSERT_TRUE(run_js(main, "await window.__TOLVIK__.invoke('greet', {name: '小明', window: 'capture'})"));
+  ASSERT_TRUE(run_js(capture, "await window.__TOLVIK__.invoke('hide_capture_window')"));
+  // A hand-made message naming another window changes nothing either.
+  ASSERT_TRUE(run_js(main, R"(
+    await window.webkit.messageHandlers.tolvik.postMessage(JSON.stringify(
+      {kind: 'invoke', cmd: 'list_items', args: '{}', label: 'capture', window: 'capture'}));)"));
+
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].label, "main");
+  EXPECT_EQ(calls[0].command, "greet");
+  EXPECT_EQ(json::parse(calls[0].args_json), json::parse(R"({"name":"小明","window":"capture"})"));
+  EXPECT_EQ(calls[1].label, "capture");
+  EXPECT_EQ(calls[1].command, "hide_capture_window");
+  EXPECT_EQ(calls[1].args_json, "{}");  // no arguments travel as an empty object
+  EXPECT_EQ(calls[2].label, "main");
+}
+
+TEST_F(BridgeTest, AnswersSettleThePagePromise) {
+  Window& main = open("main");
+  std::vector<std::thread> workers;
+  answer = [&](const Call& call, Reply reply) {
+    const std::string& c = call.command;
+    if (c == "value") reply.ok(R"({"b":1,"a":[true,"你好"]})");
+    else if (c == "nothing") reply.ok("null");
+    else if (c == "failure") reply.error(R"({"code":"notFound","message":"找不到记录：x","retryable":false})");
+    else if (c == "refusal") reply.refused("the window \"main\" may not call refusal");
+    else if (c == "later") workers.emplace_back([r = std::move(reply)]() mutable { r.ok("42"); });
+    // "dropped": the reply goes out of scope unanswered
+  };
+  struct Case {
+    const char* command;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"value", R"({"resolved":{"b":1,"a":[true,"你好"]}})"},
+      {"nothing", R"({"resolved":null})"},
+      {"failure",
+       R"({"rejected":{"code":"notFound","message":"找不到记录：x","retryable":false},"type":"object","isError":false})"},
+      {"refusal", R"({"rejected":"the window \"main\" may not call refusal","type":"string","isError":false})"},
+      {"dropped", R"({"rejected":"the command ended without an answer","type":"string","isError":false})"},
+      {"later", R"({"resolved":42})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    auto outcome = run_js(main, std::string(kSettle) + "return await settle('" + c.command + "');");
+    ASSERT_TRUE(outcome) << outcome.error();
+    EXPECT_EQ(outcome->dump(), json::parse(c.outcome).dump());
+  }
+  for (auto& w : workers) w.join();
+}
+
+TEST_F(BridgeTest, ArgumentsThatAreNotJsonFailInThePage) {
+  Window& main = open("main");
+  auto outcome = run_js(main, std::string(kSettle) + "return await settle('greet', {n: 1n});");
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ((*outcome)["isError"], true);  // a failure of the call itself, thrown on by the page client
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(BridgeTest, ShellCallsFollowTheWindowsGrants) {
+  Window& main = open("main", "index.html", {.open_url = true, .reveal_file = true, .restart = true});
+  Window& capture = open("capture", "second.html");
+  auto shell_call = [](const std::string& call) {
+    return "try { await window.__TOLVIK__.shell." + call + "; return 'resolved'; } catch (e) { return e; }";
+  };
+  EXPECT_EQ(*run_js(capture, shell_call("openUrl('https://example.com')")),
+            "the window \"capture\" may not open URLs");
+  EXPECT_EQ(*run_js(capture, shell_call("revealFile('/tmp')")), "the window \"capture\" may not reveal files");
+  EXPECT_EQ(*run_js(capture, shell_call("restart()")), "the window \"capture\" may not restart the application");
+  // Granted, but only web and mail addresses and existing files leave the app.
+  EXPECT_EQ(*run_js(main, shell_call("openUrl('file:///etc/passwd')")),
+            "only http, https and mailto addresses can be opened, not file:");
+  EXPECT_EQ(*run_js(main, shell_call("revealFile('/no/such/tolvik/file')")), "no such file: /no/such/tolvik/file");
+  EXPECT_TRUE(calls.empty());  // none of these reached the command callback
+}
+
+TEST_F(BridgeTest, TheBridgeObjectCannotBeReplaced) {
+  Window& main = open("main");
+  auto kept = run_js(main, R"(
+    try { window.__TOLVIK__ = {invoke: () => 'fake'}; } catch (e) {}
+    try { window.__TOLVIK__.invoke = () => 'fake'; } catch (e) {}
+    try { delete window.__TOLVIK__; } catch (e) {}
+    return Object.isFrozen(window.__TOLVIK__) && window.__TOLVIK__.invoke('x') instanceof Promise;)");
+  ASSERT_TRUE(kept) << kept.error();
+  EXPECT_EQ(*kept, true);
+}
+
+}  // namespace
+}  // namespace tolvik::shell::testing
