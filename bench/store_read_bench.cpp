@@ -313,9 +313,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // With repetitions the median stands for the size; otherwise the one run.
     for (const auto& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+      } else {
+        times_[name] = run.GetAdjustedRealTime();
+      }
     }
   }
   void Finalize() override {
@@ -337,10 +343,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   double time(const std::string& name, const std::string& size) const {
-    auto it = times_.find(name + "/" + size);
+    const std::string key = name + "/" + size;
+    if (auto it = medians_.find(key); it != medians_.end()) return it->second;
+    auto it = times_.find(key);
     return it == times_.end() ? 0 : it->second;
   }
   std::map<std::string, double> times_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace
