@@ -2,6 +2,7 @@
 // record is held for a few seconds so the undo bar can offer to restore it.
 
 import { nowStamp } from './dates';
+import { storeRecordBin } from './recordCommands';
 import type { RecordKind, RecordPatch, RecordRef } from './records';
 
 export const undoHoldMs = 8_000;
@@ -83,7 +84,12 @@ function recordKind(ref: RecordRef): RecordKind {
   throw new Error(`没有这种记录：${ref.kind}`);
 }
 
-export function deleteWithUndo(write: RecordWrite, bin: RecordBin, holder: UndoDeleteHolder = undoDeleteHolder) {
+/** Binning, restoring and purging through `write`, over the page's lists unless told otherwise. */
+export function deleteWithUndo(
+  write: RecordWrite,
+  bin: RecordBin = storeRecordBin(),
+  holder: UndoDeleteHolder = undoDeleteHolder,
+) {
   return {
     async remove(ref: RecordRef, title: string): Promise<void> {
       await write(ref, { deletedAt: nowStamp(), deletedWithParent: false });

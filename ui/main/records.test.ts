@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Item, Project } from '../shared/wire';
+import type { Item, Project } from '../shared/bindings';
 import {
   activeProjectIds,
   buildItemPatch,

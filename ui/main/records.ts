@@ -9,7 +9,7 @@ import type {
   Reminder,
   SaveItemInput,
   TagColor,
-} from '../shared/wire';
+} from '../shared/bindings';
 
 export type RepeatUnit = 'day' | 'week' | 'month' | 'year';
 

@@ -1,0 +1,307 @@
+// The main window's one copy of the person's records and the places they
+// live in. Every view reads from here; every list is loaded whole through a
+// command and replaced whole.
+
+import {
+  configureStore,
+  createAsyncThunk,
+  createSlice,
+  type ActionReducerMapBuilder,
+  type Draft,
+  type PayloadAction,
+  type ThunkDispatch,
+  type UnknownAction,
+} from '@reduxjs/toolkit';
+import type { Change, Folder, LinkProvenance, Person, Project, Tag } from '../shared/bindings';
+import { commandClient, unwrapResult } from '../shared/client';
+import {
+  splitItemsByKind,
+  type EventRecord,
+  type NoteRecord,
+  type RecordKind,
+  type RecordPatch,
+  type TaskRecord,
+} from './records';
+
+export type LoadState = 'idle' | 'loading' | 'ready' | 'failed';
+
+/** A link as the page keeps it. */
+export interface LinkRecord {
+  id: string;
+  fromId: string;
+  toId: string;
+  provenance: LinkProvenance;
+  createdAt: string;
+}
+
+export interface ListState<T> {
+  items: T[];
+  load: LoadState;
+  error: string | null;
+}
+
+export interface TaskState {
+  all: TaskRecord[];
+  status: LoadState;
+  error: string | null;
+}
+
+// A load asked for while the same list is loading waits for that load to end
+// and then runs: what a write changed is always read back. Requests that pile
+// up meanwhile share the one load that follows.
+interface LoadGate {
+  busy: boolean;
+  queued: { promise: Promise<void>; resolve: () => void } | null;
+}
+
+export interface PageExtra {
+  gates: Map<string, LoadGate>;
+}
+
+type AnyDispatch = ThunkDispatch<unknown, PageExtra, UnknownAction>;
+type LoadThunk = (dispatch: AnyDispatch, getState: () => unknown, extra: PageExtra) => Promise<void>;
+
+function queuedLoad(key: string, start: () => ReturnType<ListThunk<unknown>>): LoadThunk {
+  return (dispatch, _getState, { gates }) => {
+    let gate = gates.get(key);
+    if (!gate) gates.set(key, (gate = { busy: false, queued: null }));
+    const g = gate;
+    const runOnce = async (): Promise<void> => {
+      await dispatch(start());
+      const next = g.queued;
+      g.queued = null;
+      if (next) void runOnce().then(next.resolve);
+      else g.busy = false;
+    };
+    if (!g.busy) {
+      g.busy = true;
+      return runOnce();
+    }
+    if (!g.queued) {
+      let resolve = () => {};
+      const promise = new Promise<void>((r) => (resolve = r));
+      g.queued = { promise, resolve };
+    }
+    return g.queued.promise;
+  };
+}
+
+function addLoadCases<S extends { error: string | null }, T>(
+  builder: ActionReducerMapBuilder<S>,
+  thunk: ListThunk<T>,
+  failureText: string,
+  setState: (state: Draft<S>, load: LoadState) => void,
+  setList: (state: Draft<S>, list: T[]) => void,
+): void {
+  builder
+    .addCase(thunk.pending, (state) => {
+      setState(state, 'loading');
+    })
+    .addCase(thunk.fulfilled, (state, action) => {
+      setList(state, action.payload);
+      setState(state, 'ready');
+      state.error = null;
+    })
+    .addCase(thunk.rejected, (state, action) => {
+      // The previous list stays.
+      setState(state, 'failed');
+      state.error = action.error.message || failureText;
+    });
+}
+
+const listThunk = <T>(type: string, fetch: () => Promise<T[]>) => createAsyncThunk<T[], void>(type, fetch);
+type ListThunk<T> = ReturnType<typeof listThunk<T>>;
+
+const allItems = async () => splitItemsByKind(await unwrapResult(commandClient.listAllItems()));
+const sidebar = () => unwrapResult(commandClient.listSidebar());
+
+const fetchTasks = listThunk<TaskRecord>('task/loadAll', async () => (await allItems()).tasks);
+const fetchNotes = listThunk<NoteRecord>('note/load', async () => (await allItems()).notes);
+const fetchEvents = listThunk<EventRecord>('event/load', async () => (await allItems()).events);
+const fetchFolders = listThunk<Folder>('folder/load', async () => (await sidebar())[0]);
+const fetchProjects = listThunk<Project>('project/load', async () => (await sidebar())[1]);
+const fetchChangeLog = listThunk<Change>('changeLog/load', () => unwrapResult(commandClient.listChanges()));
+const fetchLinks = listThunk<LinkRecord>('link/load', async () =>
+  (await unwrapResult(commandClient.listLinks())).map(({ id, fromId, toId, provenance, createdAt }) => ({
+    id,
+    fromId,
+    toId,
+    provenance,
+    createdAt,
+  })),
+);
+const fetchPeople = listThunk<Person>('person/load', () => unwrapResult(commandClient.listPeople()));
+const fetchTags = listThunk<Tag>('tag/load', () => unwrapResult(commandClient.listTags()));
+
+const idle = () => ({ load: 'idle' as LoadState, error: null as string | null });
+
+function mergeInto<T extends { id: string }>(list: T[], id: string, patch: RecordPatch): void {
+  const record = list.find((r) => r.id === id);
+  if (record) Object.assign(record, patch);
+}
+
+const taskSlice = createSlice({
+  name: 'task',
+  initialState: { all: [], status: 'idle', error: null } as TaskState,
+  reducers: {
+    taskPatched(state, action: PayloadAction<{ taskId: string; patch: RecordPatch }>) {
+      mergeInto(state.all, action.payload.taskId, action.payload.patch);
+    },
+  },
+  extraReducers: (builder) =>
+    addLoadCases(
+      builder,
+      fetchTasks,
+      '任务没读出来。',
+      (s, load) => (s.status = load),
+      (s, list) => (s.all = list),
+    ),
+});
+
+const noteSlice = createSlice({
+  name: 'note',
+  initialState: { items: [], ...idle() } as ListState<NoteRecord>,
+  reducers: {
+    notePatched(state, action: PayloadAction<{ noteId: string; patch: RecordPatch }>) {
+      mergeInto(state.items, action.payload.noteId, action.payload.patch);
+    },
+  },
+  extraReducers: (builder) =>
+    addLoadCases(
+      builder,
+      fetchNotes,
+      '笔记没读出来。',
+      (s, load) => (s.load = load),
+      (s, list) => (s.items = list),
+    ),
+});
+
+const eventSlice = createSlice({
+  name: 'event',
+  initialState: { items: [], ...idle() } as ListState<EventRecord>,
+  reducers: {
+    eventPatched(state, action: PayloadAction<{ eventId: string; patch: RecordPatch }>) {
+      mergeInto(state.items, action.payload.eventId, action.payload.patch);
+    },
+  },
+  extraReducers: (builder) =>
+    addLoadCases(
+      builder,
+      fetchEvents,
+      '日程没读出来。',
+      (s, load) => (s.load = load),
+      (s, list) => (s.items = list),
+    ),
+});
+
+function listSlice<T>(name: string, thunk: ListThunk<T>, failureText: string) {
+  return createSlice({
+    name,
+    initialState: { items: [], ...idle() } as ListState<T>,
+    reducers: {},
+    extraReducers: (builder) =>
+      addLoadCases(
+        builder,
+        thunk,
+        failureText,
+        (s, load) => (s.load = load),
+        (s, list) => (s.items = list as Draft<T>[]),
+      ),
+  });
+}
+
+const folderSlice = listSlice('folder', fetchFolders, '文件夹没读出来。');
+const projectSlice = listSlice('project', fetchProjects, '项目没读出来。');
+const changeLogSlice = listSlice('changeLog', fetchChangeLog, '变更记录没读出来。');
+const linkSlice = listSlice('link', fetchLinks, '关联没读出来。');
+const personSlice = listSlice('person', fetchPeople, '联系人没读出来。');
+const tagSlice = listSlice('tag', fetchTags, '标签没读出来。');
+
+export const { taskPatched } = taskSlice.actions;
+export const { notePatched } = noteSlice.actions;
+export const { eventPatched } = eventSlice.actions;
+
+export const loadTasks = () => queuedLoad('task', fetchTasks);
+export const loadNotes = () => queuedLoad('note', fetchNotes);
+export const loadEvents = () => queuedLoad('event', fetchEvents);
+export const loadFolders = () => queuedLoad('folder', fetchFolders);
+export const loadProjects = () => queuedLoad('project', fetchProjects);
+export const loadChangeLog = () => queuedLoad('changeLog', fetchChangeLog);
+export const loadLinks = () => queuedLoad('link', fetchLinks);
+export const loadPeople = () => queuedLoad('person', fetchPeople);
+export const loadTags = () => queuedLoad('tag', fetchTags);
+
+export function makePageStore() {
+  return configureStore({
+    reducer: {
+      task: taskSlice.reducer,
+      note: noteSlice.reducer,
+      event: eventSlice.reducer,
+      folder: folderSlice.reducer,
+      project: projectSlice.reducer,
+      changeLog: changeLogSlice.reducer,
+      link: linkSlice.reducer,
+      person: personSlice.reducer,
+      tag: tagSlice.reducer,
+    },
+    middleware: (getDefault) =>
+      getDefault({ thunk: { extraArgument: { gates: new Map<string, LoadGate>() } satisfies PageExtra } }),
+  });
+}
+
+export type PageStore = ReturnType<typeof makePageStore>;
+export type PageState = ReturnType<PageStore['getState']>;
+export type PageDispatch = PageStore['dispatch'];
+
+/** The page's one store. */
+export const pageStore: PageStore = makePageStore();
+
+const loaders = {
+  task: loadTasks,
+  note: loadNotes,
+  event: loadEvents,
+  folder: loadFolders,
+  project: loadProjects,
+  changeLog: loadChangeLog,
+  link: loadLinks,
+  person: loadPeople,
+  tag: loadTags,
+};
+
+export type SliceName = keyof typeof loaders;
+
+/** Loads the named lists together and waits for all of them. */
+export async function loadSlices(names: readonly SliceName[], store: PageStore = pageStore): Promise<void> {
+  await Promise.all(names.map((name) => store.dispatch(loaders[name]())));
+}
+
+// Which lists a write reads back afterwards. Writes that are not named here
+// patch their list first and read nothing back.
+export const reloadsAfter = {
+  /** A body edit, an attachment added or removed. */
+  recordContent: ['task', 'note', 'event', 'link'],
+  /** A kind change, a manual reorder of a list. */
+  records: ['task', 'note', 'event'],
+  /** A folder or project created, renamed, archived, moved, reordered, collapsed or discarded. */
+  sidebar: ['folder', 'project'],
+  /** A folder or project binned, restored or purged. */
+  sidebarAndRecords: ['folder', 'project', 'task', 'note', 'event'],
+  person: ['person'],
+  tag: ['tag'],
+} as const satisfies Record<string, readonly SliceName[]>;
+
+/** The one list of a record kind: after a purge, a restore of a record no longer held, a quick create. */
+export function reloadKind(kind: RecordKind, store: PageStore = pageStore): Promise<void> {
+  return loadSlices([kind], store);
+}
+
+export function recordList(state: PageState, kind: RecordKind): readonly { id: string }[] {
+  switch (kind) {
+    case 'task':
+      return state.task.all;
+    case 'note':
+      return state.note.items;
+    case 'event':
+      return state.event.items;
+  }
+}
