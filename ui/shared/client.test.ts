@@ -158,7 +158,7 @@ describe('unwrapResult', () => {
   });
 
   it('throws a refusal as an AppCallError without code or retryable and with an empty message', async () => {
-    const error: AppCallError = await unwrapResult({ status: 'error', error: 'not allowed' }).catch((e) => e);
+    const error = (await unwrapResult({ status: 'error', error: 'not allowed' }).catch((e: unknown) => e)) as AppCallError;
     expect(error).toBeInstanceOf(AppCallError);
     expect(error.message).toBe('');
     expect('code' in error).toBe(false);
