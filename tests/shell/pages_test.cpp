@@ -47,11 +47,13 @@ TEST_F(PagesTest, ARouterPathOpensTheIndexPage) {
 // The loads a view starts and the documents it commits to.
 struct LoadWatch {
   int started = 0;
+  bool finished = false;
   std::vector<std::string> committed;
   static void changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* watch = static_cast<LoadWatch*>(self);
     if (event == WEBKIT_LOAD_STARTED) ++watch->started;
     if (event == WEBKIT_LOAD_COMMITTED) watch->committed.emplace_back(webkit_web_view_get_uri(view));
+    if (event == WEBKIT_LOAD_FINISHED) watch->finished = true;
   }
 };
 
@@ -71,7 +73,8 @@ TEST_F(PagesTest, TheViewNeverLeavesTheApp) {
   EXPECT_EQ(watch.started, 0);
   // A navigation the policy allows still goes through.
   ASSERT_TRUE(run_js(main, "location.href = 'tolvik-app://localhost/second.html'; return true;"));
-  ASSERT_TRUE(wait_js(main, "return document.body && document.body.dataset.page === 'second'"));
+  ASSERT_TRUE(spin_until([&] { return watch.finished; }));
+  EXPECT_EQ(*run_js(main, "return document.body.dataset.page"), "second");
   g_signal_handlers_disconnect_by_data(main.native_web_view(), &watch);
   EXPECT_EQ(watch.started, 1);
   EXPECT_EQ(watch.committed, std::vector<std::string>{"tolvik-app://localhost/second.html"});

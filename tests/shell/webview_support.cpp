@@ -64,17 +64,25 @@ Window& WebviewTest::open(const std::string& label, const std::string& page, She
   config.grants = grants;
   auto window = shell->create_window(config);
   EXPECT_TRUE(window) << window.error();
+  EXPECT_TRUE(wait_loaded(**window)) << label << " did not load";
   EXPECT_TRUE(wait_js(**window, "return document.readyState === 'complete' && !!window.__TOLVIK__"))
       << "the page in " << label << " did not come up";
   return **window;
 }
 
-std::expected<nlohmann::json, std::string> run_js(Window& window, const std::string& body) {
+bool wait_loaded(Window& window) {
+  // Watched from the shell's side: script sent into a document that is
+  // being replaced may never answer.
+  return spin_until([&] { return !webkit_web_view_is_loading(window.native_web_view()); });
+}
+
+std::expected<nlohmann::json, std::string> run_js(Window& window, const std::string& body,
+                                                  std::chrono::milliseconds timeout) {
   auto pending = std::make_shared<Pending>();
   std::string script = "return JSON.stringify(await (async () => {" + body + "\n})() ?? null);";
   webkit_web_view_call_async_javascript_function(window.native_web_view(), script.c_str(), -1, nullptr, nullptr,
                                                  nullptr, nullptr, finished, new std::shared_ptr<Pending>(pending));
-  if (!spin_until([&] { return pending->done; })) return std::unexpected(std::string("script timed out"));
+  if (!spin_until([&] { return pending->done; }, timeout)) return std::unexpected(std::string("script timed out"));
   if (!pending->error.empty()) return std::unexpected(pending->error);
   auto value = nlohmann::json::parse(pending->json, nullptr, false);
   if (value.is_discarded()) return std::unexpected("not JSON: " + pending->json);
@@ -83,7 +91,7 @@ std::expected<nlohmann::json, std::string> run_js(Window& window, const std::str
 
 bool wait_js(Window& window, const std::string& body) {
   return spin_until([&] {
-    auto answer = run_js(window, body);
+    auto answer = run_js(window, body, std::chrono::seconds(2));
     return answer && *answer == true;
   });
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <expected>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -45,7 +46,11 @@ class WebviewTest : public ::testing::Test {
 
 // Runs `body` as the body of an async function in the page and gives its
 // JSON result (so `return await ...` works).
-std::expected<nlohmann::json, std::string> run_js(Window& window, const std::string& body);
+std::expected<nlohmann::json, std::string> run_js(Window& window, const std::string& body,
+                                                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Waits until the view has no load in progress.
+bool wait_loaded(Window& window);
 
 // Runs `body` until it answers true.
 bool wait_js(Window& window, const std::string& body);
