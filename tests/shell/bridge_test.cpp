@@ -112,5 +112,36 @@ TEST_F(BridgeTest, TheBridgeObjectCannotBeReplaced) {
   EXPECT_EQ(*kept, true);
 }
 
+TEST_F(BridgeTest, PressesOnDragRegionsAskForAWindowMove) {
+  Window& main = open("main");
+  auto asked = run_js(main, R"(
+    document.body.innerHTML = `
+      <div id="plain" windowDragRegion><span id="plainChild">x</span></div>
+      <div id="deep" windowDragRegion="deep"><span id="deepChild"><b id="deepGrand">y</b></span>
+        <button id="exempt" windowDragRegion="false"><i id="exemptChild">b</i></button></div>
+      <div id="none">z</div>`;
+    const channel = window.webkit.messageHandlers.tolvik;
+    const forward = channel.postMessage.bind(channel);
+    let moves = 0;
+    channel.postMessage = (m) => { if (JSON.parse(m).action === 'start_dragging') moves++; return forward(m); };
+    const press = (id, init) => {
+      const before = moves;
+      document.getElementById(id).dispatchEvent(
+        new MouseEvent('mousedown', Object.assign({ bubbles: true, button: 0, detail: 1 }, init)));
+      return moves > before;
+    };
+    return {
+      plain: press('plain'), plainChild: press('plainChild'),
+      deep: press('deep'), deepChild: press('deepChild'), deepGrand: press('deepGrand'),
+      exempt: press('exempt'), exemptChild: press('exemptChild'), none: press('none'),
+      secondary: press('plain', { button: 2 }), double: press('plain', { detail: 2 }),
+    };)");
+  ASSERT_TRUE(asked) << asked.error();
+  EXPECT_EQ(*asked, json::parse(R"({"plain": true, "plainChild": false, "deep": true, "deepChild": true,
+      "deepGrand": true, "exempt": false, "exemptChild": false, "none": false, "secondary": false,
+      "double": false})"));
+  EXPECT_TRUE(calls.empty());
+}
+
 }  // namespace
 }  // namespace tolvik::shell::testing

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include "shared/console.hpp"
+#include "shell/display.hpp"
+#include "shell/display_support.hpp"
+#include "shell/main_thread.hpp"
+#include "shell/webview_support.hpp"
+
+namespace tolvik::shell::testing {
+namespace {
+
+TEST(WindowConfig, TheMainWindow) {
+  WindowConfig main = main_window_config();
+  EXPECT_EQ(main.label, "main");
+  EXPECT_EQ(main.page, "index.html");
+  EXPECT_EQ(main.title, "Tolvik");
+  EXPECT_EQ(main.size.width, 1280);
+  EXPECT_EQ(main.size.height, 820);
+  ASSERT_TRUE(main.min_size);
+  EXPECT_EQ(main.min_size->width, 960);
+  EXPECT_EQ(main.min_size->height, 640);
+  EXPECT_TRUE(main.resizable && main.decorated && main.visible && main.hide_on_close && main.file_drops);
+  EXPECT_FALSE(main.transparent || main.keep_above || main.skip_taskbar || main.utility);
+  EXPECT_TRUE(main.grants.open_url && main.grants.reveal_file && main.grants.restart);
+}
+
+using ShellWindows = WebviewTest;
+
+TEST_F(ShellWindows, RunBuildsTheWindowsThenTheSetUpAndCtrlQEndsIt) {
+  WindowConfig main = main_window_config();
+  main.size = {400, 300};
+  main.min_size.reset();
+  bool window_existed = false, on_main = false;
+  int status = shell->run({main}, [&](Shell& s) -> std::expected<void, std::string> {
+    window_existed = s.window("main") != nullptr;
+    on_main = main_thread::is_current();
+    // The quit accelerator, as the key press would activate it.
+    gtk_accel_groups_activate(G_OBJECT(s.window("main")->native_window()), GDK_KEY_q, GDK_CONTROL_MASK);
+    return {};
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(window_existed);
+  EXPECT_TRUE(on_main);
+}
+
+TEST_F(ShellWindows, AFailedSetUpEndsTheRunWithItsText) {
+  std::vector<std::string> lines;
+  console::set_sink([&](int stream, const std::string& line) {
+    if (stream == 2) lines.push_back(line);
+  });
+  int status = shell->run({}, [](Shell&) -> std::expected<void, std::string> { return std::unexpected("disk gone"); });
+  console::set_sink({});
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("start-up failed: disk gone"), std::string::npos) << lines[0];
+}
+
+TEST_F(ShellWindows, ClosingHidesTheMainWindowAndDestroysOthers) {
+  WindowConfig config = main_window_config();
+  config.size = {400, 300};
+  config.min_size.reset();
+  ASSERT_TRUE(shell->create_window(config));
+  Window& other = open("other", "second.html");
+  EXPECT_FALSE(shell->create_window(config));  // one window per label
+
+  Window* main = shell->window("main");
+  ASSERT_TRUE(spin_until([&] { return gtk_widget_get_realized(GTK_WIDGET(main->native_window())); }));
+  gtk_window_close(main->native_window());
+  ASSERT_TRUE(spin_until([&] { return !main->is_visible(); }));
+  EXPECT_EQ(shell->window("main"), main);
+  main->focus();
+  EXPECT_TRUE(main->is_visible());
+
+  gtk_window_close(other.native_window());
+  ASSERT_TRUE(spin_until([&] { return shell->window("other") == nullptr; }));
+}
+
+TEST_F(ShellWindows, PositionAndSizeInPhysicalPixels) {
+  Window& w = open("panel", "second.html");
+  w.set_position({120, 340});
+  w.set_size({500, 200});
+  ASSERT_TRUE(spin_until([&] {
+    auto at = w.outer_position();
+    auto size = w.inner_size();
+    return at && size && *at == PhysicalPosition{120, 340} && *size == PhysicalSize{500, 200};
+  })) << "position or size did not follow";
+  w.hide();
+  EXPECT_FALSE(w.is_visible());
+  EXPECT_FALSE(w.outer_position());  // nothing to read while hidden
+}
+
+TEST_F(ShellWindows, MonitorsOfTheDisplay) {
+  auto primary = primary_monitor();
+  ASSERT_TRUE(primary);
+  EXPECT_GT(primary->bounds.width, 0);
+  EXPECT_GT(primary->bounds.height, 0);
+  EXPECT_EQ(primary->scale_factor, 1);
+  auto pointer = pointer_position();
+  ASSERT_TRUE(pointer);
+  auto under = monitor_containing(*pointer);
+  ASSERT_TRUE(under);
+  EXPECT_EQ(under->bounds, primary->bounds);  // one monitor
+  EXPECT_FALSE(monitor_containing({-5, -5}));
+}
+
+}  // namespace
+}  // namespace tolvik::shell::testing
