@@ -14,6 +14,7 @@ import {
 } from '@reduxjs/toolkit';
 import type { Change, Folder, LinkProvenance, Person, Project, Tag } from '../shared/bindings';
 import { commandClient, unwrapResult } from '../shared/client';
+import { agentTraceSlice } from './agentTrace';
 import {
   splitItemsByKind,
   type EventRecord,
@@ -243,6 +244,7 @@ export function makePageStore() {
       link: linkSlice.reducer,
       person: personSlice.reducer,
       tag: tagSlice.reducer,
+      agentTrace: agentTraceSlice.reducer,
     },
     middleware: (getDefault) =>
       getDefault({ thunk: { extraArgument: { gates: new Map<string, LoadGate>() } satisfies PageExtra } }),
