@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
+#include <optional>
 #include <thread>
 
 #include "shell/display_support.hpp"
@@ -74,6 +77,18 @@ TEST_F(BridgeTest, AnswersSettleThePagePromise) {
     EXPECT_EQ(outcome->dump(), json::parse(c.outcome).dump());
   }
   for (auto& w : workers) w.join();
+}
+
+TEST_F(BridgeTest, AReplyMayOutliveItsWindow) {
+  Window& capture = open("capture", "second.html");
+  std::optional<Reply> kept;
+  answer = [&](const Call&, Reply reply) { kept.emplace(std::move(reply)); };
+  ASSERT_TRUE(run_js(capture, "window.__TOLVIK__.invoke('grab_selection'); return true;"));
+  ASSERT_TRUE(spin_until([&] { return kept.has_value(); }));
+  shell->destroy_window("capture");
+  EXPECT_EQ(shell->window("capture"), nullptr);
+  std::thread([&] { kept->ok(R"("late")"); }).join();
+  ASSERT_TRUE(spin_until([&] { return !g_main_context_pending(nullptr); }));
 }
 
 TEST_F(BridgeTest, ArgumentsThatAreNotJsonFailInThePage) {

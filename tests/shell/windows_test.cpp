@@ -91,6 +91,38 @@ TEST_F(ShellWindows, PositionAndSizeInPhysicalPixels) {
   EXPECT_FALSE(w.outer_position());  // nothing to read while hidden
 }
 
+TEST_F(ShellWindows, PanelOptionsReachTheToolkitWindow) {
+  WindowConfig panel;
+  panel.label = "capture";
+  panel.page = "second.html";
+  panel.size = {640, 128};
+  panel.decorated = false;
+  panel.resizable = false;
+  panel.transparent = true;
+  panel.keep_above = true;
+  panel.skip_taskbar = true;
+  panel.utility = true;
+  panel.focus_on_show = false;
+  panel.visible = false;
+  auto built = shell->create_window(panel);
+  ASSERT_TRUE(built) << built.error();
+  GtkWindow* w = (*built)->native_window();
+  EXPECT_FALSE((*built)->is_visible());
+  EXPECT_FALSE(gtk_window_get_decorated(w));
+  EXPECT_FALSE(gtk_window_get_resizable(w));
+  EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(w));
+  EXPECT_TRUE(gtk_window_get_skip_pager_hint(w));
+  EXPECT_EQ(gtk_window_get_type_hint(w), GDK_WINDOW_TYPE_HINT_UTILITY);
+  EXPECT_FALSE(gtk_window_get_focus_on_map(w));
+  EXPECT_TRUE(gtk_widget_get_app_paintable(GTK_WIDGET(w)));
+  int width = 0, height = 0;
+  gtk_window_get_default_size(w, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 128);
+  EXPECT_TRUE(wait_loaded(**built));  // a hidden window still loads its page
+  EXPECT_EQ(*run_js(**built, "return document.body.dataset.page"), "second");
+}
+
 TEST_F(ShellWindows, MonitorsOfTheDisplay) {
   auto primary = primary_monitor();
   ASSERT_TRUE(primary);
