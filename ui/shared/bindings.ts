@@ -408,6 +408,13 @@ export interface ViewPref {
   group: string;
 }
 
+/**
+ * What a new record needs.
+ *
+ * Bundled into one argument rather than a row of parameters: a call with ten
+ * positional arguments is one transposition away from filing a record under
+ * the wrong project, and nothing would catch it.
+ */
 export interface NewItemInput {
   projectId?: string | null;
   kind: ItemKind;
@@ -417,9 +424,16 @@ export interface NewItemInput {
   duration?: number | null;
   rrule?: string | null;
   reminder?: Reminder | null;
+  /**
+   * Where it lands. Absent means the end of the list.
+   */
   ord?: number | null;
 }
 
+/**
+ * One save as the frontend sends it. Every part is optional: what is left
+ * out is left alone.
+ */
 export interface SaveItemInput {
   patch?: ItemPatchInput | null;
   tagIds?: string[] | null;
@@ -427,6 +441,12 @@ export interface SaveItemInput {
   deleted?: boolean | null;
 }
 
+/**
+ * The fields of a record that a save can change.
+ *
+ * Leave a key out to mean "don't touch it". Send it as `null` to clear it.
+ * Both are meaningful, which is why the nullable fields are wrapped twice.
+ */
 export interface ItemPatchInput {
   projectId?: string | null;
   title?: string | null;
