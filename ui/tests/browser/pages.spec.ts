@@ -121,7 +121,7 @@ afterAll(async () => {
 });
 
 describe('the pages against the core', () => {
-  it('the main page creates a record through commandClient and reads it back', async () => {
+  it('the main page creates a record through commandClient, reads it back and saves it', async () => {
     const page = await open('/');
     await expect(page.locator('main').textContent()).resolves.toBe('Tolvik');
     const answer = await page.evaluate(async () => {
@@ -131,7 +131,18 @@ describe('the pages against the core', () => {
       );
       const stored = await unwrapResult(commandClient.getItem(id));
       const all = await unwrapResult(commandClient.listAllItems());
-      return { id, stored, listed: all.map((i) => i.id) };
+      const inbox = await unwrapResult(commandClient.listItems());
+      const inboxByNull = await unwrapResult(commandClient.listItems(null));
+      await unwrapResult(commandClient.saveItem(id, { patch: { title: '改过的标题' }, tagIds: [] }, '2026-08-01T10:20'));
+      const saved = await unwrapResult(commandClient.getItem(id));
+      return {
+        id,
+        stored,
+        listed: all.map((i) => i.id),
+        inbox: inbox.map((i) => i.id),
+        inboxByNull: inboxByNull.map((i) => i.id),
+        saved: { title: saved.title, updatedAt: saved.updatedAt },
+      };
     });
     expect(answer.id).toMatch(/^itm_[0-9a-f]{32}$/);
     expect(answer.stored).toMatchObject({
@@ -145,6 +156,9 @@ describe('the pages against the core', () => {
       deletedAt: null,
     });
     expect(answer.listed).toContain(answer.id);
+    expect(answer.inbox).toEqual([answer.id]);
+    expect(answer.inboxByNull).toEqual([answer.id]);
+    expect(answer.saved).toEqual({ title: '改过的标题', updatedAt: '2026-08-01T10:20' });
     await page.close();
   });
 
