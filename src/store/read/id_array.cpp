@@ -1,13 +1,21 @@
 #include "store/read/id_array.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 namespace tolvik::store::read {
 
 namespace {
 
+bool needs_escape(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
 void append_escaped(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // Stored ids are plain; copy them whole.
+  if (std::none_of(text.begin(), text.end(), needs_escape)) {
+    out += text;
+    return;
+  }
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
