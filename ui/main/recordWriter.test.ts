@@ -222,7 +222,7 @@ describe('changeRecordKind', () => {
       'note',
       { kind: 'note', at: '2026-08-03T14:00', duration: 45 },
     ],
-    ['a note without time takes the time of the change', { kind: 'event', at: null }, 'note', { kind: 'note', at: now }],
+    ['an event without time becomes a note stamped with the time of the change', { kind: 'event', at: null }, 'note', { kind: 'note', at: now }],
     [
       'a timed task keeps its time as an event',
       { kind: 'todo', at: '2026-08-05T09:30', duration: 30 },
