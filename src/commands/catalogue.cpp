@@ -5,7 +5,9 @@
 #include <string>
 
 #include "beta/client_info.hpp"
+#include "commands/inputs.hpp"
 #include "commands/registry.hpp"
+#include "item/ipc.hpp"
 #include "shared/error/descriptions.hpp"
 #include "shared/platform/hotkey/status.hpp"
 #include "shared/platform/screenshot/attachment_file.hpp"
@@ -17,8 +19,9 @@ using model::desc::TypeDesc;
 using model::desc::TypeExpr;
 
 std::span<const std::span<const TypeDesc>> type_sources() {
-  static const std::array<std::span<const TypeDesc>, 5> sources = {
-      model::desc::model_types(), shared::error::error_types(), shared::platform::hotkey::hotkey_types(),
+  static const std::array<std::span<const TypeDesc>, 7> sources = {
+      model::desc::model_types(), commands::input_types(), item::ipc::save_input_types(),
+      shared::error::error_types(), shared::platform::hotkey::hotkey_types(),
       shared::platform::screenshot::attachment_file_types(), beta::beta_types()};
   return sources;
 }

@@ -10,6 +10,8 @@ namespace tolvik::testing {
 class TempDir {
  public:
   TempDir();
+  // Under `base` instead, e.g. a memory-backed folder where fsync is free.
+  explicit TempDir(const std::filesystem::path& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

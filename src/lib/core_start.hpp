@@ -1,0 +1,33 @@
+// The display-free part of start-up: find and open the database, finish the
+// file deletions left pending, and make the managed state. The application's
+// set-up step and the command driver both run it, with the same console lines.
+#pragma once
+
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "attachment/sources.hpp"
+#include "commands/managed.hpp"
+#include "shared/db/path.hpp"
+#include "shared/db/state.hpp"
+#include "shared/platform/hotkey/status.hpp"
+#include "shared/platform/selection/emitted.hpp"
+
+namespace tolvik::lib {
+
+// Owns the managed state objects for the life of the program.
+struct CoreState {
+  std::unique_ptr<shared::db::DbState> db;
+  commands::DataDir data_dir;
+  std::unique_ptr<attachment::AllowedSources> sources;
+  std::unique_ptr<shared::platform::selection::EmittedSelections> emitted;
+  std::unique_ptr<shared::platform::hotkey::HotkeyState> hotkey;  // registered later, by the gesture set-up
+
+  commands::Managed managed();
+};
+
+// Steps 1 to 6 of the set-up: an error is the text that ends the start.
+std::expected<std::unique_ptr<CoreState>, std::string> start_core(const shared::db::AppDirs& dirs);
+
+}  // namespace tolvik::lib

@@ -1,0 +1,177 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <set>
+#include <stdexcept>
+
+#include "commands/catalogue.hpp"
+#include "commands/dispatch.hpp"
+#include "lib/core_start.hpp"
+#include "shared/console.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tolvik::commands {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+const std::vector<std::string> kCatalogueOrder = {
+    "greet", "list_sidebar", "list_items", "list_all_items", "get_item", "list_today", "list_calendar", "list_trash",
+    "list_changes", "list_timeline", "list_links", "list_item_links", "list_tags", "list_people", "get_view_pref",
+    "create_item", "save_item", "purge_item", "reorder_items", "create_project", "create_folder", "set_project_status",
+    "set_folder_status", "set_folder_collapsed", "delete_project", "restore_project", "reorder_sidebar",
+    "rename_project", "rename_folder", "move_project", "purge_project", "purge_folder", "create_tag", "rename_tag",
+    "delete_tag", "create_person", "rename_person", "delete_person", "set_view_pref", "add_attachment",
+    "remove_attachment", "hotkey_status", "hotkey_permission_target", "open_attachment", "open_capture_attachment",
+    "pick_capture_attachments", "grab_selection", "request_hotkey_permission", "show_capture_window",
+    "hide_capture_window", "focus_main_window", "resize_capture_window", "capture_region", "beta_client_info"};
+
+const std::set<std::string> kCaptureGrants = {"capture_region",         "focus_main_window",       "grab_selection",
+                                              "hide_capture_window",    "open_capture_attachment", "pick_capture_attachments",
+                                              "resize_capture_window",  "show_capture_window"};
+const std::set<std::string> kMainRefused = {"grab_selection", "open_capture_attachment", "pick_capture_attachments",
+                                            "focus_main_window"};
+const std::set<std::string> kInline = {"greet", "hotkey_status", "hotkey_permission_target",
+                                       "request_hotkey_permission", "beta_client_info"};
+
+std::vector<std::string> table_names() {
+  std::vector<std::string> names;
+  for (const auto& e : command_table()) names.emplace_back(e.name);
+  return names;
+}
+
+TEST(CommandTable, CatalogueOrderAndAnsweringMode) {
+  EXPECT_THAT(table_names(), ElementsAreArray(kCatalogueOrder));
+  for (const auto& e : command_table()) {
+    SCOPED_TRACE(std::string(e.name));
+    EXPECT_EQ(e.answered_inline, kInline.contains(std::string(e.name)));
+  }
+}
+
+TEST(CommandTable, WindowGrants) {
+  for (const auto& e : command_table()) {
+    std::string name(e.name);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(window_may_call(kCaptureWindow, e), kCaptureGrants.contains(name));
+    EXPECT_EQ(window_may_call(kMainWindow, e), !kMainRefused.contains(name));
+    EXPECT_FALSE(window_may_call("other", e));
+  }
+  EXPECT_EQ(permission_name("add_attachment", true), "allow-add-attachment");
+  EXPECT_EQ(permission_name("add_attachment", false), "deny-add-attachment");
+}
+
+TEST(Catalogue, EveryNamedTypeOnceInOrderOfFirstReference) {
+  auto catalogue = build_catalogue();
+  ASSERT_EQ(catalogue["commands"].size(), kCatalogueOrder.size());
+  std::vector<std::string> names;
+  for (const auto& t : catalogue["types"]) {
+    EXPECT_NE(t["kind"], "missing") << t["name"];
+    names.push_back(t["name"]);
+  }
+  const std::set<std::string> expected = {
+      "Item",           "ItemKind",      "ItemStatus",  "Reminder",      "Project",        "Folder",
+      "ContainerStatus", "Tag",          "TagColor",    "Person",        "ObjectLink",     "LinkProvenance",
+      "ItemLinks",      "Change",        "Attachment",  "Occurrence",    "TodayRow",       "TodayBand",
+      "ViewPref",       "NewItemInput",  "ItemPatchInput", "SaveItemInput", "AppError",     "ErrorCode",
+      "AttachmentFile", "HotkeyStatus",  "BetaClientInfo"};
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
+  EXPECT_EQ(names.size(), expected.size());
+  // The first command that can fail brings AppError; the sidebar brings Folder before Project.
+  EXPECT_EQ(names.front(), "Folder");
+}
+
+TEST(Catalogue, ArgumentsTravelAsCamelCaseKeys) {
+  auto catalogue = build_catalogue();
+  for (const auto& c : catalogue["commands"]) {
+    if (c["name"] != "save_item") continue;
+    std::vector<std::string> keys;
+    for (const auto& a : c["args"]) keys.push_back(a["key"]);
+    EXPECT_THAT(keys, ElementsAreArray({"id", "saveInput", "now"}));
+  }
+}
+
+class Dispatching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto core = lib::start_core(shared::db::FixedAppDirs(dir_.path()));
+    ASSERT_TRUE(core) << core.error();
+    core_ = std::move(*core);
+    managed_ = core_->managed();
+    dispatcher_ = std::make_unique<Dispatcher>(managed_, 4);
+  }
+  Outcome call(std::string_view window, std::string_view command, Json args) {
+    return dispatcher_->call(window, command, std::move(args));
+  }
+  tolvik::testing::TempDir dir_;
+  std::unique_ptr<lib::CoreState> core_;
+  Managed managed_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+};
+
+TEST_F(Dispatching, GreetAnswersInline) {
+  auto out = call(kMainWindow, "greet", {{"name", "小明"}});
+  ASSERT_EQ(out.kind, Outcome::Kind::Ok);
+  EXPECT_EQ(out.value, "你好，小明！Tolvik 后端已就绪。");
+}
+
+TEST_F(Dispatching, RefusalsArePlainText) {
+  struct Case {
+    std::string window, command;
+    Json args;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"main", "greet", Json::object(), "invalid args `name` for command `greet`: missing required key name"},
+      {"main", "greet", {{"name", 5}}, "invalid args `name` for command `greet`: invalid type: number, expected a string"},
+      {"main", "greet", Json::array({"x"}), "invalid args for command `greet`: expected an object, got array"},
+      {"capture", "greet", {{"name", "x"}}, "command `greet` is not allowed for window `capture`"},
+      {"main", "no_such_command", Json::object(), "command `no_such_command` not found"},
+      {"main", "grab_selection", Json::object(), "command `grab_selection` is not allowed for window `main`"},
+      {"main", "hotkey_status", Json::object(), "state not managed for command `hotkey_status`: HotkeyState"},
+  };
+  for (const auto& c : cases) {
+    auto out = call(c.window, c.command, c.args);
+    EXPECT_EQ(out.kind, Outcome::Kind::Refused) << c.text;
+    EXPECT_EQ(out.text, c.text);
+  }
+}
+
+TEST_F(Dispatching, TextArgumentsParseOnceWithTheLastOfARepeatedKey) {
+  std::promise<Outcome> done;
+  dispatcher_->dispatch_text(kMainWindow, "greet", R"({"name":"a","name":"b"})",
+                             [&](Outcome o) { done.set_value(std::move(o)); });
+  auto out = done.get_future().get();
+  EXPECT_EQ(out.value, "你好，b！Tolvik 后端已就绪。");
+  std::promise<Outcome> bad;
+  dispatcher_->dispatch_text(kMainWindow, "greet", "{", [&](Outcome o) { bad.set_value(std::move(o)); });
+  EXPECT_EQ(bad.get_future().get().kind, Outcome::Kind::Refused);
+}
+
+// A command that faults while holding the database ends only its own call.
+CommandResult<void> faulting(Managed& managed) {
+  auto guard = managed.db->conn();
+  (void)guard->exec("BEGIN; CREATE TABLE scratch (x)");
+  throw std::runtime_error("boom");
+}
+
+TEST_F(Dispatching, AFaultEndsOnlyItsOwnCall) {
+  std::vector<std::string> lines;
+  console::set_sink([&](int, const std::string& l) { lines.push_back(l); });
+  auto entry = make_command<&faulting>({.name = "faulting"}, {});
+  auto out = run_guarded(entry, managed_, Json::object());
+  EXPECT_EQ(out.kind, Outcome::Kind::Refused);
+  EXPECT_EQ(out.text, "command `faulting` failed unexpectedly: boom");
+  EXPECT_TRUE(managed_.db->poisoned());
+  auto after = call(kMainWindow, "beta_client_info", Json::object());
+  EXPECT_EQ(after.kind, Outcome::Kind::Ok);
+  {
+    auto guard = managed_.db->conn();
+    EXPECT_FALSE(guard->in_transaction());
+  }
+  console::set_sink({});
+  EXPECT_THAT(lines, ::testing::Contains("[tolvik] a command panicked while holding the database; carrying on"));
+}
+
+}  // namespace
+}  // namespace tolvik::commands
