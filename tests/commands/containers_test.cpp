@@ -191,5 +191,22 @@ TEST_F(ContainerCommands, PurgeFolderMovesItsProjectsToTheTopLevel) {
   EXPECT_EQ(sidebar[1][0]["folderId"], nullptr);
 }
 
+TEST_F(ContainerCommands, ABusyDatabaseIsAnsweredAsRetryable) {
+  {
+    auto conn = db().conn();
+    ASSERT_TRUE(conn->exec("PRAGMA busy_timeout = 20"));
+  }
+  auto other = shared::db::Connection::open_default((data_dir() / "tolvik.db").string());
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+
+  auto failed = error("create_folder", {{"name", "F"}, {"now", kNow}});
+  EXPECT_EQ(failed["code"], "db");
+  EXPECT_EQ(failed["retryable"], true);
+
+  ASSERT_TRUE(other->exec("ROLLBACK"));
+  EXPECT_TRUE(ok("create_folder", {{"name", "F"}, {"now", kNow}}).is_string());
+}
+
 }  // namespace
 }  // namespace tolvik::commands::testing
