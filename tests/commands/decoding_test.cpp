@@ -105,3 +105,31 @@ TEST_F(Decoding, TheCapturePanelMayCallNoneOfThem) {
 
 }  // namespace
 }  // namespace tolvik::commands::testing
+
+namespace tolvik::commands {
+namespace {
+
+TEST(UnregisteredState, IsRefusedRatherThanReached) {
+  Managed nothing;
+  Dispatcher dispatcher(nothing, 2);
+  struct Case {
+    std::string command;
+    Json args;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"list_sidebar", Json::object(), "state not managed for command `list_sidebar`: DbState"},
+      {"get_item", {{"id", "itm_1"}}, "state not managed for command `get_item`: DbState and DataDir"},
+      {"add_attachment",
+       {{"itemId", "itm_1"}, {"sourcePath", "/tmp/x"}, {"now", "2026-08-01T09:00"}},
+       "state not managed for command `add_attachment`: DbState, DataDir and AllowedSources"},
+  };
+  for (const auto& c : cases) {
+    auto out = dispatcher.call(kMainWindow, c.command, c.args);
+    EXPECT_EQ(out.kind, Outcome::Kind::Refused) << c.command;
+    EXPECT_EQ(out.text, c.text);
+  }
+}
+
+}  // namespace
+}  // namespace tolvik::commands
