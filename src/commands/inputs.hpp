@@ -73,11 +73,4 @@ struct ArgCodec<NewItemInput> {
   static TypeRef type() { return TypeRef::named("NewItemInput"); }
 };
 
-template <>
-struct ArgCodec<ItemPatchInput> {
-  static constexpr bool kMayBeAbsent = false;
-  static Decoded<ItemPatchInput> read(const Json& v) { return read_item_patch_input(v); }
-  static TypeRef type() { return TypeRef::named("ItemPatchInput"); }
-};
-
 }  // namespace tolvik::commands
