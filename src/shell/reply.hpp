@@ -1,10 +1,12 @@
 // The answer to one `invoke` from a page.
 //
 // A Reply is handed to the command callback and may be completed from any
-// thread, once, with ok / error / refused; the answer is marshalled to the
-// main thread and settles the page's promise there. Later calls are ignored.
-// A Reply destroyed without an answer rejects the call with kDroppedReplyText,
-// so a lost task never leaves a promise pending forever.
+// thread with ok / error / refused; the answer is marshalled to the main
+// thread and settles the page's promise there. Copies share the one answer:
+// the first completion wins and later ones are ignored, so a Reply fits in a
+// std::function. When the last copy goes without an answer the call is
+// rejected with kDroppedReplyText, so a lost task never leaves a promise
+// pending forever.
 #pragma once
 
 #include <memory>
@@ -26,24 +28,19 @@ class ReplyTarget {
 class Reply {
  public:
   explicit Reply(std::unique_ptr<ReplyTarget> target);
-  Reply(Reply&&) noexcept;
-  Reply& operator=(Reply&&) noexcept;
-  Reply(const Reply&) = delete;
-  Reply& operator=(const Reply&) = delete;
-  ~Reply();
 
   // The command's value as JSON text ("null" for none).
-  void ok(std::string json);
+  void ok(std::string json) const;
   // The AppError object as JSON text.
-  void error(std::string app_error_json);
+  void error(std::string app_error_json) const;
   // A plain-text refusal (not granted, missing or undecodable argument).
-  void refused(std::string text);
+  void refused(std::string text) const;
 
-  bool pending() const { return target_ != nullptr; }
+  bool pending() const;
 
  private:
-  void complete(AnswerKind kind, std::string text);
-  std::unique_ptr<ReplyTarget> target_;
+  class State;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace tolvik::shell

@@ -126,13 +126,31 @@ TEST_F(MainThread, ReplyAnswersOnceAndOnTheMainThread) {
   EXPECT_EQ(log->threads[1], std::this_thread::get_id());
 }
 
+TEST_F(MainThread, CopiesOfAReplyShareOneAnswer) {
+  auto log = std::make_shared<RecordingTarget::Log>();
+  Reply reply(std::make_unique<RecordingTarget>(log));
+  Reply copy = reply;
+  std::thread([copy] { copy.refused("first"); }).join();
+  reply.ok("2");
+  copy.ok("3");
+  ASSERT_TRUE(spin_until([&] { return log->envelopes.size() == 1; }));
+  EXPECT_EQ(log->envelopes[0], R"({"refused":"first"})");
+  EXPECT_FALSE(reply.pending());
+}
+
 TEST_F(MainThread, DroppedReplyRejectsWithPlainText) {
   auto log = std::make_shared<RecordingTarget::Log>();
   { Reply forgotten(std::make_unique<RecordingTarget>(log)); }
   std::thread([reply = Reply(std::make_unique<RecordingTarget>(log))] {}).join();
   Reply moved_over(std::make_unique<RecordingTarget>(log));
   moved_over = Reply(std::make_unique<RecordingTarget>(std::make_shared<RecordingTarget::Log>()));
-  ASSERT_TRUE(spin_until([&] { return log->envelopes.size() == 3; }));
+  {
+    Reply first(std::make_unique<RecordingTarget>(log));
+    Reply second = first;
+    first = moved_over;
+    EXPECT_TRUE(second.pending());  // one copy left: no answer yet
+  }  // the last copy goes
+  ASSERT_TRUE(spin_until([&] { return log->envelopes.size() == 4; }));
   for (const auto& envelope : log->envelopes) {
     EXPECT_EQ(envelope, R"({"refused":"the command ended without an answer"})");
   }
