@@ -1,7 +1,8 @@
 // A small stand-in for a fuzzing engine, for builds without one: runs the
 // entry point over every seed file, then over deterministic mutations of
-// them (bit flips, byte changes, insertions, deletions, JSON tokens and
-// splices of two seeds) until a number of runs or a time limit is reached.
+// them (JSON-aware node changes; bit flips, byte changes, insertions,
+// deletions, JSON tokens and splices of two seeds) until a number of runs or
+// a time limit is reached.
 //
 //   run_fuzz [--runs N] [--seconds S] [--seed X] [--max-len L] PATH...
 //
@@ -22,9 +23,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -80,8 +84,59 @@ const std::string_view kTokens[] = {
     "\"rule\"", "\"minutesBefore\"", "\"duration\"", "\"at\"", "\"status\"", "\"todo\"", "\"event\"",
     "\"active\"", "\"Active\"", "\"prj_\"", "\"fld_\"", "\"itm_\"", "\"\\u0000\"", "\"\\ud800\""};
 
+// Values a JSON-aware step puts in place of one node.
+nlohmann::json replacement(XorShift& rng) {
+  switch (rng.below(10)) {
+    case 0: return nullptr;
+    case 1: return rng.below(2) == 0;
+    case 2: return static_cast<std::int64_t>(rng.next());
+    case 3: return std::numeric_limits<std::uint64_t>::max();
+    case 4: return 30.5;
+    case 5: return "";
+    case 6: return nlohmann::json::array();
+    case 7: return nlohmann::json::object();
+    case 8: return nlohmann::json::array({nullptr});
+    default: {
+      const std::string_view token = kTokens[rng.below(std::size(kTokens))];
+      return std::string(token);
+    }
+  }
+}
+
+// Replaces, removes or adds one node of a seed that parses, keeping it valid
+// JSON so that the step reaches the readers and the commands behind them.
+bool mutate_json(Bytes& bytes, XorShift& rng) {
+  nlohmann::json value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (value.is_discarded()) return false;
+  nlohmann::json* node = &value;
+  // Walk down a few levels at random.
+  for (int depth = 0; depth < 4 && (node->is_object() || node->is_array()) && !node->empty(); ++depth) {
+    if (rng.below(3) == 0) break;
+    auto it = node->begin();
+    std::advance(it, static_cast<std::ptrdiff_t>(rng.below(node->size())));
+    node = &*it;
+  }
+  if (node->is_object() && !node->empty() && rng.below(3) == 0) {
+    auto it = node->begin();
+    std::advance(it, static_cast<std::ptrdiff_t>(rng.below(node->size())));
+    node->erase(it);
+  } else if (node->is_array() && rng.below(3) == 0) {
+    node->push_back(replacement(rng));
+  } else {
+    *node = replacement(rng);
+  }
+  const std::string text = value.dump();
+  bytes.assign(text.begin(), text.end());
+  return true;
+}
+
 Bytes mutate(const std::vector<Bytes>& corpus, XorShift& rng, std::size_t max_len) {
   Bytes out = corpus[rng.below(corpus.size())];
+  // Half the time, a JSON-aware change alone.
+  if (rng.below(2) == 0 && mutate_json(out, rng)) {
+    if (out.size() > max_len) out.resize(max_len);
+    return out;
+  }
   const std::size_t steps = 1 + rng.below(4);
   for (std::size_t s = 0; s < steps; ++s) {
     switch (rng.below(6)) {
