@@ -51,7 +51,28 @@ bool start_xvfb() {
   return true;
 }
 
+pid_t g_openbox = 0;
+
+void stop_openbox() {
+  if (g_openbox <= 0) return;
+  kill(g_openbox, SIGTERM);
+  waitpid(g_openbox, nullptr, 0);
+  g_openbox = 0;
+}
+
 }  // namespace
+
+void ensure_window_manager() {
+  if (g_openbox != 0) return;
+  pid_t pid = fork();
+  if (pid < 0) return;
+  if (pid == 0) {
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  g_openbox = pid;
+  std::atexit(stop_openbox);
+}
 
 bool ensure_display() {
   static const bool ready = [] {

@@ -11,6 +11,10 @@ namespace tolvik::shell::testing {
 // Returns false when no display could be had.
 bool ensure_display();
 
+// Starts openbox on the display for this process (stopped at exit); a
+// display that already has a window manager keeps it.
+void ensure_window_manager();
+
 // Turns the default main loop until `done` is true or the time is up.
 bool spin_until(const std::function<bool()>& done,
                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
