@@ -29,7 +29,6 @@ struct Shell::Core final : WindowHost {
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows;
   GMainLoop* loop = nullptr;
   bool quit_asked = false;
-  Shell* owner = nullptr;
 
   ~Core() {
     windows.clear();
@@ -105,7 +104,11 @@ struct Shell::Core final : WindowHost {
     // Destroying the window inside its own signal handler would pull the
     // widget from under GTK; the loop's next turn does it.
     std::string label = window.label();
-    (void)main_thread::post([this, label] { windows.erase(label); });
+    Window* closed = &window;
+    (void)main_thread::post([this, label, closed] {
+      // Only the window that was closed, not a newer one under its label.
+      if (find(label) == closed) windows.erase(label);
+    });
   }
 
   void quit_requested() override {
@@ -133,7 +136,7 @@ std::expected<std::unique_ptr<Shell>, std::string> Shell::create(ShellOptions op
   return std::unique_ptr<Shell>(new Shell(std::move(core)));
 }
 
-Shell::Shell(std::shared_ptr<Core> core) : core_(std::move(core)) { core_->owner = this; }
+Shell::Shell(std::shared_ptr<Core> core) : core_(std::move(core)) {}
 
 Shell::~Shell() {
   core_->windows.clear();
@@ -150,19 +153,19 @@ int Shell::run(const std::vector<WindowConfig>& windows, SetupStep setup) {
       return 1;
     }
   }
-  core_->loop = g_main_loop_new(nullptr, FALSE);
-  int status = 0;
-  auto started = main_thread::post([this, &status, setup = std::move(setup)] {
+  if (core_->loop == nullptr) core_->loop = g_main_loop_new(nullptr, FALSE);
+  auto status = std::make_shared<int>(0);
+  auto started = main_thread::post([this, status, setup = std::move(setup)] {
     if (!setup) return;
     if (auto done = setup(*this); !done) {
       console::error("start-up failed: " + done.error());
-      status = 1;
+      *status = 1;
       core_->quit_requested();
     }
   });
   if (!started) return 1;
   if (!core_->quit_asked) g_main_loop_run(core_->loop);
-  return status;
+  return *status;
 }
 
 void Shell::quit() {
