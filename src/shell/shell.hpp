@@ -20,8 +20,17 @@
 //
 // Threads: create, run, create_window, window and the Window methods run on
 // the main thread; emit_to, emit_all and quit from any thread; a Reply from
-// any thread. Work for the main thread goes through run_on_main or
-// on_main_thread (main_thread.hpp).
+// any thread. The command callback and both hooks are called on the main
+// thread, so a command answered inside the callback is answered there. Work
+// for the main thread goes through run_on_main or on_main_thread
+// (main_thread.hpp).
+//
+// The pieces: window_config.hpp (what a window is built from), window.hpp
+// (one window: show, hide, focus, geometry), display.hpp (monitors, pointer),
+// reply.hpp (answering a call), drag_events.hpp (file drags as page events),
+// opener.hpp (URLs and files to the desktop), process.hpp (restart),
+// assets.hpp and directory_assets.hpp (page files), csp.hpp (page policy),
+// app_uri.hpp (the app scheme), bridge_script.hpp (the page side).
 #pragma once
 
 #include <expected>
