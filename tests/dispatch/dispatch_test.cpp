@@ -173,5 +173,34 @@ TEST_F(Dispatching, AFaultEndsOnlyItsOwnCall) {
   EXPECT_THAT(lines, ::testing::Contains("[tolvik] a command panicked while holding the database; carrying on"));
 }
 
+TEST_F(Dispatching, ABusyDatabaseIsARetryableError) {
+  // Another process holding the write lock past the busy timeout.
+  auto other = shared::db::Connection::open_default((dir_ / "tolvik.db").string());
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+  auto out = call(kMainWindow, "create_tag", {{"name", "t"}, {"color", "blue"}, {"now", "2026-12-16T09:00"}});
+  ASSERT_EQ(out.kind, Outcome::Kind::Error) << out.text;
+  EXPECT_EQ(out.value["code"], "db");
+  EXPECT_EQ(out.value["retryable"], true);
+  ASSERT_TRUE(other->exec("ROLLBACK"));
+  // A refusal by the bridge carries no retry flag at all.
+  auto refused = call(kMainWindow, "create_tag", {{"name", "t"}, {"color", "Blue"}, {"now", "2026-12-16T09:00"}});
+  EXPECT_EQ(refused.kind, Outcome::Kind::Refused);
+  EXPECT_TRUE(refused.value.is_null());
+}
+
+TEST_F(Dispatching, ARefusedCallWritesNothing) {
+  auto out = call(kMainWindow, "create_item", {{"now", "2026-12-16T09:00"}});
+  EXPECT_EQ(out.kind, Outcome::Kind::Refused);
+  EXPECT_EQ(out.text, "invalid args `item` for command `create_item`: missing required key item");
+  auto capture = call(kCaptureWindow, "save_item", {{"id", "itm_x"}, {"saveInput", Json::object()}, {"now", "x"}});
+  EXPECT_EQ(capture.text, "command `save_item` is not allowed for window `capture`");
+  auto guard = managed_.db->conn();
+  auto count = guard->query_one<std::int64_t>(
+      "SELECT (SELECT count(*) FROM item) + (SELECT count(*) FROM change)",
+      [](shared::db::Statement& s) -> shared::db::DbResult<std::int64_t> { return s.column_int64(0); });
+  EXPECT_EQ(**count, 0);
+}
+
 }  // namespace
 }  // namespace tolvik::commands
