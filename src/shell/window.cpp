@@ -140,6 +140,8 @@ void Window::build(WebKitWebContext* context) {
     webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &clear);
   }
   gtk_container_add(GTK_CONTAINER(window_), view_);
+  // A window the person cannot resize takes its size from its content.
+  if (!config_.resizable) gtk_widget_set_size_request(view_, config_.size.width, config_.size.height);
   gtk_widget_show(view_);
 
   connect_bridge();
@@ -217,8 +219,15 @@ int Window::scale_factor() const { return gtk_widget_get_scale_factor(window_); 
 
 void Window::set_size(PhysicalSize size) {
   int scale = scale_factor();
-  gtk_window_resize(GTK_WINDOW(window_), std::max(1, logical(size.width, scale)),
-                    std::max(1, logical(size.height, scale)));
+  int width = std::max(1, logical(size.width, scale));
+  int height = std::max(1, logical(size.height, scale));
+  // GTK ignores resize requests for a fixed-size window; it keeps to its
+  // default size and its content's size request, so both follow.
+  if (!config_.resizable) {
+    gtk_widget_set_size_request(view_, width, height);
+    gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+  }
+  gtk_window_resize(GTK_WINDOW(window_), width, height);
 }
 
 void Window::set_position(PhysicalPosition position) {

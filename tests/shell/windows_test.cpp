@@ -78,17 +78,31 @@ TEST_F(ShellWindows, ClosingHidesTheMainWindowAndDestroysOthers) {
 }
 
 TEST_F(ShellWindows, PositionAndSizeInPhysicalPixels) {
-  Window& w = open("panel", "second.html");
-  w.set_position({120, 340});
-  w.set_size({500, 200});
-  ASSERT_TRUE(spin_until([&] {
-    auto at = w.outer_position();
-    auto size = w.inner_size();
-    return at && size && *at == PhysicalPosition{120, 340} && *size == PhysicalSize{500, 200};
-  })) << "position or size did not follow";
-  w.hide();
-  EXPECT_FALSE(w.is_visible());
-  EXPECT_FALSE(w.outer_position());  // nothing to read while hidden
+  for (bool resizable : {true, false}) {
+    SCOPED_TRACE(resizable ? "resizable" : "fixed size");
+    WindowConfig config;
+    config.label = resizable ? "resizable" : "fixed";
+    config.page = "second.html";
+    config.resizable = resizable;
+    auto built = shell->create_window(config);
+    ASSERT_TRUE(built) << built.error();
+    Window& w = **built;
+    w.set_position({120, 340});
+    w.set_size({500, 200});
+    ASSERT_TRUE(spin_until([&] {
+      auto at = w.outer_position();
+      auto size = w.inner_size();
+      return at && size && *at == PhysicalPosition{120, 340} && *size == PhysicalSize{500, 200};
+    })) << "position or size did not follow: " << (w.outer_position() ? w.outer_position()->x : -1) << ","
+        << (w.outer_position() ? w.outer_position()->y : -1) << " "
+        << (w.inner_size() ? w.inner_size()->width : -1) << "x" << (w.inner_size() ? w.inner_size()->height : -1);
+    w.set_size({640, 128});  // the panel is sized by its page, again and again
+    ASSERT_TRUE(spin_until([&] { return w.inner_size() == PhysicalSize{640, 128}; }));
+    w.hide();
+    EXPECT_FALSE(w.is_visible());
+    EXPECT_FALSE(w.outer_position());  // nothing to read while hidden
+    EXPECT_TRUE(wait_loaded(w));
+  }
 }
 
 TEST_F(ShellWindows, PanelOptionsReachTheToolkitWindow) {
