@@ -1,0 +1,52 @@
+// Reading the selection once, when a gesture brings the panel up or the page
+// asks: straight from the application, and when that gives nothing, by a
+// synthesised copy through the clipboard, which is saved first and put back
+// afterwards.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/platform/selection/emitted.hpp"
+#include "shared/platform/selection/grab_lock.hpp"
+#include "shared/platform/selection/sources.hpp"
+
+namespace tolvik::shared::platform::selection {
+
+inline constexpr std::string_view kMarkerPrefix = "__tolvik_selection_";
+inline constexpr std::chrono::milliseconds kCopyWait{300};
+inline constexpr std::chrono::milliseconds kCopyPollStep{12};
+
+// "__tolvik_selection_<pid>_<nanoseconds since the epoch>__".
+std::string make_marker(Pid own_pid, std::uint64_t epoch_nanos);
+// Any text that begins like a marker, this grab's or another's.
+bool is_marker(std::string_view text);
+// Nanoseconds since the Unix epoch, 0 when the clock stands before it.
+std::uint64_t epoch_nanos_now();
+
+struct GrabDeps {
+  SelectionReader& reader;
+  Clipboard& clipboard;
+  KeySynthesiser& keys;
+  GrabLock& running;  // one clipboard grab at a time
+  Pid own_pid = 0;
+  std::function<std::chrono::steady_clock::time_point()> now;
+  std::function<void(std::chrono::milliseconds)> sleep;
+  std::function<std::uint64_t()> epoch_nanos = &epoch_nanos_now;
+};
+
+// The selected text of that application (or of the one in front), or none.
+std::optional<std::string> grab_selected_text(std::optional<Pid> pid, const GrabDeps& deps);
+
+// The grab task: a text found goes to emit_selection.
+void run_grab(std::optional<Pid> pid, const GrabDeps& deps, EmittedSelections& emitted,
+              commands::EventSink& events);
+
+// The lock the application's grabs share.
+GrabLock& grab_running();
+
+}  // namespace tolvik::shared::platform::selection
