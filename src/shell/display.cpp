@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "shell/window.hpp"
+
 namespace tolvik::shell {
 namespace {
 
@@ -48,6 +50,18 @@ std::optional<MonitorInfo> primary_monitor() {
   if (display == nullptr) return std::nullopt;
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
   if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return std::nullopt;
+  return describe(monitor);
+}
+
+}  // namespace tolvik::shell
+
+namespace tolvik::shell {
+
+std::optional<MonitorInfo> monitor_of(const Window& window) {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window.native_window()));
+  if (native == nullptr || !window.is_visible()) return std::nullopt;
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(native), native);
   if (monitor == nullptr) return std::nullopt;
   return describe(monitor);
 }

@@ -7,6 +7,8 @@
 
 namespace tolvik::shell {
 
+class Window;
+
 struct MonitorInfo {
   PhysicalRect bounds;
   PhysicalRect work_area;  // without panels and docks
@@ -18,5 +20,7 @@ std::optional<PhysicalPosition> pointer_position();
 std::optional<MonitorInfo> monitor_containing(PhysicalPosition point);
 // The primary monitor, else the first one.
 std::optional<MonitorInfo> primary_monitor();
+// The monitor a shown window is mostly on.
+std::optional<MonitorInfo> monitor_of(const Window& window);
 
 }  // namespace tolvik::shell

@@ -25,7 +25,7 @@
 // for the main thread goes through run_on_main or on_main_thread
 // (main_thread.hpp).
 //
-// The pieces: window_config.hpp (what a window is built from), window.hpp
+// Files: window_config.hpp (what a window is built from), window.hpp
 // (one window: show, hide, focus, geometry), display.hpp (monitors, pointer),
 // reply.hpp (answering a call), drag_events.hpp (file drags as page events),
 // opener.hpp (URLs and files to the desktop), process.hpp (restart),

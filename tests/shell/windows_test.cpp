@@ -149,6 +149,13 @@ TEST_F(ShellWindows, MonitorsOfTheDisplay) {
   ASSERT_TRUE(under);
   EXPECT_EQ(under->bounds, primary->bounds);  // one monitor
   EXPECT_FALSE(monitor_containing({-5, -5}));
+
+  Window& w = open("main");
+  auto of_window = monitor_of(w);
+  ASSERT_TRUE(of_window);
+  EXPECT_EQ(of_window->bounds, primary->bounds);
+  w.hide();
+  EXPECT_FALSE(monitor_of(w));
 }
 
 }  // namespace
