@@ -23,8 +23,8 @@ CommandResult<void> remove_attachment(Managed& managed, std::string id) {
 }
 
 CommandResult<void> open_attachment(Managed& managed, std::string id) {
-  static attachment::SystemOpener system_opener;
-  return open_attachment_with(managed, system_opener, id);
+  if (!managed.opener) return std::unexpected(AppError::internal("no opener is registered"));
+  return open_attachment_with(managed, *managed.opener, id);
 }
 
 CommandResult<void> open_attachment_with(Managed& managed, attachment::Opener& opener, const std::string& id) {

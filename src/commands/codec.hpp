@@ -176,6 +176,7 @@ template <class T>
 struct ResultCodec<std::vector<T>> {
   static OrderedJson write(const std::vector<T>& v) {
     OrderedJson j = OrderedJson::array();
+    j.get_ref<OrderedJson::array_t&>().reserve(v.size());
     for (const auto& e : v) j.push_back(ResultCodec<T>::write(e));
     return j;
   }
@@ -191,7 +192,11 @@ struct ResultCodec<std::optional<T>> {
 template <class A, class B>
 struct ResultCodec<std::pair<A, B>> {
   static OrderedJson write(const std::pair<A, B>& v) {
-    return OrderedJson::array({ResultCodec<A>::write(v.first), ResultCodec<B>::write(v.second)});
+    // Built by moves: an initializer list would copy both halves.
+    OrderedJson j = OrderedJson::array();
+    j.push_back(ResultCodec<A>::write(v.first));
+    j.push_back(ResultCodec<B>::write(v.second));
+    return j;
   }
   static TypeRef type() { return TypeRef::pair(ResultCodec<A>::type(), ResultCodec<B>::type()); }
 };

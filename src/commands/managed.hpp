@@ -11,6 +11,7 @@ class DbState;
 }
 namespace tolvik::attachment {
 class AllowedSources;
+class Opener;
 }
 namespace tolvik::shared::platform::hotkey {
 struct HotkeyState;
@@ -40,6 +41,7 @@ struct Managed {
   attachment::AllowedSources* sources = nullptr;
   shared::platform::hotkey::HotkeyState* hotkey = nullptr;
   EventSink* events = nullptr;
+  attachment::Opener* opener = nullptr;  // hands files to the desktop
   Platform* platform = nullptr;
 };
 

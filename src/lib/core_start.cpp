@@ -12,6 +12,7 @@ commands::Managed CoreState::managed() {
   m.data_dir = &data_dir;
   m.sources = sources.get();
   m.hotkey = hotkey.get();
+  m.opener = opener.get();
   return m;
 }
 
@@ -29,6 +30,7 @@ std::expected<std::unique_ptr<CoreState>, std::string> start_core(const shared::
   state->db = std::make_unique<shared::db::DbState>(std::move(*conn));
   state->sources = std::make_unique<attachment::AllowedSources>();
   state->emitted = std::make_unique<shared::platform::selection::EmittedSelections>();
+  state->opener = std::make_unique<attachment::SystemOpener>();
   return state;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "attachment/opener.hpp"
 #include "attachment/sources.hpp"
 #include "commands/managed.hpp"
 #include "shared/db/path.hpp"
@@ -23,6 +24,7 @@ struct CoreState {
   std::unique_ptr<attachment::AllowedSources> sources;
   std::unique_ptr<shared::platform::selection::EmittedSelections> emitted;
   std::unique_ptr<shared::platform::hotkey::HotkeyState> hotkey;  // registered later, by the gesture set-up
+  std::unique_ptr<attachment::Opener> opener;  // the system's, or a recording one without a desktop
 
   commands::Managed managed();
 };

@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
     std::cerr << core.error() << "\n";
     return 1;
   }
+  // Without a desktop, files are not handed to other programs: the opener
+  // only records what it was asked to open.
+  (*core)->opener = std::make_unique<attachment::RecordingOpener>();
   commands::Managed managed = (*core)->managed();
   commands::Dispatcher dispatcher(managed);
 
