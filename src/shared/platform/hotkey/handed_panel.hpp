@@ -1,0 +1,33 @@
+// The gestures' panel work on the main thread, over the panel operations and
+// the frontmost application. `HandOver` runs a step there and waits for it;
+// its error is the hand-over's text.
+#pragma once
+
+#include <functional>
+
+#include "shared/platform/capture_panel/operations.hpp"
+#include "shared/platform/hotkey/gestures.hpp"
+
+namespace tolvik::shared::platform::hotkey {
+
+using HandOver = std::function<std::expected<void, std::string>(const std::function<void()>& step)>;
+
+class HandedPanel final : public GesturePanel {
+ public:
+  HandedPanel(HandOver hand_over, capture_panel::PanelContext panel, selection::FrontmostApp& frontmost)
+      : hand_over_(std::move(hand_over)), panel_(panel), frontmost_(frontmost) {}
+
+  std::expected<bool, std::string> is_visible() override;
+  std::expected<void, std::string> hide() override;
+  std::expected<std::optional<Pid>, std::string> note_frontmost_and_show() override;
+  std::expected<PanelState, std::string> state() override;
+  std::expected<void, std::string> show() override;
+
+ private:
+  bool visible() const { return panel_.panel.registered() && panel_.panel.is_visible(); }
+  HandOver hand_over_;
+  capture_panel::PanelContext panel_;
+  selection::FrontmostApp& frontmost_;
+};
+
+}  // namespace tolvik::shared::platform::hotkey
