@@ -1,0 +1,29 @@
+#include "lib/app/reply_bridge.hpp"
+
+namespace tolvik::app {
+
+namespace {
+// A stray invalid UTF-8 byte becomes U+FFFD instead of throwing.
+std::string text_of(const commands::OrderedJson& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+}  // namespace
+
+void complete(const shell::Reply& reply, const commands::Outcome& outcome) {
+  using Kind = commands::Outcome::Kind;
+  switch (outcome.kind) {
+    case Kind::Ok: reply.ok(text_of(outcome.value)); return;
+    case Kind::Error: reply.error(text_of(outcome.value)); return;
+    case Kind::Refused: reply.refused(outcome.text); return;
+  }
+}
+
+shell::CommandHandler command_handler(commands::Dispatcher& dispatcher) {
+  return [&dispatcher](const std::string& window, const std::string& command, const std::string& args,
+                       shell::Reply reply) {
+    dispatcher.dispatch_text(window, command, args,
+                             [reply = std::move(reply)](commands::Outcome outcome) { complete(reply, outcome); });
+  };
+}
+
+}  // namespace tolvik::app

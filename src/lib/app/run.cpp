@@ -1,0 +1,62 @@
+#include "lib/app/run.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/dispatch.hpp"
+#include "lib/app/debug_script.hpp"
+#include "lib/app/drop_hook.hpp"
+#include "lib/app/reply_bridge.hpp"
+#include "lib/app/setup.hpp"
+#include "lib/app/shell_events.hpp"
+#include "lib/app/ui_assets.hpp"
+#include "shared/console.hpp"
+#include "shell/shell.hpp"
+
+namespace tolvik {
+
+int run(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  // Owned here for the whole run; watcher threads hold what they need by
+  // shared pointer.
+  app::AppState state;
+  lib::NoDesktop desktop;
+  commands::Dispatcher dispatcher(state.managed);
+
+  // The order the shell sets things up in: the process part (restart with
+  // these arguments), the opener (the main window's shell grants), the
+  // dispatcher, the window-event hook, then the set-up step in run().
+  shell::ShellOptions options;
+  options.assets = std::make_shared<shell::EmbeddedAssetSource>(app::built_in_ui_files());
+  options.argv = args;
+  options.on_command = app::command_handler(dispatcher);
+  options.on_window_event = [&](const shell::WindowEvent& event) {
+    app::on_window_event(event, state.managed.sources, desktop);
+  };
+  auto created = shell::Shell::create(std::move(options));
+  if (!created) {
+    console::error(created.error());
+    return 1;
+  }
+  shell::Shell& shell = **created;
+  app::ShellEvents events(shell);
+  state.managed.events = &events;
+
+  shared::db::XdgAppDirs dirs;
+  auto script = app::debug_script_path(args);
+  int status = shell.run({shell::main_window_config()}, [&](shell::Shell& s) -> std::expected<void, std::string> {
+    if (auto done = app::set_up(state, dirs, desktop); !done) return done;
+    if (script) {
+      if (shell::Window* main = s.window(commands::kMainWindow)) {
+        if (auto started = app::run_after_load(*main, *script); !started) console::error(started.error());
+      }
+    }
+    return {};
+  });
+  // Finish running tasks while the state they use still exists.
+  dispatcher.shut_down();
+  return status;
+}
+
+}  // namespace tolvik

@@ -1,0 +1,31 @@
+// The application's set-up step: run once on the main thread after the main
+// window exists. It opens the database, registers the managed state and
+// starts the desktop integration.
+#pragma once
+
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "commands/managed.hpp"
+#include "lib/core_start.hpp"
+#include "lib/hotkey_gate.hpp"
+#include "lib/platform_hooks.hpp"
+#include "shared/db/path.hpp"
+
+namespace tolvik::app {
+
+// What start-up registers, kept for the life of the process. The dispatcher
+// holds `managed` from the start; the set-up step fills it in.
+struct AppState {
+  std::unique_ptr<lib::CoreState> core;
+  std::shared_ptr<lib::HotkeyGate> hotkey_reports = std::make_shared<lib::HotkeyGate>();
+  commands::Managed managed;
+};
+
+// Only resolving the data directory and opening the database fail it; the
+// error is the text the start ends with.
+std::expected<void, std::string> set_up(AppState& state, const shared::db::AppDirs& dirs,
+                                        lib::DesktopIntegration& desktop);
+
+}  // namespace tolvik::app

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "app/app_support.hpp"
+#include "lib/app/reply_bridge.hpp"
+#include "lib/app/setup.hpp"
+#include "shell/main_thread.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tolvik::app::testing {
+namespace {
+
+using nlohmann::json;
+
+// Collects the envelope a reply delivers.
+struct Envelope {
+  std::optional<std::string> text;
+};
+class Target final : public shell::ReplyTarget {
+ public:
+  explicit Target(std::shared_ptr<Envelope> into) : into_(std::move(into)) {}
+  void deliver(std::string envelope) override { into_->text = std::move(envelope); }
+
+ private:
+  std::shared_ptr<Envelope> into_;
+};
+
+class ReplyBridge : public ::testing::Test {
+ protected:
+  void SetUp() override { shell::main_thread::bind(); }
+  void TearDown() override { shell::main_thread::unbind(); }
+
+  // Turns the main context until the reply arrived; gives it parsed.
+  json wait(const std::shared_ptr<Envelope>& envelope) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!envelope->text && std::chrono::steady_clock::now() < until) g_main_context_iteration(nullptr, FALSE);
+    return envelope->text ? json::parse(*envelope->text) : json();
+  }
+};
+
+TEST_F(ReplyBridge, EachOutcomeCompletesTheReplyWithItsKind) {
+  auto not_found = shared::error::AppError::not_found("找不到记录：x");
+  struct Case {
+    commands::Outcome outcome;
+    const char* envelope;
+  };
+  const Case cases[] = {
+      {commands::Outcome::ok(commands::OrderedJson{{"b", 1}, {"a", "你好"}}), R"({"ok":{"b":1,"a":"你好"}})"},
+      {commands::Outcome::ok(nullptr), R"({"ok":null})"},
+      {commands::Outcome::error(not_found), R"({"error":{"code":"notFound","message":"找不到记录：x","retryable":false}})"},
+      {commands::Outcome::refused("not granted"), R"({"refused":"not granted"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.envelope);
+    auto envelope = std::make_shared<Envelope>();
+    complete(shell::Reply(std::make_unique<Target>(envelope)), c.outcome);
+    EXPECT_EQ(wait(envelope).dump(), json::parse(c.envelope).dump());
+  }
+}
+
+TEST_F(ReplyBridge, PageCallsReachTheDispatcherWithTheirWindow) {
+  tolvik::testing::TempDir dir;
+  Log log;
+  FakeDesktop desktop(log);
+  AppState state;
+  ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(dir / "data"), desktop));
+  commands::Dispatcher dispatcher(state.managed, 2);
+  auto handler = command_handler(dispatcher);
+
+  struct Case {
+    const char* window;
+    const char* command;
+    const char* args;
+    const char* envelope;  // null: only the kind is checked
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"main", "greet", R"({"name":"小明"})", R"({"ok":"你好，小明！Tolvik 后端已就绪。"})", "ok"},
+      {"main", "hotkey_status", "{}", R"({"ok":"NeedsPermission"})", "ok"},
+      {"main", "list_all_items", "{}", R"({"ok":[]})", "ok"},  // a task on the pool
+      {"capture", "greet", R"({"name":"小明"})", nullptr, "refused"},
+      {"capture", "list_all_items", "{}", nullptr, "refused"},
+      {"main", "greet", "{}", nullptr, "refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.command);
+    auto envelope = std::make_shared<Envelope>();
+    handler(c.window, c.command, c.args, shell::Reply(std::make_unique<Target>(envelope)));
+    json answer = wait(envelope);
+    ASSERT_TRUE(answer.is_object()) << "no answer";
+    EXPECT_TRUE(answer.contains(c.kind)) << answer.dump();
+    if (c.envelope) {
+      EXPECT_EQ(answer.dump(), json::parse(c.envelope).dump());
+    }
+  }
+  dispatcher.shut_down();
+}
+
+}  // namespace
+}  // namespace tolvik::app::testing

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "app/app_support.hpp"
+#include "lib/app/setup.hpp"
+#include "shared/db/sqlite.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tolvik::app::testing {
+namespace {
+
+using shared::platform::hotkey::HotkeyStatus;
+using tolvik::testing::TempDir;
+
+struct NullEvents final : commands::EventSink {
+  void emit_all(const std::string&, const std::string&) override {}
+  void emit_to(const std::string&, const std::string&, const std::string&) override {}
+};
+
+TEST(SetUp, RunsItsStepsInOrderWithTheirConsoleLines) {
+  struct Case {
+    const char* name;
+    std::expected<void, std::string> panel;
+    HotkeyStatus first;
+    std::vector<std::string> middle;  // between the db line and the gesture line
+    const char* gesture;
+  };
+  const Case cases[] = {
+      {"panel built", {}, HotkeyStatus::NeedsPermission, {"init_capture_panel", "spawn_keyboard_watcher"},
+       "out: [tolvik] global gesture: NeedsPermission"},
+      {"panel failed",
+       std::unexpected(std::string("could not build the capture panel: no panel window")),
+       HotkeyStatus::Listening,
+       {"init_capture_panel", "err: [tolvik] could not build the capture panel: no panel window",
+        "spawn_keyboard_watcher"},
+       "out: [tolvik] global gesture: Listening"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto data = dir / "data";
+    Log log;
+    FakeDesktop desktop(log);
+    desktop.panel_result = c.panel;
+    desktop.first = c.first;
+    AppState state;
+    NullEvents events;
+    state.managed.events = &events;
+
+    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(data), desktop));
+
+    std::vector<std::string> expected = {"out: [tolvik] db at " + (data / "tolvik.db").string()};
+    expected.insert(expected.end(), c.middle.begin(), c.middle.end());
+    expected.push_back(c.gesture);
+    expected.push_back("spawn_selection_watcher");
+    EXPECT_EQ(log.entries(), expected);
+
+    // Every managed object is registered, and what was there before stays.
+    ASSERT_NE(state.managed.db, nullptr);
+    ASSERT_NE(state.managed.data_dir, nullptr);
+    EXPECT_EQ(state.managed.data_dir->path, data);
+    EXPECT_NE(state.managed.sources, nullptr);
+    ASSERT_NE(state.managed.hotkey, nullptr);
+    EXPECT_EQ(*state.managed.hotkey->status.lock(), c.first);
+    EXPECT_EQ(state.managed.events, &events);
+    ASSERT_NE(state.core, nullptr);
+    EXPECT_NE(state.core->emitted, nullptr);
+  }
+}
+
+TEST(SetUp, ASecondStartOnTheSameDirectoryFindsTheCurrentSchema) {
+  TempDir dir;
+  auto data = dir / "data";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Log log;
+    FakeDesktop desktop(log);
+    AppState state;
+    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(data), desktop));
+    EXPECT_EQ(log.entries().front(), "out: [tolvik] db at " + (data / "tolvik.db").string());
+  }
+  auto conn = shared::db::Connection::open_default((data / "tolvik.db").string());
+  ASSERT_TRUE(conn);
+  auto version = conn->query_one<std::string>(
+      "SELECT value FROM meta WHERE key = 'schema_version'",
+      [](shared::db::Statement& s) -> shared::db::DbResult<std::string> { return s.column_text(0); });
+  ASSERT_TRUE(version);
+  ASSERT_TRUE(*version);
+  EXPECT_EQ(**version, "6");
+}
+
+TEST(SetUp, FailsWithoutRegisteringOrStartingAnything) {
+  TempDir dir;
+  // A data directory under a plain file cannot be made; a newer schema
+  // cannot be opened.
+  std::ofstream(dir / "file") << "x";
+  auto newer = dir / "newer";
+  {
+    Log log;
+    FakeDesktop desktop(log);
+    AppState state;
+    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(newer), desktop));
+  }
+  {
+    auto conn = shared::db::Connection::open_default((newer / "tolvik.db").string());
+    ASSERT_TRUE(conn->exec("UPDATE meta SET value = '9' WHERE key = 'schema_version'"));
+  }
+  for (const auto& data : {dir / "file" / "data", newer}) {
+    SCOPED_TRACE(data.string());
+    Log log;
+    FakeDesktop desktop(log);
+    AppState state;
+    auto done = set_up(state, shared::db::FixedAppDirs(data), desktop);
+    ASSERT_FALSE(done);
+    EXPECT_FALSE(done.error().empty());
+    EXPECT_EQ(log.entries(), std::vector<std::string>{});
+    EXPECT_EQ(state.managed.db, nullptr);
+    EXPECT_EQ(state.managed.sources, nullptr);
+    EXPECT_EQ(state.managed.hotkey, nullptr);
+  }
+}
+
+// The keyboard watcher may report before set-up registers its first status.
+TEST(SetUp, HotkeyStateKeepsAReportThatCameBeforeItsRegistration) {
+  struct Case {
+    const char* name;
+    std::function<void(lib::HotkeyGate&)> while_spawning;
+    HotkeyStatus held;
+  };
+  const Case cases[] = {
+      {"no early report", nullptr, HotkeyStatus::NeedsPermission},
+      {"reported on the caller's thread", [](lib::HotkeyGate& g) { g.report(HotkeyStatus::Listening); },
+       HotkeyStatus::Listening},
+      {"reported from the watcher thread",
+       [](lib::HotkeyGate& g) {
+         std::thread([&g] {
+           g.report(HotkeyStatus::Unsupported);
+           g.report(HotkeyStatus::Listening);
+         }).join();
+       },
+       HotkeyStatus::Listening},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Log log;
+    FakeDesktop desktop(log);
+    desktop.first = HotkeyStatus::NeedsPermission;
+    desktop.while_spawning = c.while_spawning;
+    AppState state;
+    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(dir / "data"), desktop));
+    ASSERT_NE(state.managed.hotkey, nullptr);
+    EXPECT_EQ(*state.managed.hotkey->status.lock(), c.held);
+
+    // Later reports go straight to the registered state.
+    state.hotkey_reports->report(HotkeyStatus::Unsupported);
+    EXPECT_EQ(*state.managed.hotkey->status.lock(), HotkeyStatus::Unsupported);
+  }
+}
+
+}  // namespace
+}  // namespace tolvik::app::testing
