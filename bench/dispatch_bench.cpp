@@ -75,10 +75,19 @@ void BM_ListSidebarDispatched(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(f.dispatcher->call("main", "list_sidebar", commands::Json::object()));
 }
 
+// Only the answer's JSON, to tell its share of the dispatch cost from the hop.
+void BM_ListSidebarEncodeOnly(benchmark::State& state) {
+  auto& f = fixture();
+  auto sidebar = commands::list_sidebar(f.managed);
+  using Sidebar = std::decay_t<decltype(*sidebar)>;
+  for (auto _ : state) benchmark::DoNotOptimize(commands::ResultCodec<Sidebar>::write(*sidebar));
+}
+
 BENCHMARK(BM_GetItemDirect)->UseRealTime();
 BENCHMARK(BM_GetItemDispatched)->UseRealTime();
 BENCHMARK(BM_ListSidebarDirect)->UseRealTime();
 BENCHMARK(BM_ListSidebarDispatched)->UseRealTime();
+BENCHMARK(BM_ListSidebarEncodeOnly)->UseRealTime();
 
 // Prints dispatched ÷ direct for each command after the run. Wall time, as
 // the dispatched work runs on a worker while the caller waits.

@@ -3,6 +3,15 @@
 namespace tolvik::model {
 
 namespace {
+// An empty object with room for `keys` keys, so it is not regrown key by key.
+ordered_json object_of(std::size_t keys) {
+  ordered_json j = ordered_json::object();
+  j.get_ref<ordered_json::object_t&>().reserve(keys);
+  return j;
+}
+}  // namespace
+
+namespace {
 
 ordered_json word(std::string_view w) { return std::string(w); }
 
@@ -16,13 +25,13 @@ void to_json(ordered_json& j, LinkProvenance v) { j = word(to_wire(v)); }
 void to_json(ordered_json& j, TodayBand v) { j = word(to_wire(v)); }
 
 void to_json(ordered_json& j, const Reminder& v) {
-  j = ordered_json::object();
+  j = object_of(2);
   j["rule"] = word(to_wire(v.rule));
   if (auto key = amount_key(v.rule); !key.empty()) j[std::string(key)] = v.amount;
 }
 
 void to_json(ordered_json& j, const Attachment& v) {
-  j = ordered_json::object();
+  j = object_of(7);
   j["id"] = v.id;
   j["itemId"] = v.item_id;
   j["name"] = v.name;
@@ -33,7 +42,7 @@ void to_json(ordered_json& j, const Attachment& v) {
 }
 
 void to_json(ordered_json& j, const Item& v) {
-  j = ordered_json::object();
+  j = object_of(20);
   j["id"] = v.id;
   j["projectId"] = or_null(v.project_id);
   j["kind"] = v.kind;
@@ -57,7 +66,7 @@ void to_json(ordered_json& j, const Item& v) {
 }
 
 void to_json(ordered_json& j, const Project& v) {
-  j = ordered_json::object();
+  j = object_of(9);
   j["id"] = v.id;
   j["folderId"] = or_null(v.folder_id);
   j["name"] = v.name;
@@ -70,7 +79,7 @@ void to_json(ordered_json& j, const Project& v) {
 }
 
 void to_json(ordered_json& j, const Folder& v) {
-  j = ordered_json::object();
+  j = object_of(8);
   j["id"] = v.id;
   j["name"] = v.name;
   j["status"] = v.status;
@@ -82,20 +91,20 @@ void to_json(ordered_json& j, const Folder& v) {
 }
 
 void to_json(ordered_json& j, const Tag& v) {
-  j = ordered_json::object();
+  j = object_of(3);
   j["id"] = v.id;
   j["name"] = v.name;
   j["color"] = v.color;
 }
 
 void to_json(ordered_json& j, const Person& v) {
-  j = ordered_json::object();
+  j = object_of(2);
   j["id"] = v.id;
   j["name"] = v.name;
 }
 
 void to_json(ordered_json& j, const ObjectLink& v) {
-  j = ordered_json::object();
+  j = object_of(8);
   j["id"] = v.id;
   j["fromKind"] = v.from_kind;
   j["fromId"] = v.from_id;
@@ -107,13 +116,13 @@ void to_json(ordered_json& j, const ObjectLink& v) {
 }
 
 void to_json(ordered_json& j, const ItemLinks& v) {
-  j = ordered_json::object();
+  j = object_of(2);
   j["outgoing"] = v.outgoing;
   j["incoming"] = v.incoming;
 }
 
 void to_json(ordered_json& j, const Change& v) {
-  j = ordered_json::object();
+  j = object_of(7);
   j["id"] = v.id;
   j["targetKind"] = v.target_kind;
   j["targetId"] = v.target_id;
@@ -124,21 +133,21 @@ void to_json(ordered_json& j, const Change& v) {
 }
 
 void to_json(ordered_json& j, const Occurrence& v) {
-  j = ordered_json::object();
+  j = object_of(3);
   j["item"] = v.item;
   j["at"] = v.at;
   j["fromRecurrence"] = v.from_recurrence;
 }
 
 void to_json(ordered_json& j, const TodayRow& v) {
-  j = ordered_json::object();
+  j = object_of(3);
   j["item"] = v.item;
   j["band"] = v.band;
   j["fromRecurrence"] = v.from_recurrence;
 }
 
 void to_json(ordered_json& j, const ViewPref& v) {
-  j = ordered_json::object();
+  j = object_of(3);
   j["scope"] = v.scope;
   j["sort"] = v.sort;
   j["group"] = v.group;
