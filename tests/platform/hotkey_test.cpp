@@ -13,6 +13,7 @@
 #include "shared/platform/hotkey/raw_keys.hpp"
 #include "shared/platform/hotkey/recogniser.hpp"
 #include "shared/platform/hotkey/status_report.hpp"
+#include "shared/platform/hotkey/synthesised_window.hpp"
 #include "shared/platform/hotkey/watcher.hpp"
 #include "shared/platform/selection/fake.hpp"
 
@@ -405,6 +406,20 @@ TEST(HandedPanel, StepsRunThroughTheHandOver) {
   EXPECT_EQ(p.is_visible(), false) << "no panel counts as hidden";
   refuse = true;
   EXPECT_EQ(p.is_visible().error(), "the main thread did not answer");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SynthesisedWindow, CoversOnlyTheSpanAfterAMark) {
+  hk::SynthesisedWindow w;
+  const auto t0 = std::chrono::steady_clock::time_point{} + 10s;
+  EXPECT_FALSE(w.covers(t0));
+  w.mark(t0);
+  EXPECT_TRUE(w.covers(t0));
+  EXPECT_TRUE(w.covers(t0 + 250ms));
+  EXPECT_FALSE(w.covers(t0 + 251ms));
 }
 
 }  // namespace

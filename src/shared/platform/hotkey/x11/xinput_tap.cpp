@@ -1,0 +1,96 @@
+#include "shared/platform/hotkey/x11/xinput_tap.hpp"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstring>
+#include <set>
+
+#include "shared/platform/hotkey/raw_keys.hpp"
+#include "shared/platform/hotkey/synthesised_window.hpp"
+
+namespace tolvik::shared::platform::hotkey::x11 {
+
+namespace {
+
+RawKey classify(Display* display, int keycode) {
+  switch (XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0)) {
+    case XK_Control_L: return RawKey::ControlL;
+    case XK_Control_R: return RawKey::ControlR;
+    case XK_Super_L: return RawKey::SuperL;
+    case XK_Super_R: return RawKey::SuperR;
+    case XK_Alt_L: return RawKey::AltL;
+    case XK_Alt_R: return RawKey::AltR;
+    case XK_2: return RawKey::Two;
+    default: return RawKey::Other;
+  }
+}
+
+// The slave devices keys posted through XTest come from.
+std::set<int> synthetic_devices(Display* display) {
+  std::set<int> ids;
+  int count = 0;
+  XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+  for (int i = 0; i < count; ++i) {
+    if (devices[i].use == XISlaveKeyboard && std::strstr(devices[i].name, "XTEST")) ids.insert(devices[i].deviceid);
+  }
+  XIFreeDeviceInfo(devices);
+  return ids;
+}
+
+}  // namespace
+
+XInputKeyboardTap::XInputKeyboardTap() {
+  if (Display* probe = XOpenDisplay(nullptr)) {
+    has_display_ = true;
+    XCloseDisplay(probe);
+  }
+}
+
+bool XInputKeyboardTap::run(const Deliver& deliver) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  int opcode = 0, first_event = 0, first_error = 0;
+  int major = 2, minor = 0;
+  if (!XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error) ||
+      XIQueryVersion(display, &major, &minor) != Success) {
+    XCloseDisplay(display);
+    return false;
+  }
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawKeyPress);
+  XISetMask(bits, XI_RawKeyRelease);
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+  XSync(display, False);
+
+  const std::set<int> synthetic = synthetic_devices(display);
+  const auto start = std::chrono::steady_clock::now();
+  ModifierTracker tracker;
+  std::set<int> held;  // raw events carry no repeat flag, so repeats are a press of a held key
+  while (true) {
+    XEvent event;
+    XNextEvent(display, &event);
+    XGenericEventCookie* cookie = &event.xcookie;
+    if (cookie->type != GenericEvent || cookie->extension != opcode || !XGetEventData(display, cookie)) continue;
+    if (cookie->evtype == XI_RawKeyPress || cookie->evtype == XI_RawKeyRelease) {
+      const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+      const auto now = std::chrono::steady_clock::now();
+      const bool press = cookie->evtype == XI_RawKeyPress;
+      RawKeyEvent key;
+      key.key = classify(display, raw->detail);
+      key.press = press;
+      key.auto_repeat = press && !held.insert(raw->detail).second;
+      if (!press) held.erase(raw->detail);
+      key.synthesised = synthetic.contains(raw->sourceid) && own_keys().covers(now);
+      key.at = now - start;
+      deliver(tracker.translate(key));
+    }
+    XFreeEventData(display, cookie);
+  }
+}
+
+}  // namespace tolvik::shared::platform::hotkey::x11

@@ -1,0 +1,271 @@
+#include "shared/platform/selection/x11/x_sources.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "shared/platform/hotkey/synthesised_window.hpp"
+
+extern char** environ;
+
+namespace tolvik::shared::platform::selection::x11 {
+
+namespace {
+
+constexpr std::chrono::milliseconds kConvertWait{200};
+
+std::optional<unsigned long> window_property(Display* d, Window w, const char* name, Atom type) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1, False, type, &actual, &format, &count, &after,
+                         &data) != Success) {
+    return std::nullopt;
+  }
+  std::optional<unsigned long> value;
+  if (data && count == 1 && format == 32) value = *reinterpret_cast<unsigned long*>(data);
+  if (data) XFree(data);
+  return value;
+}
+
+// The process of the client that made the window.
+std::optional<Pid> client_pid(Display* d, Window w) {
+  XResClientIdSpec spec{w, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* values = nullptr;
+  if (XResQueryClientIds(d, 1, &spec, &count, &values) != Success) return std::nullopt;
+  std::optional<Pid> pid;
+  for (long i = 0; i < count; ++i) {
+    const pid_t found = XResGetClientPid(&values[i]);
+    if (found > 0) pid = static_cast<Pid>(found);
+  }
+  XResClientIdsDestroy(count, values);
+  return pid;
+}
+
+// Waits for the SelectionNotify to our window, at most kConvertWait.
+bool wait_for_notify(Display* d, Window w, XEvent& event) {
+  const auto deadline = std::chrono::steady_clock::now() + kConvertWait;
+  while (true) {
+    if (XCheckTypedWindowEvent(d, w, SelectionNotify, &event)) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{ConnectionNumber(d), POLLIN, 0};
+    ::poll(&fd, 1, static_cast<int>(left.count()));
+  }
+}
+
+std::optional<std::string> convert_to_text(Display* d, Atom selection) {
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Atom target_property = XInternAtom(d, "TOLVIK_SELECTION", False);
+  XConvertSelection(d, selection, utf8, target_property, w, CurrentTime);
+  XFlush(d);
+  std::optional<std::string> text;
+  XEvent event;
+  if (wait_for_notify(d, w, event) && event.xselection.property != None) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // A long text sent in pieces (INCR) is not read; a quote that long is
+    // no quote.
+    if (XGetWindowProperty(d, w, target_property, 0, 1 << 22, True, AnyPropertyType, &actual, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 8 && actual != XInternAtom(d, "INCR", False) && count > 0) {
+      text.emplace(reinterpret_cast<char*>(data), count);
+    }
+    if (data) XFree(data);
+  }
+  XDestroyWindow(d, w);
+  XFlush(d);
+  return text;
+}
+
+struct Output {
+  int status = -1;
+  std::string out;
+};
+
+// Runs xclip with `input` on its standard input (when given) and its output
+// collected, or else sent nowhere: xclip leaves a process behind to serve a
+// text it was given, which must not hold our pipe open. None when it cannot
+// be run.
+std::optional<Output> run_xclip(const std::vector<std::string>& args, const std::string* input) {
+  int in_pipe[2], out_pipe[2];
+  if (::pipe(in_pipe) != 0) return std::nullopt;
+  if (::pipe(out_pipe) != 0) {
+    ::close(in_pipe[0]);
+    ::close(in_pipe[1]);
+    return std::nullopt;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
+  if (input) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+  }
+  for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in_pipe[0]);
+  ::close(out_pipe[1]);
+  if (spawned != 0) {
+    ::close(in_pipe[1]);
+    ::close(out_pipe[0]);
+    return std::nullopt;
+  }
+  if (input) {
+    std::size_t done = 0;
+    while (done < input->size()) {
+      const ssize_t n = ::write(in_pipe[1], input->data() + done, input->size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(in_pipe[1]);
+  Output result;
+  char buffer[4096];
+  while (true) {
+    const ssize_t n = ::read(out_pipe[0], buffer, sizeof buffer);
+    if (n > 0) {
+      result.out.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+  ::close(out_pipe[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// Invalid UTF-8 sequences become U+FFFD.
+std::string valid_utf8(const std::string& bytes) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    std::size_t n = b0 < 0x80 ? 1 : b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+    bool ok = n > 0 && i + n <= bytes.size();
+    for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+    if (ok && n == 3) {
+      const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+      ok = !(b0 == 0xE0 && b1 < 0xA0) && !(b0 == 0xED && b1 >= 0xA0);
+    }
+    if (ok && n == 4) {
+      const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+      ok = !(b0 == 0xF0 && b1 < 0x90) && !(b0 == 0xF4 && b1 >= 0x90);
+    }
+    if (!ok) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    out.append(bytes, i, n);
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+Connection::Connection() : display_(XOpenDisplay(nullptr)) {}
+Connection::~Connection() {
+  if (display_) XCloseDisplay(display_);
+}
+
+std::optional<Pid> XFrontmostApp::frontmost_pid() {
+  std::lock_guard lock(connection_.mutex());
+  Display* d = connection_.display();
+  if (!d) return std::nullopt;
+  auto active = window_property(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  if (!active || *active == 0) return std::nullopt;
+  auto pid = window_property(d, static_cast<Window>(*active), "_NET_WM_PID", XA_CARDINAL);
+  if (!pid || *pid == 0) return std::nullopt;
+  return static_cast<Pid>(*pid);
+}
+
+std::optional<std::string> XSelectionReader::selected_text(Pid pid) {
+  std::lock_guard lock(connection_.mutex());
+  Display* d = connection_.display();
+  if (!d) return std::nullopt;
+  const Window owner = XGetSelectionOwner(d, XA_PRIMARY);
+  // Only the selection of the application asked about counts.
+  if (owner == None || client_pid(d, owner) != pid) return std::nullopt;
+  auto text = convert_to_text(d, XA_PRIMARY);
+  if (!text || text->empty()) return std::nullopt;
+  return valid_utf8(*text);
+}
+
+bool XPointerButtons::left_button_down() {
+  std::lock_guard lock(connection_.mutex());
+  Display* d = connection_.display();
+  if (!d) return false;
+  Window root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask)) return false;
+  return (mask & Button1Mask) != 0;
+}
+
+void XTestKeySynthesiser::post_copy(std::optional<Pid>) {
+  std::lock_guard lock(connection_.mutex());
+  Display* d = connection_.display();
+  if (!d) return;
+  const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+  const KeyCode c = XKeysymToKeycode(d, XK_c);
+  if (control == 0 || c == 0) return;
+  // The keyboard watcher takes these for ours, not for a Control tap.
+  hotkey::own_keys().mark(std::chrono::steady_clock::now());
+  XTestFakeKeyEvent(d, control, True, CurrentTime);
+  XTestFakeKeyEvent(d, c, True, CurrentTime);
+  XTestFakeKeyEvent(d, c, False, CurrentTime);
+  XTestFakeKeyEvent(d, control, False, CurrentTime);
+  XFlush(d);
+}
+
+XclipClipboard::XclipClipboard() {
+  const char* path = std::getenv("TOLVIK_XCLIP");
+  xclip_ = path && *path ? path : "/usr/bin/xclip";
+}
+
+std::optional<std::string> XclipClipboard::text() {
+  auto result = run_xclip({xclip_, "-selection", "clipboard", "-o"}, nullptr);
+  if (!result || result->status != 0) return std::nullopt;
+  std::string text = valid_utf8(result->out);
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+void XclipClipboard::set_text(const std::string& text) {
+  // xclip stays behind to serve the text; it closes its output, so the read
+  // ends when the foreground process does.
+  run_xclip({xclip_, "-selection", "clipboard", "-i"}, &text);
+}
+
+}  // namespace tolvik::shared::platform::selection::x11

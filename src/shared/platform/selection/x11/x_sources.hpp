@@ -1,0 +1,81 @@
+// The selection sources on X11. Each keeps a display connection of its own
+// behind a lock, since the watcher thread and grab tasks use them at once.
+//   - frontmost application: _NET_ACTIVE_WINDOW and its _NET_WM_PID;
+//   - selected text: the PRIMARY selection, when the application in front
+//     owns it (owner's client process found through XRes);
+//   - pointer buttons: the core pointer's button 1;
+//   - copy: Control+C through XTest, to whatever has the focus;
+//   - clipboard: CLIPBOARD through xclip (path setting TOLVIK_XCLIP), which
+//     keeps serving a text it was given after this program lets go.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "shared/platform/selection/sources.hpp"
+
+typedef struct _XDisplay Display;
+
+namespace tolvik::shared::platform::selection::x11 {
+
+// One display connection used by one thread at a time.
+class Connection {
+ public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  Display* display() const { return display_; }
+  std::mutex& mutex() { return mutex_; }
+
+ private:
+  Display* display_ = nullptr;
+  std::mutex mutex_;
+};
+
+class XFrontmostApp final : public FrontmostApp {
+ public:
+  std::optional<Pid> frontmost_pid() override;
+
+ private:
+  Connection connection_;
+};
+
+class XSelectionReader final : public SelectionReader {
+ public:
+  std::optional<std::string> selected_text(Pid pid) override;
+  // Web content needs no switch on X11.
+  void enable_web_accessibility(Pid) override {}
+
+ private:
+  Connection connection_;
+};
+
+class XPointerButtons final : public PointerButtons {
+ public:
+  bool left_button_down() override;
+
+ private:
+  Connection connection_;
+};
+
+class XTestKeySynthesiser final : public KeySynthesiser {
+ public:
+  void post_copy(std::optional<Pid> pid) override;
+
+ private:
+  Connection connection_;
+};
+
+class XclipClipboard final : public Clipboard {
+ public:
+  XclipClipboard();
+  std::optional<std::string> text() override;
+  void set_text(const std::string& text) override;
+
+ private:
+  std::string xclip_;
+};
+
+}  // namespace tolvik::shared::platform::selection::x11
