@@ -11,7 +11,9 @@ void HotkeyGate::report(HotkeyStatus status) {
     early_ = status;
     return;
   }
-  *state_->status.lock() = status;
+  // Like every holder of the state, leave a poisoned value alone.
+  auto guard = state_->status.lock();
+  if (!guard.poisoned()) *guard = status;
 }
 
 HotkeyState& HotkeyGate::register_state(HotkeyStatus first) {

@@ -14,7 +14,8 @@ namespace tolvik::lib {
 
 class HotkeyGate {
  public:
-  // Any thread.
+  // Any thread. The watcher's report hook calls this beside emitting the
+  // status event.
   void report(shared::platform::hotkey::HotkeyStatus status);
 
   // Makes the managed state with the first status, overridden by a report

@@ -82,7 +82,8 @@ TEST_F(ReplyBridge, PageCallsReachTheDispatcherWithTheirWindow) {
       {"main", "greet", R"({"name":"小明"})", R"({"ok":"你好，小明！Tolvik 后端已就绪。"})", "ok"},
       {"main", "hotkey_status", "{}", R"({"ok":"NeedsPermission"})", "ok"},
       {"main", "list_all_items", "{}", R"({"ok":[]})", "ok"},  // a task on the pool
-      {"capture", "greet", R"({"name":"小明"})", nullptr, "refused"},
+      {"capture", "greet", R"({"name":"小明"})", R"({"refused":"command `greet` is not allowed for window `capture`"})",
+       "refused"},
       {"capture", "list_all_items", "{}", nullptr, "refused"},
       {"main", "greet", "{}", nullptr, "refused"},
   };

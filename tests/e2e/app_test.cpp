@@ -161,6 +161,12 @@ TEST(App, StartsShowsTheMainWindowAnswersThePageAndQuits) {
     EXPECT_TRUE(quit_with_ctrl_q(again, window));
     EXPECT_EQ(schema_of(data / "tolvik.db"), schema);
   }
+  // The capture panel is not built yet; a call in its name through the same
+  // dispatcher, on the same data, is refused a main-window command.
+  auto call = run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()},
+                          R"({"window": "capture", "command": "greet", "args": {"name": "小明"}})" "\n");
+  EXPECT_EQ(call.exit_code, 0) << call.err;
+  EXPECT_EQ(call.out, db_line + "\n" + R"({"refused":"command `greet` is not allowed for window `capture`"})" + "\n");
 }
 
 }  // namespace
