@@ -1,0 +1,109 @@
+#include "shared/platform/capture_panel/x11/shell_panel.hpp"
+
+#include <cmath>
+
+#include "shell/display.hpp"
+
+namespace tolvik::shared::platform::capture_panel::x11 {
+
+namespace {
+Area area_of(const shell::MonitorInfo& m) {
+  return {static_cast<double>(m.work_area.x), static_cast<double>(m.work_area.y),
+          static_cast<double>(m.work_area.width), static_cast<double>(m.work_area.height),
+          static_cast<double>(m.scale_factor)};
+}
+}  // namespace
+
+shell::WindowConfig capture_window_config() {
+  shell::WindowConfig c;
+  c.label = kPanelLabel;
+  c.page = "capture.html";
+  c.title = "Tolvik 捕获";
+  c.size = {static_cast<int>(kBuiltWidth), static_cast<int>(kBuiltHeight)};
+  c.resizable = false;
+  c.decorated = false;
+  c.visible = false;
+  c.hide_on_close = true;
+  c.transparent = true;
+  c.keep_above = true;
+  c.skip_taskbar = true;
+  c.utility = true;
+  c.focus_on_show = false;
+  return c;
+}
+
+std::expected<void, std::string> build_capture_window(shell::Shell& shell) {
+  auto made = shell.create_window(capture_window_config());
+  if (!made) return std::unexpected(made.error());
+  return {};
+}
+
+std::optional<Point> ShellPanel::outer_position() const {
+  auto* w = window();
+  if (!w) return std::nullopt;
+  auto p = w->outer_position();
+  if (!p) return std::nullopt;
+  return Point{p->x, p->y};
+}
+
+std::optional<PixelSize> ShellPanel::outer_size() const {
+  auto* w = window();
+  if (!w) return std::nullopt;
+  auto s = w->outer_size();
+  if (!s) return std::nullopt;
+  return PixelSize{static_cast<double>(s->width), static_cast<double>(s->height)};
+}
+
+void ShellPanel::move_to(PixelPoint position) {
+  if (auto* w = window()) w->set_position({static_cast<double>(position.x), static_cast<double>(position.y)});
+}
+
+std::expected<void, std::string> ShellPanel::set_inner_size(double width, double height) {
+  auto* w = window();
+  if (!w) return std::unexpected(std::string("no capture panel: PanelNotFound"));
+  const int scale = w->scale_factor();
+  w->set_size({static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale))});
+  return {};
+}
+
+bool ShellPanel::is_visible() const {
+  auto* w = window();
+  return w && w->is_visible();
+}
+
+void ShellPanel::show_and_make_key() {
+  if (auto* w = window()) w->show();
+}
+
+void ShellPanel::hide() {
+  if (auto* w = window()) w->hide();
+}
+
+std::optional<Point> ShellDisplays::pointer_position() const {
+  auto p = shell::pointer_position();
+  if (!p) return std::nullopt;
+  return Point{p->x, p->y};
+}
+
+std::optional<Area> ShellDisplays::display_containing(Point point) const {
+  auto m = shell::monitor_containing({point.x, point.y});
+  if (!m) return std::nullopt;
+  return area_of(*m);
+}
+
+std::optional<Area> ShellDisplays::primary_display() const {
+  auto m = shell::primary_monitor();
+  if (!m) return std::nullopt;
+  return area_of(*m);
+}
+
+std::optional<Area> ShellDisplays::display_of_panel() const {
+  auto* w = shell_.window(kPanelLabel);
+  if (!w) return std::nullopt;
+  auto p = w->outer_position();
+  auto s = w->outer_size();
+  if (!p || !s) return std::nullopt;
+  return display_containing({p->x + s->width / 2.0, p->y + s->height / 2.0});
+}
+
+}  // namespace tolvik::shared::platform::capture_panel::x11
