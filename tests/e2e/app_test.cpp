@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <unistd.h>
+
 #include "shared/db/sqlite.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
@@ -31,6 +33,10 @@ const char* kPageScript = R"(
   return {greeting, refusal};
 )";
 
+// Where xvfb-run -a starts looking for a free display: spread by process, so
+// tests started together rarely race for the same number.
+std::string first_display_number() { return std::to_string(200 + getpid() % 600); }
+
 // An Xvfb of its own (xvfb-run -a) with openbox on it. The screen is larger
 // than xvfb-run's default 1280 wide, so the window manager need not shrink
 // the main window to fit its frame on screen.
@@ -41,7 +47,8 @@ class Display {
     std::string script = "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > '" + where.string() +
                          ".tmp' && mv '" + where.string() + ".tmp' '" + where.string() +
                          "'; openbox >/dev/null 2>&1 & read _; kill $!";
-    server_ = std::make_unique<Spawned>(std::vector<std::string>{"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", "/bin/sh", "-c", script});
+    server_ = std::make_unique<Spawned>(std::vector<std::string>{"/usr/bin/xvfb-run", "-a", "-n", first_display_number(), "-s",
+                                                                 "-screen 0 1920x1200x24", "/bin/sh", "-c", script});
     for (int i = 0; i < 600 && !std::filesystem::exists(where); ++i) std::this_thread::sleep_for(100ms);
     std::ifstream in(where);
     std::getline(in, display_);
@@ -167,6 +174,24 @@ TEST(App, StartsShowsTheMainWindowAnswersThePageAndQuits) {
                           R"({"window": "capture", "command": "greet", "args": {"name": "小明"}})" "\n");
   EXPECT_EQ(call.exit_code, 0) << call.err;
   EXPECT_EQ(call.out, db_line + "\n" + R"({"refused":"command `greet` is not allowed for window `capture`"})" + "\n");
+}
+
+TEST(App, ADatabaseItCannotOpenEndsTheStartWithItsText) {
+  Display display;
+  ASSERT_TRUE(display.up()) << "xvfb-run did not start a display";
+  display.use();
+  TempDir dir;
+  auto data = dir / "data";
+  ASSERT_EQ(run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()}).exit_code, 0);
+  {
+    auto conn = shared::db::Connection::open_default((data / "tolvik.db").string());
+    ASSERT_TRUE(conn->exec("UPDATE meta SET value = '9' WHERE key = 'schema_version'"));
+  }
+  setenv("TOLVIK_DATA_DIR", data.c_str(), 1);
+  auto r = run_process({built_program("tolvik")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "[tolvik] start-up failed: database is at schema version 9, newer than this build understands (6)\n");
 }
 
 }  // namespace
