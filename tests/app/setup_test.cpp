@@ -70,6 +70,36 @@ TEST(SetUp, RunsItsStepsInOrderWithTheirConsoleLines) {
   }
 }
 
+// Files whose removal was left pending are swept right after the database
+// opens, before the desktop integration starts.
+TEST(SetUp, TheSweepLineComesBetweenTheDatabaseAndThePanel) {
+  TempDir dir;
+  auto data = dir / "data";
+  {
+    Log log;
+    FakeDesktop desktop(log);
+    AppState state;
+    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(data), desktop));
+  }
+  {
+    auto conn = shared::db::Connection::open_default((data / "tolvik.db").string());
+    ASSERT_TRUE(conn);
+    for (const char* rel : {"attachments/a/x.txt", "attachments/b/y.png", "attachments/c/z.pdf"}) {
+      ASSERT_TRUE(conn->execute("INSERT INTO attachment_pending_deletion (rel_path, since) VALUES (?1, ?2)",
+                                std::string(rel), std::string("2026-01-01 00:00:00")));
+    }
+  }
+  Log log;
+  FakeDesktop desktop(log);
+  AppState state;
+  ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(data), desktop));
+  auto entries = log.entries();
+  ASSERT_GE(entries.size(), 3u);
+  EXPECT_EQ(entries[0], "out: [tolvik] db at " + (data / "tolvik.db").string());
+  EXPECT_EQ(entries[1], "out: [tolvik] swept 3 attachment file(s) left from an earlier removal");
+  EXPECT_EQ(entries[2], "init_capture_panel");
+}
+
 TEST(SetUp, ASecondStartOnTheSameDirectoryFindsTheCurrentSchema) {
   TempDir dir;
   auto data = dir / "data";
