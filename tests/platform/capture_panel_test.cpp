@@ -227,3 +227,65 @@ TEST(PanelResize, RefusalAndMissingWindow) {
 }
 
 }  // namespace
+
+#include "platform_support.hpp"
+#include "shared/platform/capture_panel/window_commands.hpp"
+
+namespace {
+
+struct CommandRig : Rig {
+  bool refuse = false;
+  int handed = 0;
+  cp::HandOver hand_over = [this](const std::function<void()>& step) -> std::expected<void, std::string> {
+    if (refuse) return std::unexpected("the main thread did not answer");
+    ++handed;
+    step();
+    return {};
+  };
+  tolvik::testing::RecordedEvents events;
+  tolvik::shared::platform::selection::EmittedSelections emitted;
+};
+
+using tolvik::shared::error::AppError;
+
+TEST(PanelCommands, ShowEmitsCaptureShownOnlyWhenShown) {
+  CommandRig r;
+  ASSERT_TRUE(cp::show_capture_window(r.hand_over, r.ctx(), r.events));
+  EXPECT_TRUE(r.panel.visible);
+  EXPECT_EQ(r.events.payloads_of("tolvik://capture-shown"), (std::vector<std::string>{"null"}));
+
+  CommandRig missing;
+  missing.panel.in_component = false;
+  EXPECT_EQ(cp::show_capture_window(missing.hand_over, missing.ctx(), missing.events).error(),
+            AppError::internal("no capture panel: PanelNotFound"));
+  EXPECT_TRUE(missing.events.all.empty());
+
+  CommandRig refused;
+  refused.refuse = true;
+  EXPECT_EQ(cp::show_capture_window(refused.hand_over, refused.ctx(), refused.events).error(),
+            AppError::internal("the main thread did not answer"));
+}
+
+TEST(PanelCommands, HideForgetsSelectionsEvenWhenAlreadyHidden) {
+  CommandRig r;
+  r.emitted.keys.lock()->insert("sent");
+  ASSERT_TRUE(cp::hide_capture_window(r.hand_over, r.ctx(), r.emitted));
+  EXPECT_TRUE(r.emitted.keys.lock()->empty());
+  EXPECT_EQ(r.handed, 1);
+  EXPECT_TRUE(r.panel.calls.empty()) << "already hidden";
+
+  r.refuse = true;
+  r.emitted.keys.lock()->insert("sent");
+  EXPECT_FALSE(cp::hide_capture_window(r.hand_over, r.ctx(), r.emitted));
+  EXPECT_TRUE(r.emitted.keys.lock()->empty()) << "forgotten before the hand-over";
+}
+
+TEST(PanelCommands, ResizeFailsWithTheShellsText) {
+  CommandRig r;
+  ASSERT_TRUE(cp::resize_capture_window(r.hand_over, r.ctx(), 0, 0));
+  EXPECT_EQ(r.panel.size, (PixelSize{640, 128}));
+  r.panel.refuse_resize = "cannot resize";
+  EXPECT_EQ(cp::resize_capture_window(r.hand_over, r.ctx(), 10, 10).error(), AppError::internal("cannot resize"));
+}
+
+}  // namespace

@@ -288,7 +288,7 @@ TEST(Grab, DirectReadNeedsNoClipboard) {
 
 TEST(Grab, CopiesThroughTheClipboardAndRestoresIt) {
   GrabRig r;
-  r.clipboard.content = "person's text";
+  r.clipboard.content.emplace("person's text");
   int reads_before_copy_lands = 2;
   r.keys.on_copy = [&](std::optional<sel::Pid> pid) {
     EXPECT_EQ(pid, 7);
@@ -300,7 +300,7 @@ TEST(Grab, CopiesThroughTheClipboardAndRestoresIt) {
     int& delay;
     LateClipboard(sel::FakeClipboard& c, int& d) : inner(c), delay(d) {}
     std::optional<std::string> text() override {
-      if (inner.content && sel::is_marker(*inner.content) && delay-- == 0) inner.content = "copied";
+      if (inner.content && sel::is_marker(*inner.content) && delay-- == 0) inner.content.emplace("copied");
       return inner.text();
     }
     void set_text(const std::string& t) override { inner.set_text(t); }
@@ -350,7 +350,7 @@ TEST(Grab, ASecondGrabDuringACopyGivesNothing) {
   std::optional<std::string> inner;
   r.keys.on_copy = [&](std::optional<sel::Pid>) {
     if (r.keys.posted.size() == 1) inner = sel::grab_selected_text(std::nullopt, r.deps);
-    r.clipboard.content = "outer copy";
+    r.clipboard.content.emplace("outer copy");
   };
   EXPECT_EQ(sel::grab_selected_text(std::nullopt, r.deps), "outer copy");
   EXPECT_FALSE(inner);
@@ -380,6 +380,24 @@ TEST(Grab, TaskSendsWhatItFinds) {
   sel::run_grab(7, r.deps, emitted, events);
   sel::run_grab(7, r.deps, emitted, events);
   EXPECT_EQ(events.payloads_of("tolvik://selection-text"), (std::vector<std::string>{"\"quote\""}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GrabSelection, AnswersAtOnceAndStartsTheGrabForTheFrontApplication) {
+  std::vector<std::optional<sel::Pid>> started;
+  auto ok = sel::grab_selection([] { return std::expected<std::optional<sel::Pid>, std::string>(12); },
+                                [&](std::optional<sel::Pid> pid) { started.push_back(pid); });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(started, (std::vector<std::optional<sel::Pid>>{12}));
+  auto failed = sel::grab_selection(
+      [] { return std::expected<std::optional<sel::Pid>, std::string>(std::unexpect, "the main thread did not answer"); },
+      [&](std::optional<sel::Pid> pid) { started.push_back(pid); });
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), tolvik::shared::error::AppError::internal("the main thread did not answer"));
+  EXPECT_EQ(started.size(), 1u);
 }
 
 }  // namespace

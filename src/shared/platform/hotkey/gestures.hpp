@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands/managed.hpp"
+#include "shared/platform/capture_panel/window_commands.hpp"
 #include "shared/platform/selection/emitted.hpp"
 #include "shared/platform/selection/sources.hpp"
 
@@ -17,7 +18,7 @@ namespace tolvik::shared::platform::hotkey {
 
 using selection::Pid;
 
-inline constexpr const char* kCaptureShownEvent = "tolvik://capture-shown";
+using capture_panel::kCaptureShownEvent;
 inline constexpr const char* kVoiceToggleEvent = "tolvik://voice-toggle";
 // Between starting the grab and showing the panel for the voice gesture.
 inline constexpr std::chrono::milliseconds kVoiceShowDelay{80};

@@ -2,16 +2,7 @@
 
 namespace tolvik::shared::platform::hotkey {
 
-namespace {
-// Runs `step` on the main thread and flattens its answer with the hand-over's
-// own failure.
-template <class T>
-std::expected<T, std::string> on_main(const HandOver& hand_over, const std::function<std::expected<T, std::string>()>& step) {
-  std::expected<T, std::string> answer = std::unexpected(std::string());
-  if (auto handed = hand_over([&] { answer = step(); }); !handed) return std::unexpected(handed.error());
-  return answer;
-}
-}  // namespace
+using capture_panel::on_main;
 
 std::expected<bool, std::string> HandedPanel::is_visible() {
   return on_main<bool>(hand_over_, [&]() -> std::expected<bool, std::string> { return visible(); });

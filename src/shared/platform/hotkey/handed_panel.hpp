@@ -1,16 +1,16 @@
 // The gestures' panel work on the main thread, over the panel operations and
-// the frontmost application. `HandOver` runs a step there and waits for it;
-// its error is the hand-over's text.
+// the frontmost application.
 #pragma once
 
 #include <functional>
 
+#include "shared/platform/capture_panel/hand_over.hpp"
 #include "shared/platform/capture_panel/operations.hpp"
 #include "shared/platform/hotkey/gestures.hpp"
 
 namespace tolvik::shared::platform::hotkey {
 
-using HandOver = std::function<std::expected<void, std::string>(const std::function<void()>& step)>;
+using capture_panel::HandOver;
 
 class HandedPanel final : public GesturePanel {
  public:

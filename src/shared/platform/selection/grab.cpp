@@ -62,4 +62,13 @@ void run_grab(std::optional<Pid> pid, const GrabDeps& deps, EmittedSelections& e
   if (auto text = grab_selected_text(pid, deps)) emit_selection(emitted, events, *text);
 }
 
+std::expected<void, shared::error::AppError> grab_selection(
+    const std::function<std::expected<std::optional<Pid>, std::string>()>& frontmost_on_main,
+    const std::function<void(std::optional<Pid>)>& start_grab) {
+  auto pid = frontmost_on_main();
+  if (!pid) return std::unexpected(shared::error::AppError::internal(std::move(pid.error())));
+  start_grab(*pid);
+  return {};
+}
+
 }  // namespace tolvik::shared::platform::selection

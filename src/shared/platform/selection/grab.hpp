@@ -6,11 +6,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "shared/error/app_error.hpp"
 #include "shared/platform/selection/emitted.hpp"
 #include "shared/platform/selection/grab_lock.hpp"
 #include "shared/platform/selection/sources.hpp"
@@ -45,6 +47,13 @@ std::optional<std::string> grab_selected_text(std::optional<Pid> pid, const Grab
 // The grab task: a text found goes to emit_selection.
 void run_grab(std::optional<Pid> pid, const GrabDeps& deps, EmittedSelections& emitted,
               commands::EventSink& events);
+
+// The body of grab_selection: asks the main thread who is in front, starts
+// the grab task for it without waiting and answers at once; the text, if
+// any, arrives later as an event. Only the hand-over can fail ("internal").
+std::expected<void, shared::error::AppError> grab_selection(
+    const std::function<std::expected<std::optional<Pid>, std::string>()>& frontmost_on_main,
+    const std::function<void(std::optional<Pid>)>& start_grab);
 
 // The lock the application's grabs share.
 GrabLock& grab_running();
