@@ -10,6 +10,7 @@
 #include "shared/platform/capture_panel/fake.hpp"
 #include "shared/platform/hotkey/gestures.hpp"
 #include "shared/platform/hotkey/handed_panel.hpp"
+#include "shared/platform/hotkey/permission_request.hpp"
 #include "shared/platform/hotkey/raw_keys.hpp"
 #include "shared/platform/hotkey/recogniser.hpp"
 #include "shared/platform/hotkey/status_report.hpp"
@@ -420,6 +421,55 @@ TEST(SynthesisedWindow, CoversOnlyTheSpanAfterAMark) {
   EXPECT_TRUE(w.covers(t0));
   EXPECT_TRUE(w.covers(t0 + 250ms));
   EXPECT_FALSE(w.covers(t0 + 251ms));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PermissionRequest, PrintsBothAnswersAndOpensSettingsOnlyWhenStillMissing) {
+  struct Case {
+    bool granted;
+    std::optional<std::string> open_failure;
+    bool refuse_hand_over;
+    int opens;
+    std::vector<std::pair<int, std::string>> lines;
+    std::optional<tolvik::shared::error::AppError> error;
+  };
+  using tolvik::shared::error::AppError;
+  const Case cases[] = {
+      {true, std::nullopt, false, 0, {{1, "[tolvik] input monitoring: prompted=false granted=true"}}, std::nullopt},
+      {false, std::nullopt, false, 1, {{1, "[tolvik] input monitoring: prompted=false granted=false"}}, std::nullopt},
+      {false, "No such file or directory", false, 1,
+       {{1, "[tolvik] input monitoring: prompted=false granted=false"}}, AppError::io("No such file or directory")},
+      {true, std::nullopt, true, 0, {}, AppError::internal("the main thread did not answer")},
+  };
+  for (const auto& c : cases) {
+    ConsoleLines console;
+    FakeTap tap;
+    tap.grants = {c.granted};
+    int opens = 0;
+    auto result = hk::request_permission(
+        tap,
+        [&](const std::function<void()>& step) -> std::expected<void, std::string> {
+          if (c.refuse_hand_over) return std::unexpected("the main thread did not answer");
+          step();
+          return {};
+        },
+        [&]() -> std::expected<void, std::string> {
+          ++opens;
+          if (c.open_failure) return std::unexpected(*c.open_failure);
+          return {};
+        });
+    EXPECT_EQ(opens, c.opens);
+    EXPECT_EQ(console.lines, c.lines);
+    if (c.error) {
+      ASSERT_FALSE(result);
+      EXPECT_EQ(result.error(), *c.error);
+    } else {
+      EXPECT_TRUE(result);
+    }
+  }
 }
 
 }  // namespace
