@@ -49,7 +49,7 @@ class Display {
                          "'; openbox >/dev/null 2>&1 & read _; kill $!";
     server_ = std::make_unique<Spawned>(std::vector<std::string>{"/usr/bin/xvfb-run", "-a", "-n", first_display_number(), "-s",
                                                                  "-screen 0 1920x1200x24", "/bin/sh", "-c", script});
-    for (int i = 0; i < 600 && !std::filesystem::exists(where); ++i) std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 300 && !std::filesystem::exists(where); ++i) std::this_thread::sleep_for(100ms);
     std::ifstream in(where);
     std::getline(in, display_);
     std::getline(in, xauthority_);
@@ -70,6 +70,19 @@ class Display {
   std::unique_ptr<Spawned> server_;
   std::string display_, xauthority_;
 };
+
+// xvfb-run -a can lose a display number to a server started at the same
+// moment; it then gives up, and another try picks a fresh number.
+std::unique_ptr<Display> start_display() {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto display = std::make_unique<Display>();
+    if (display->up()) {
+      display->use();
+      return display;
+    }
+  }
+  return nullptr;
+}
 
 std::string trimmed(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
@@ -117,9 +130,8 @@ std::string schema_of(const std::filesystem::path& db) {
 }
 
 TEST(App, StartsShowsTheMainWindowAnswersThePageAndQuits) {
-  Display display;
-  ASSERT_TRUE(display.up()) << "xvfb-run did not start a display";
-  display.use();
+  auto display = start_display();
+  ASSERT_TRUE(display) << "xvfb-run did not start a display";
   TempDir dir;
   auto data = dir / "data";
   auto script = dir / "page.js";
@@ -177,9 +189,8 @@ TEST(App, StartsShowsTheMainWindowAnswersThePageAndQuits) {
 }
 
 TEST(App, ADatabaseItCannotOpenEndsTheStartWithItsText) {
-  Display display;
-  ASSERT_TRUE(display.up()) << "xvfb-run did not start a display";
-  display.use();
+  auto display = start_display();
+  ASSERT_TRUE(display) << "xvfb-run did not start a display";
   TempDir dir;
   auto data = dir / "data";
   ASSERT_EQ(run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()}).exit_code, 0);
