@@ -8,6 +8,7 @@
 #include "platform_support.hpp"
 #include "shared/console.hpp"
 #include "shared/platform/capture_panel/fake.hpp"
+#include "shared/platform/hotkey/fake_tap.hpp"
 #include "shared/platform/hotkey/gestures.hpp"
 #include "shared/platform/hotkey/handed_panel.hpp"
 #include "shared/platform/hotkey/permission_request.hpp"
@@ -158,26 +159,7 @@ TEST(ModifierTracker, DoubleTapThroughRawKeys) {
   EXPECT_EQ(seen, (std::vector<Gesture>{Gesture::Capture}));
 }
 
-struct FakeTap final : hk::KeyboardTap {
-  bool has_display = true;
-  std::deque<bool> grants;  // answers of access_granted, the last one repeats
-  int checks = 0;
-  bool tap_made = true;
-  std::vector<KeyEvent> events;
-  bool supported() const override { return has_display; }
-  bool access_granted() override {
-    ++checks;
-    const bool g = grants.front();
-    if (grants.size() > 1) grants.pop_front();
-    return g;
-  }
-  bool request_access() override { return false; }
-  bool run(const Deliver& deliver) override {
-    if (!tap_made) return false;
-    for (const auto& e : events) deliver(e);
-    return true;
-  }
-};
+using FakeTap = hk::FakeKeyboardTap;
 
 struct ConsoleLines {
   std::vector<std::pair<int, std::string>> lines;
