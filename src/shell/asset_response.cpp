@@ -57,7 +57,7 @@ AssetResponse answer(int status, std::string reason, Asset asset, std::string_vi
   r.reason = std::move(reason);
   r.mime = std::move(asset.mime);
   r.body = std::move(asset.bytes);
-  r.headers.emplace_back("Content-Security-Policy", std::string(csp));
+  if (!csp.empty()) r.headers.emplace_back("Content-Security-Policy", std::string(csp));
   return r;
 }
 

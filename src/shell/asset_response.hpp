@@ -22,7 +22,7 @@ struct AssetResponse {
 // `request_path` is the URI path as requested (still percent-encoded).
 // "/" serves index.html; a missing path whose last segment has no extension
 // is a router path and also serves index.html. Every answer carries the
-// content security policy.
+// content security policy, when one is given.
 AssetResponse respond_to_asset_request(const AssetSource& source, std::string_view request_path,
                                        std::string_view content_security_policy);
 

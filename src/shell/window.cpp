@@ -226,6 +226,12 @@ void Window::set_size(PhysicalSize size) {
   if (!config_.resizable) {
     gtk_widget_set_size_request(view_, width, height);
     gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+    // A mapped fixed-size window grows with its content but never shrinks
+    // back on its own: let it take the new size, then fix it there again.
+    gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
+    gtk_window_resize(GTK_WINDOW(window_), width, height);
+    gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+    return;
   }
   gtk_window_resize(GTK_WINDOW(window_), width, height);
 }

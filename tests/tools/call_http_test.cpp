@@ -59,10 +59,11 @@ TEST_F(HttpMode, ServesThePagesAndNothingOutsideThem) {
       {"/", 200, "<!doctype html><title>main</title>"},
       {"/project/prj_1", 200, "<!doctype html><title>main</title>"},
       {"/assets/app.js", 200, "console.log(1)"},
-      {"/assets/missing.js", 404, "not found"},
-      {"/../secret.txt", 400, "bad path"},
-      {"/assets/%2e%2e/%2e%2e/secret.txt", 400, "bad path"},
-      {"/assets/..%2f..%2fsecret.txt", 400, "bad path"},
+      {"/assets/missing.js", 404, "Not Found"},
+      {"/../secret.txt", 404, "Not Found"},
+      {"/assets/%2e%2e/%2e%2e/secret.txt", 404, "Not Found"},
+      {"/assets/..%2f..%2fsecret.txt", 404, "Not Found"},
+      {"/assets/%zz.js", 400, "Bad Request"},
   };
   for (const auto& c : cases) {
     auto r = http_request(port_, "GET", c.target);

@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "requests.hpp"
+#include "shell/asset_response.hpp"
+#include "shell/directory_assets.hpp"
 
 namespace tolvik::call {
 
@@ -80,18 +82,6 @@ void write_response(tcp::socket& socket, int status, const std::string& reason, 
   asio::error_code ec;
   std::array<asio::const_buffer, 2> parts{asio::buffer(head), asio::buffer(body)};
   asio::write(socket, parts, ec);
-}
-
-std::string content_type(const std::filesystem::path& path) {
-  static const std::map<std::string, std::string> types = {
-      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-      {".mjs", "text/javascript; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-      {".json", "application/json"},          {".svg", "image/svg+xml"},
-      {".png", "image/png"},                  {".jpg", "image/jpeg"},
-      {".woff2", "font/woff2"},               {".ico", "image/x-icon"},
-      {".map", "application/json"}};
-  auto it = types.find(lower(path.extension().string()));
-  return it == types.end() ? "application/octet-stream" : it->second;
 }
 
 std::string percent_decode(std::string_view text) {
@@ -220,38 +210,15 @@ void stream_events(tcp::socket& socket, Broadcaster& events, const std::string& 
   events.unsubscribe(sub);
 }
 
-void serve_file(tcp::socket& socket, const std::filesystem::path& ui_dir, const std::vector<std::string>& segs) {
-  std::filesystem::path relative;
-  for (const auto& seg : segs) {
-    if (seg.empty()) continue;
-    // Only plain names: nothing may step outside the pages' folder.
-    if (seg == "." || seg == ".." || seg.find('/') != std::string::npos || seg.find('\\') != std::string::npos ||
-        seg.find('\0') != std::string::npos) {
-      write_response(socket, 400, "Bad Request", "text/plain", "bad path");
-      return;
-    }
-    relative /= seg;
-  }
-  std::filesystem::path file = ui_dir / relative;
-  std::error_code ec;
-  if (relative.empty() || std::filesystem::is_directory(file, ec)) file = ui_dir / "index.html";
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    // Router paths of the page fall back to its entry page.
-    if (relative.extension().empty()) {
-      file = ui_dir / "index.html";
-    } else {
-      write_response(socket, 404, "Not Found", "text/plain", "not found");
-      return;
-    }
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream body;
-  body << in.rdbuf();
-  write_response(socket, 200, "OK", content_type(file), body.str());
+// The pages, answered as the application's own page scheme answers them
+// (router paths fall back to index.html; nothing outside the folder).
+void serve_file(tcp::socket& socket, const shell::AssetSource& pages, const std::string& target) {
+  auto answer = shell::respond_to_asset_request(pages, target.substr(0, target.find('?')), "");
+  write_response(socket, answer.status, answer.reason, answer.mime, answer.body);
 }
 
 void handle_connection(tcp::socket socket, commands::Dispatcher& dispatcher, Broadcaster& events,
-                       const std::filesystem::path& ui_dir, const std::string& expected_host_suffix) {
+                       const shell::AssetSource& pages, const std::string& expected_host_suffix) {
   asio::streambuf buffer;
   while (true) {
     Request request;
@@ -284,7 +251,7 @@ void handle_connection(tcp::socket socket, commands::Dispatcher& dispatcher, Bro
       stream_events(socket, events, window);
       return;
     } else if (request.method == "GET" || request.method == "HEAD") {
-      serve_file(socket, ui_dir, segs);
+      serve_file(socket, pages, request.target);
     } else {
       write_response(socket, 405, "Method Not Allowed", "text/plain", "method not allowed");
     }
@@ -312,6 +279,7 @@ std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatc
   if (ec) return "could not listen on " + options.host + ":" + std::to_string(options.port) + ": " + ec.message();
 
   static Broadcaster events;
+  static const shell::DirectoryAssetSource pages(options.ui_dir);
   sink = &events;
   const auto port = acceptor.local_endpoint().port();
   std::cout << "[tolvik] serving on http://" << options.host << ":" << port << "/" << std::endl;
@@ -320,7 +288,7 @@ std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatc
     tcp::socket socket(io);
     acceptor.accept(socket, ec);
     if (ec) continue;
-    std::thread(handle_connection, std::move(socket), std::ref(dispatcher), std::ref(events), options.ui_dir,
+    std::thread(handle_connection, std::move(socket), std::ref(dispatcher), std::ref(events), std::cref(pages),
                 host_suffix)
         .detach();
   }
