@@ -159,6 +159,26 @@ TEST(ModifierTracker, DoubleTapThroughRawKeys) {
   EXPECT_EQ(seen, (std::vector<Gesture>{Gesture::Capture}));
 }
 
+TEST(ModifierTracker, ShiftChangesNoFlagWeRead) {
+  hk::ModifierTracker t;
+  hk::GestureState s;
+  std::vector<Gesture> seen;
+  // Control, Shift, Control: Shift is a modifier, not another key.
+  for (auto [k, press, at] : std::vector<std::tuple<hk::RawKey, bool, int>>{{hk::RawKey::ControlL, true, 0},
+                                                                           {hk::RawKey::ControlL, false, 40},
+                                                                           {hk::RawKey::Modifier, true, 60},
+                                                                           {hk::RawKey::Modifier, false, 80},
+                                                                           {hk::RawKey::ControlL, true, 200}}) {
+    auto e = t.translate({k, press, false, false, std::chrono::milliseconds(at)});
+    if (k == hk::RawKey::Modifier) {
+      EXPECT_EQ(e.kind, KeyEvent::Kind::FlagsChanged);
+    }
+    auto g = hk::recognise(s, e);
+    if (g != Gesture::None) seen.push_back(g);
+  }
+  EXPECT_EQ(seen, (std::vector<Gesture>{Gesture::Capture}));
+}
+
 using FakeTap = hk::FakeKeyboardTap;
 
 struct ConsoleLines {

@@ -19,6 +19,7 @@ KeyEvent ModifierTracker::translate(const RawKeyEvent& raw) {
     case RawKey::SuperR: held = &super_r_; break;
     case RawKey::AltL: held = &alt_l_; break;
     case RawKey::AltR: held = &alt_r_; break;
+    case RawKey::Modifier:
     case RawKey::Two:
     case RawKey::Other: break;
   }
@@ -26,6 +27,8 @@ KeyEvent ModifierTracker::translate(const RawKeyEvent& raw) {
     // Synthesised modifier keys still move the tracked state, so that the
     // real keys after them are read against what is really held.
     *held = raw.press;
+    event.kind = KeyEvent::Kind::FlagsChanged;
+  } else if (raw.key == RawKey::Modifier) {
     event.kind = KeyEvent::Kind::FlagsChanged;
   } else {
     event.kind = raw.press ? KeyEvent::Kind::KeyDown : KeyEvent::Kind::Other;

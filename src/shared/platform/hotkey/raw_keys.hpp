@@ -7,7 +7,9 @@
 
 namespace tolvik::shared::platform::hotkey {
 
-enum class RawKey { ControlL, ControlR, SuperL, SuperR, AltL, AltR, Two, Other };
+// `Modifier` is any other modifier key (Shift, Caps Lock, ...): it changes
+// flags the recogniser does not read, so it is no key-down.
+enum class RawKey { ControlL, ControlR, SuperL, SuperR, AltL, AltR, Modifier, Two, Other };
 
 struct RawKeyEvent {
   RawKey key = RawKey::Other;

@@ -24,6 +24,17 @@ RawKey classify(Display* display, int keycode) {
     case XK_Super_R: return RawKey::SuperR;
     case XK_Alt_L: return RawKey::AltL;
     case XK_Alt_R: return RawKey::AltR;
+    case XK_Shift_L:
+    case XK_Shift_R:
+    case XK_Caps_Lock:
+    case XK_Shift_Lock:
+    case XK_Meta_L:
+    case XK_Meta_R:
+    case XK_Hyper_L:
+    case XK_Hyper_R:
+    case XK_ISO_Level3_Shift:
+    case XK_Mode_switch:
+    case XK_Num_Lock: return RawKey::Modifier;
     case XK_2: return RawKey::Two;
     default: return RawKey::Other;
   }
