@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 BUILD=${TOLVIK_BUILD_DIR:-build}
+# The application embeds the built pages, so they come first.
+if [ -f ui/package.json ]; then (cd ui && npm run build --silent); fi
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD"
 
