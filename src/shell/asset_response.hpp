@@ -2,6 +2,7 @@
 // scheme handler turns this into a WebKit response.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,9 @@ struct AssetResponse {
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
 };
+
+// %XX escapes decoded; none when an escape is malformed.
+std::optional<std::string> percent_decode(std::string_view in);
 
 // `request_path` is the URI path as requested (still percent-encoded).
 // "/" serves index.html; a missing path whose last segment has no extension

@@ -84,28 +84,6 @@ void write_response(tcp::socket& socket, int status, const std::string& reason, 
   asio::write(socket, parts, ec);
 }
 
-std::string percent_decode(std::string_view text) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      int hi = hex(text[i + 1]), lo = hex(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
 // Splits "/a/b/c?x" into its decoded path segments.
 std::vector<std::string> segments(const std::string& target) {
   std::string path = target.substr(0, target.find('?'));
@@ -114,7 +92,7 @@ std::vector<std::string> segments(const std::string& target) {
   while (pos <= path.size()) {
     auto next = path.find('/', pos);
     std::string seg = path.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
-    out.push_back(percent_decode(seg));
+    out.push_back(shell::percent_decode(seg).value_or(seg));
     if (next == std::string::npos) break;
     pos = next + 1;
   }
@@ -129,7 +107,7 @@ std::string query_value(const std::string& target, const std::string& key) {
   std::string part;
   while (std::getline(parts, part, '&')) {
     auto eq = part.find('=');
-    if (part.substr(0, eq) == key) return eq == std::string::npos ? "" : percent_decode(part.substr(eq + 1));
+    if (part.substr(0, eq) == key) return eq == std::string::npos ? "" : shell::percent_decode(part.substr(eq + 1)).value_or("");
   }
   return {};
 }
