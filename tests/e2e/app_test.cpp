@@ -205,5 +205,17 @@ TEST(App, ADatabaseItCannotOpenEndsTheStartWithItsText) {
   EXPECT_EQ(r.err, "[tolvik] start-up failed: database is at schema version 9, newer than this build understands (6)\n");
 }
 
+TEST(App, WithoutADisplayItEndsWithTheShellsText) {
+  TempDir dir;
+  unsetenv("DISPLAY");
+  setenv("TOLVIK_DATA_DIR", (dir / "data").c_str(), 1);
+  auto r = run_process({built_program("tolvik")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "[tolvik] could not open the X11 display\n");
+  // Nothing was opened: the database is opened by the set-up, after the window.
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / "tolvik.db"));
+}
+
 }  // namespace
 }  // namespace tolvik::testing
