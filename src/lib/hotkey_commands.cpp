@@ -1,22 +1,22 @@
 #include "lib/hotkey_commands.hpp"
 
-#include "lib/pending.hpp"
+#include "lib/desktop_platform.hpp"
 #include "shared/platform/hotkey/permission_target.hpp"
+#include "shared/platform/hotkey/status_report.hpp"
 
 namespace tolvik::commands {
 
 using shared::platform::hotkey::HotkeyStatus;
 
-HotkeyStatus hotkey_status(Managed& managed) {
-  auto guard = managed.hotkey->status.lock();
-  if (guard.poisoned()) return HotkeyStatus::Unsupported;
-  return *guard;
-}
+HotkeyStatus hotkey_status(Managed& managed) { return shared::platform::hotkey::current_status(*managed.hotkey); }
 
 std::optional<std::string> hotkey_permission_target(Managed&) {
   return shared::platform::hotkey::permission_target();
 }
 
-CommandResult<void> request_hotkey_permission(Managed&) { return not_available_yet("request_hotkey_permission"); }
+CommandResult<void> request_hotkey_permission(Managed& managed) {
+  if (!managed.platform) return no_desktop();
+  return managed.platform->request_hotkey_permission();
+}
 
 }  // namespace tolvik::commands

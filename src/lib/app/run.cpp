@@ -6,6 +6,7 @@
 
 #include "commands/dispatch.hpp"
 #include "lib/app/debug_script.hpp"
+#include "lib/app/desktop_x11.hpp"
 #include "lib/app/drop_hook.hpp"
 #include "lib/app/reply_bridge.hpp"
 #include "lib/app/setup.hpp"
@@ -21,7 +22,7 @@ int run(int argc, char** argv) {
   // Owned here for the whole run; watcher threads hold what they need by
   // shared pointer.
   app::AppState state;
-  lib::NoDesktop desktop;
+  std::unique_ptr<app::X11Desktop> desktop;  // made once the shell exists
   commands::Dispatcher dispatcher(state.managed);
 
   // The order the shell sets things up in: the process part (restart with
@@ -32,7 +33,7 @@ int run(int argc, char** argv) {
   options.argv = args;
   options.on_command = app::command_handler(dispatcher);
   options.on_window_event = [&](const shell::WindowEvent& event) {
-    app::on_window_event(event, state.managed.sources, desktop);
+    if (desktop) app::on_window_event(event, state.managed.sources, *desktop);
   };
   auto created = shell::Shell::create(std::move(options));
   if (!created) {
@@ -42,11 +43,13 @@ int run(int argc, char** argv) {
   shell::Shell& shell = **created;
   app::ShellEvents events(shell);
   state.managed.events = &events;
+  desktop = std::make_unique<app::X11Desktop>(shell, state);
+  state.managed.platform = desktop.get();
 
   shared::db::XdgAppDirs dirs;
   auto script = app::debug_script_path(args);
   int status = shell.run({shell::main_window_config()}, [&](shell::Shell& s) -> std::expected<void, std::string> {
-    if (auto done = app::set_up(state, dirs, desktop); !done) return done;
+    if (auto done = app::set_up(state, dirs, *desktop); !done) return done;
     if (script) {
       if (shell::Window* main = s.window(commands::kMainWindow)) {
         if (auto started = app::run_after_load(*main, *script); !started) console::error(started.error());

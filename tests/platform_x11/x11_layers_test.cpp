@@ -1,0 +1,207 @@
+// The X11 layers on a private X server: the PRIMARY selection read only from
+// the program that owns it, the raw-key watcher turning a real double tap of
+// Control into the capture gesture, and the region tool's two outcomes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform_x11/x11_display_support.hpp"
+#include "shared/platform/hotkey/recogniser.hpp"
+#include "shared/platform/hotkey/x11/xinput_tap.hpp"
+#include "shared/platform/screenshot/x11/region_tool.hpp"
+#include "shared/platform/selection/x11/x_sources.hpp"
+#include "support/process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tolvik::testing {
+namespace {
+
+namespace hk = shared::platform::hotkey;
+using namespace std::chrono_literals;
+
+class X11Layers : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(own_display()) << "no Xvfb could be started"; }
+};
+
+TEST_F(X11Layers, PrimaryIsReadOnlyFromTheProgramThatOwnsIt) {
+  const std::string text = "选中的一段 text\nsecond line";
+  // xclip in the foreground owns PRIMARY for as long as it runs.
+  Spawned owner({"/usr/bin/xclip", "-quiet", "-selection", "primary", "-i"});
+  ASSERT_TRUE(owner.write(text));
+  owner.close_input();
+
+  shared::platform::selection::x11::XSelectionReader reader;
+  std::optional<std::string> read;
+  EXPECT_TRUE(wait_until([&] { return (read = reader.selected_text(owner.pid())).has_value(); }))
+      << "the owner's selection was never read";
+  EXPECT_EQ(read, text);
+  // Another program in front does not get the owner's text.
+  EXPECT_EQ(reader.selected_text(getpid()), std::nullopt);
+  EXPECT_EQ(reader.selected_text(owner.pid() + 100000), std::nullopt);
+}
+
+// Key events the tap delivers, collected from its thread.
+struct Seen {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<hk::KeyEvent> events;
+
+  std::vector<hk::KeyEvent> take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(events, {});
+  }
+  // Waits until 300 ms pass without a new event, so the stragglers of one
+  // batch of keys do not spill into the next.
+  void settle() {
+    std::unique_lock lock(mutex);
+    for (std::size_t n = events.size(); changed.wait_for(lock, 300ms, [&] { return events.size() > n; });
+         n = events.size()) {
+    }
+  }
+  bool wait_for_count(std::size_t n, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, timeout, [&] { return events.size() >= n; });
+  }
+};
+
+// The tap runs for the rest of the program, so it and what it feeds live as
+// long as the process.
+Seen& start_tap() {
+  static Seen* seen = [] {
+    auto* s = new Seen;
+    auto* tap = new hk::x11::XInputKeyboardTap;
+    std::thread([s, tap] {
+      tap->run([s](const hk::KeyEvent& e) {
+        {
+          std::lock_guard lock(s->mutex);
+          s->events.push_back(e);
+        }
+        s->changed.notify_all();
+      });
+    }).detach();
+    return s;
+  }();
+  return *seen;
+}
+
+void xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), "/usr/bin/xdotool");
+  auto r = run_process(args);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+}
+
+hk::Gesture gesture_of(const std::vector<hk::KeyEvent>& events) {
+  hk::Recogniser recogniser;
+  hk::Gesture last = hk::Gesture::None;
+  for (const auto& e : events) {
+    if (auto g = recogniser.handle(e); g != hk::Gesture::None) last = g;
+  }
+  return last;
+}
+
+TEST_F(X11Layers, RawKeyWatcherSeesADoubleTapOfControlFromAnotherProgram) {
+  hk::x11::XInputKeyboardTap probe;
+  ASSERT_TRUE(probe.supported());
+  Seen& seen = start_tap();
+  // The tap selects its events on a thread of its own; tap Shift until it
+  // hears one, so the gesture below is not sent before it listens.
+  ASSERT_TRUE(wait_until(
+      [&] {
+        run_process({"/usr/bin/xdotool", "key", "shift"});
+        return seen.wait_for_count(1, 300ms);
+      },
+      20s))
+      << "the keyboard watcher heard nothing";
+  // Once it listens, a tap of Shift is a press and a release.
+  seen.settle();
+  seen.take();
+  xdotool({"key", "shift"});
+  ASSERT_TRUE(seen.wait_for_count(2, 5s));
+  seen.settle();
+  EXPECT_GE(seen.take().size(), 2u);
+
+  xdotool({"keydown", "Control_L", "keyup", "Control_L", "keydown", "Control_L", "keyup", "Control_L"});
+  ASSERT_TRUE(seen.wait_for_count(4, 5s));
+  seen.settle();
+  auto tap = seen.take();
+  // xdotool's key-up of a modifier also lets go of the modifier it maps to,
+  // so a release may come twice; the presses are exactly two.
+  auto presses = std::count_if(tap.begin(), tap.end(), [](const hk::KeyEvent& e) { return e.mods.control; });
+  EXPECT_EQ(presses, 2);
+  for (const auto& e : tap) {
+    EXPECT_EQ(e.kind, hk::KeyEvent::Kind::FlagsChanged);
+    EXPECT_FALSE(e.synthesised) << "another program's keys taken for our own";
+  }
+  EXPECT_TRUE(tap.front().mods.control);
+  EXPECT_FALSE(tap.back().mods.control);
+  EXPECT_EQ(gesture_of(tap), hk::Gesture::Capture);
+
+  // Too slow for a double tap.
+  xdotool({"keydown", "Control_L", "keyup", "Control_L", "sleep", "0.6", "keydown", "Control_L", "keyup", "Control_L"});
+  ASSERT_TRUE(seen.wait_for_count(4, 5s));
+  seen.settle();
+  EXPECT_EQ(gesture_of(seen.take()), hk::Gesture::None);
+
+  // Another key between the taps is not the gesture either.
+  xdotool({"keydown", "Control_L", "keyup", "Control_L", "key", "a", "keydown", "Control_L", "keyup", "Control_L"});
+  ASSERT_TRUE(seen.wait_for_count(6, 5s));
+  seen.settle();
+  EXPECT_EQ(gesture_of(seen.take()), hk::Gesture::None);
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> png_size(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+TEST_F(X11Layers, RegionToolIsCancelledByEscapeAndShootsADraggedRegion) {
+  TempDir dir;
+  shared::platform::screenshot::x11::SlopMaimTool tool;
+
+  auto cancelled_file = dir / "cancelled.png";
+  auto cancelled = std::async(std::launch::async, [&] { return tool.run(cancelled_file); });
+  ASSERT_TRUE(wait_until(pointer_grabbed_elsewhere)) << "slop never took the pointer";
+  xdotool({"key", "Escape"});
+  ASSERT_EQ(cancelled.wait_for(15s), std::future_status::ready);
+  auto status = cancelled.get();
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_EQ(*status, 0);
+  EXPECT_FALSE(std::filesystem::exists(cancelled_file));
+
+  ASSERT_TRUE(wait_until([] { return !pointer_grabbed_elsewhere(); }));
+  auto taken_file = dir / "taken.png";
+  auto taken = std::async(std::launch::async, [&] { return tool.run(taken_file); });
+  ASSERT_TRUE(wait_until(pointer_grabbed_elsewhere)) << "slop never took the pointer";
+  // slop follows the pointer step by step, so the drag moves in steps; a
+  // drag begun before slop listens is missed, so it is drawn again.
+  for (int attempt = 0; attempt < 10 && taken.wait_for(0s) != std::future_status::ready; ++attempt) {
+    xdotool({"mousemove", "100", "100", "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove", "200", "180",
+             "sleep", "0.2", "mousemove", "300", "250", "sleep", "0.2", "mouseup", "1"});
+    taken.wait_for(1s);
+  }
+  ASSERT_EQ(taken.wait_for(15s), std::future_status::ready);
+  status = taken.get();
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_EQ(*status, 0);
+  ASSERT_TRUE(std::filesystem::exists(taken_file));
+  auto [w, h] = png_size(taken_file);
+  // slop counts both edge pixels.
+  EXPECT_NEAR(w, 200, 1);
+  EXPECT_NEAR(h, 150, 1);
+}
+
+}  // namespace
+}  // namespace tolvik::testing
