@@ -62,6 +62,7 @@ TEST(SetUp, RunsItsStepsInOrderWithTheirConsoleLines) {
     ASSERT_NE(state.managed.data_dir, nullptr);
     EXPECT_EQ(state.managed.data_dir->path, data);
     EXPECT_NE(state.managed.sources, nullptr);
+    EXPECT_NE(state.managed.opener, nullptr);  // opening an attachment needs it
     ASSERT_NE(state.managed.hotkey, nullptr);
     EXPECT_EQ(*state.managed.hotkey->status.lock(), c.first);
     EXPECT_EQ(state.managed.events, &events);

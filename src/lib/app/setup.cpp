@@ -14,6 +14,7 @@ std::expected<void, std::string> set_up(AppState& state, const shared::db::AppDi
   state.managed.db = registered.db;
   state.managed.data_dir = registered.data_dir;
   state.managed.sources = registered.sources;
+  state.managed.opener = registered.opener;
 
   if (auto panel = desktop.init_capture_panel(); !panel) console::error(panel.error());
 
