@@ -12,7 +12,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD"
 
 status=0
-ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" || status=1
+ctest --test-dir "$BUILD" --output-on-failure --timeout 300 -j"$(nproc)" || status=1
 
 if [ -f ui/package.json ]; then
   (cd ui && npm test) || status=1

@@ -7,15 +7,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace tolvik::testing {
 
-ProcessResult run_process(const std::vector<std::string>& argv, const std::string& input) {
+ProcessResult run_process(const std::vector<std::string>& argv, const std::string& input, int timeout_seconds) {
   ProcessResult result;
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || pipe(err)) return result;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   pid_t pid = fork();
   if (pid == 0) {
+    setpgid(0, 0);
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
@@ -26,6 +30,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
     execv(args[0], args.data());
     _exit(127);
   }
+  setpgid(pid, pid);  // also here, so the group exists before either side goes on
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -36,7 +41,13 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
   bool out_open = true, err_open = true;
   while (out_open || err_open || in_fd >= 0) {
     pollfd fds[3] = {{out_open ? out[0] : -1, POLLIN, 0}, {err_open ? err[0] : -1, POLLIN, 0}, {in_fd, POLLOUT, 0}};
-    if (poll(fds, 3, -1) < 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.timed_out = true;
+      break;
+    }
+    int ready = poll(fds, 3, static_cast<int>(left.count()));
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -60,8 +71,22 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
       }
     }
   }
+  for (int fd : {out_open ? out[0] : -1, err_open ? err[0] : -1, in_fd}) {
+    if (fd >= 0) close(fd);
+  }
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (!result.timed_out && waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      result.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (result.timed_out) {
+    ::kill(-pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return result;
+  }
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   return result;
 }
@@ -77,6 +102,7 @@ Spawned::Spawned(const std::vector<std::string>& argv) {
   if (pipe(in) || pipe(out)) return;
   pid_ = fork();
   if (pid_ == 0) {
+    setpgid(0, 0);
     dup2(in[0], 0);
     dup2(out[1], 1);
     for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
@@ -86,6 +112,7 @@ Spawned::Spawned(const std::vector<std::string>& argv) {
     execv(args[0], args.data());
     _exit(127);
   }
+  if (pid_ > 0) setpgid(pid_, pid_);
   close(in[0]);
   close(out[1]);
   in_ = in[1];
@@ -138,10 +165,21 @@ int Spawned::kill_and_wait(int sig) {
   return wait();
 }
 
-int Spawned::wait() {
+int Spawned::wait(int timeout_ms) {
   if (pid_ <= 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   int status = 0;
-  waitpid(pid_, &status, 0);
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(-pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      pid_ = -1;
+      return -2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Whatever it started and left running in its group goes with it.
+  ::kill(-pid_, SIGKILL);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -9,11 +9,16 @@ namespace tolvik::testing {
 
 struct ProcessResult {
   int exit_code = -1;  // -1 when it did not exit normally
+  bool timed_out = false;
   std::string out;
   std::string err;
 };
 
-ProcessResult run_process(const std::vector<std::string>& argv, const std::string& input = "");
+// The program runs in a process group of its own; when it has not finished
+// (its output streams closed and it exited) within `timeout_seconds`, the
+// whole group is killed, so a helper it left behind cannot hang the test.
+ProcessResult run_process(const std::vector<std::string>& argv, const std::string& input = "",
+                          int timeout_seconds = 120);
 
 // Path of a program built in this build tree, e.g. "tools/tolvik-call".
 std::string built_program(const std::string& relative);
@@ -22,7 +27,8 @@ std::string built_program(const std::string& relative);
 
 namespace tolvik::testing {
 
-// A program running in the background with pipes to its standard streams.
+// A program running in the background with pipes to its standard streams,
+// in a process group of its own, which is killed when the object goes.
 class Spawned {
  public:
   explicit Spawned(const std::vector<std::string>& argv);
@@ -37,7 +43,9 @@ class Spawned {
   void close_input();
   // Sends the signal and waits; answers the exit status (-1 when signalled).
   int kill_and_wait(int signal);
-  int wait();
+  // Waits for the exit status (-1 when signalled); after `timeout_ms` the
+  // group is killed and the answer is -2.
+  int wait(int timeout_ms = 60000);
   int pid() const { return pid_; }
 
  private:

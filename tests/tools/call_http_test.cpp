@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
+#include <poll.h>
 
 #include <fstream>
 #include <regex>
@@ -85,12 +86,19 @@ TEST_F(HttpMode, PageEventsReachEveryWindowAsServerSentEvents) {
   std::string request = "GET /events?window=main HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port_) + "\r\n\r\n";
   asio::write(socket, asio::buffer(request));
   std::string seen;
-  char buf[1024];
-  while (seen.find(": connected") == std::string::npos) seen.append(buf, socket.read_some(asio::buffer(buf)));
+  // A lost event fails the test instead of holding it up.
+  auto read_more = [&] {
+    pollfd ready{socket.native_handle(), POLLIN, 0};
+    if (poll(&ready, 1, 20000) <= 0) return false;
+    char buf[1024];
+    seen.append(buf, socket.read_some(asio::buffer(buf)));
+    return true;
+  };
+  while (seen.find(": connected") == std::string::npos) ASSERT_TRUE(read_more()) << seen;
   auto emitted = http_request(port_, "POST", "/emit/capture/tolvik%3A%2F%2Fagent-trace", R"({"kind":"proposal"})");
   EXPECT_EQ(emitted.status, 204);
   while (seen.find("\n\ndata:") == std::string::npos || seen.rfind("\n\n") < seen.find("\n\ndata:") + 2)
-    seen.append(buf, socket.read_some(asio::buffer(buf)));
+    ASSERT_TRUE(read_more()) << seen;
   EXPECT_NE(seen.find(R"(data: {"event":"tolvik://agent-trace","payload":{"kind":"proposal"}})"), std::string::npos)
       << seen;
 }

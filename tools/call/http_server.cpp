@@ -165,11 +165,12 @@ void stream_events(tcp::socket& socket, Broadcaster& events, const std::string& 
   std::string head =
       "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\nConnection: keep-alive\r\n\r\n"
       ": connected\n\n";
+  // Subscribed before the page hears it is connected, so an event sent the
+  // moment it hears so is not lost.
+  auto sub = events.subscribe(window);
   asio::error_code ec;
   asio::write(socket, asio::buffer(head), ec);
-  if (ec) return;
-  auto sub = events.subscribe(window);
-  while (true) {
+  while (!ec) {
     std::string frame;
     {
       std::unique_lock lock(sub->mutex);
@@ -183,7 +184,6 @@ void stream_events(tcp::socket& socket, Broadcaster& events, const std::string& 
       }
     }
     asio::write(socket, asio::buffer(frame), ec);
-    if (ec) break;
   }
   events.unsubscribe(sub);
 }
