@@ -1,5 +1,6 @@
 #include "platform_x11/x11_display_support.hpp"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
@@ -62,14 +63,37 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds tim
   return true;
 }
 
-bool pointer_grabbed_elsewhere() {
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) return false;
-  int r = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                       CurrentTime);
-  if (r == GrabSuccess) XUngrabPointer(d, CurrentTime);
-  XCloseDisplay(d);
-  return r == AlreadyGrabbed;
+}  // namespace tolvik::testing
+
+namespace tolvik::testing {
+namespace {
+
+// One connection for the windows the tests make, open for the whole run.
+Display* window_connection() {
+  static Display* d = XOpenDisplay(nullptr);
+  return d;
+}
+
+void set_cardinal(Display* d, Window w, const char* name, Atom type, unsigned long value) {
+  XChangeProperty(d, w, XInternAtom(d, name, False), type, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&value), 1);
+  XSync(d, False);
+}
+
+}  // namespace
+
+unsigned long make_window(std::optional<unsigned long> pid) {
+  Display* d = window_connection();
+  if (!d) return 0;
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  if (pid) set_cardinal(d, w, "_NET_WM_PID", XA_CARDINAL, *pid);
+  XSync(d, False);
+  return w;
+}
+
+void set_active_window(unsigned long window) {
+  Display* d = window_connection();
+  if (d) set_cardinal(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW, window);
 }
 
 }  // namespace tolvik::testing

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace tolvik::testing {
 
@@ -14,8 +15,12 @@ bool own_display();
 // Polls `done` every 20 ms until it holds or the time is up.
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
-// Whether another client holds the pointer grab, as the region tool does
-// while the person drags.
-bool pointer_grabbed_elsewhere();
+// A window (never mapped) with that _NET_WM_PID, or none; it lives as long
+// as the process.
+unsigned long make_window(std::optional<unsigned long> pid);
+// Names `window` (0: none) as the root window's _NET_ACTIVE_WINDOW, as a
+// window manager would.
+void set_active_window(unsigned long window);
+
 
 }  // namespace tolvik::testing

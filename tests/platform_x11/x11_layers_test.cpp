@@ -49,6 +49,25 @@ TEST_F(X11Layers, PrimaryIsReadOnlyFromTheProgramThatOwnsIt) {
   EXPECT_EQ(reader.selected_text(owner.pid() + 100000), std::nullopt);
 }
 
+TEST_F(X11Layers, TheApplicationInFrontIsTheOneBeforeOurPanelWhileThePanelIsActive) {
+  // No window manager here: the test plays it and names the active window.
+  const unsigned long other = make_window(4242);
+  const unsigned long panel = make_window(static_cast<unsigned long>(getpid()));
+  const unsigned long unnamed = make_window(std::nullopt);
+
+  shared::platform::selection::x11::XFrontmostApp front;
+  front.set_own_panel([panel] { return panel; });
+  auto with_active = [&](unsigned long w) {
+    set_active_window(w);
+    return front.frontmost_pid();
+  };
+  EXPECT_EQ(with_active(other), 4242);
+  EXPECT_EQ(with_active(panel), 4242) << "the panel hides the application it came up over";
+  EXPECT_EQ(with_active(unnamed), std::nullopt) << "a window without a process id";
+  EXPECT_EQ(with_active(panel), std::nullopt);
+  EXPECT_EQ(with_active(0), std::nullopt);
+}
+
 // Key events the tap delivers, collected from its thread.
 struct Seen {
   std::mutex mutex;
@@ -171,23 +190,36 @@ TEST_F(X11Layers, RegionToolIsCancelledByEscapeAndShootsADraggedRegion) {
   TempDir dir;
   shared::platform::screenshot::x11::SlopMaimTool tool;
 
+  using Run = std::future<std::expected<int, std::string>>;
+  Run cancelled, taken;
+  // Whatever happens below, no slop is left waiting for a person before the
+  // runs' ends wait for it (this ends first: it is declared after them).
+  struct EndSlop {
+    ~EndSlop() { run_process({"/usr/bin/pkill", "-P", std::to_string(getpid()), "-x", "slop"}); }
+  } end_slop;
+
+  // The region tool's probe would take the pointer from slop, so the test
+  // looks for the program instead, and repeats what it sends until slop,
+  // which takes the pointer and keyboard some time after it starts, ends.
+  auto slop_running = [] { return has_child_named(getpid(), "slop"); };
   auto cancelled_file = dir / "cancelled.png";
-  auto cancelled = std::async(std::launch::async, [&] { return tool.run(cancelled_file); });
-  ASSERT_TRUE(wait_until(pointer_grabbed_elsewhere)) << "slop never took the pointer";
-  xdotool({"key", "Escape"});
+  cancelled = std::async(std::launch::async, [&] { return tool.run(cancelled_file); });
+  ASSERT_TRUE(wait_until(slop_running)) << "slop never started";
+  for (int attempt = 0; attempt < 15 && cancelled.wait_for(0s) != std::future_status::ready; ++attempt) {
+    xdotool({"key", "Escape"});
+    cancelled.wait_for(1s);
+  }
   ASSERT_EQ(cancelled.wait_for(15s), std::future_status::ready);
   auto status = cancelled.get();
   ASSERT_TRUE(status) << status.error();
   EXPECT_EQ(*status, 0);
   EXPECT_FALSE(std::filesystem::exists(cancelled_file));
 
-  ASSERT_TRUE(wait_until([] { return !pointer_grabbed_elsewhere(); }));
   auto taken_file = dir / "taken.png";
-  auto taken = std::async(std::launch::async, [&] { return tool.run(taken_file); });
-  ASSERT_TRUE(wait_until(pointer_grabbed_elsewhere)) << "slop never took the pointer";
-  // slop follows the pointer step by step, so the drag moves in steps; a
-  // drag begun before slop listens is missed, so it is drawn again.
-  for (int attempt = 0; attempt < 10 && taken.wait_for(0s) != std::future_status::ready; ++attempt) {
+  taken = std::async(std::launch::async, [&] { return tool.run(taken_file); });
+  ASSERT_TRUE(wait_until(slop_running)) << "slop never started";
+  // slop follows the pointer step by step, so the drag moves in steps.
+  for (int attempt = 0; attempt < 15 && taken.wait_for(0s) != std::future_status::ready; ++attempt) {
     xdotool({"mousemove", "100", "100", "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove", "200", "180",
              "sleep", "0.2", "mousemove", "300", "250", "sleep", "0.2", "mouseup", "1"});
     taken.wait_for(1s);

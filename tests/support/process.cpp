@@ -91,6 +91,10 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
   return result;
 }
 
+bool has_child_named(int parent, const std::string& name) {
+  return run_process({"/usr/bin/pgrep", "-P", std::to_string(parent), "-x", name}, "", 10).exit_code == 0;
+}
+
 std::string built_program(const std::string& relative) { return std::string(TOLVIK_BINARY_DIR) + "/" + relative; }
 
 }  // namespace tolvik::testing

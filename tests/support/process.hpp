@@ -20,6 +20,9 @@ struct ProcessResult {
 ProcessResult run_process(const std::vector<std::string>& argv, const std::string& input = "",
                           int timeout_seconds = 120);
 
+// Whether `parent` has a child process named `name` (pgrep).
+bool has_child_named(int parent, const std::string& name);
+
 // Path of a program built in this build tree, e.g. "tools/tolvik-call".
 std::string built_program(const std::string& relative);
 

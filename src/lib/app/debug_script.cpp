@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -11,62 +12,80 @@
 namespace tolvik::app {
 namespace {
 
-constexpr std::string_view kFlag = "--debug-page-script";
+constexpr std::string_view kMainFlag = "--debug-page-script";
+constexpr std::string_view kCaptureFlag = "--debug-capture-script";
 
-struct Pending {
-  std::string script;
-  gulong handler = 0;
+// The scripts still to run in one view; freed after the last has answered.
+struct Queue {
+  std::deque<std::string> scripts;
+  gulong load_handler = 0;
 };
 
-void finished(GObject* view, GAsyncResult* result, gpointer) {
+void run_next(WebKitWebView* view, Queue* queue);
+
+void finished(GObject* view, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (value == nullptr) {
     console::error(std::string("page script failed: ") + (error ? error->message : "no answer"));
     g_clear_error(&error);
-    return;
+  } else {
+    gchar* text = jsc_value_to_string(value);
+    console::info(std::string("page script: ") + text);
+    g_free(text);
+    g_object_unref(value);
   }
-  gchar* text = jsc_value_to_string(value);
-  console::info(std::string("page script: ") + text);
-  g_free(text);
-  g_object_unref(value);
+  run_next(WEBKIT_WEB_VIEW(view), static_cast<Queue*>(data));
 }
 
-void run_script(WebKitWebView* view, const std::string& script) {
-  std::string body = "return JSON.stringify(await (async () => {\n" + script + "\n})() ?? null);";
+void run_next(WebKitWebView* view, Queue* queue) {
+  if (queue->scripts.empty()) {
+    delete queue;
+    return;
+  }
+  std::string body = "return JSON.stringify(await (async () => {\n" + queue->scripts.front() + "\n})() ?? null);";
+  queue->scripts.pop_front();
   webkit_web_view_call_async_javascript_function(view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                                 finished, nullptr);
+                                                 finished, queue);
 }
 
 void load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_FINISHED) return;
-  auto* pending = static_cast<Pending*>(data);
-  g_signal_handler_disconnect(view, pending->handler);
-  run_script(view, pending->script);
-  delete pending;
+  auto* queue = static_cast<Queue*>(data);
+  g_signal_handler_disconnect(view, queue->load_handler);
+  run_next(view, queue);
 }
 
 }  // namespace
 
-std::optional<std::string> debug_script_path(const std::vector<std::string>& argv) {
+DebugScripts debug_script_paths(const std::vector<std::string>& argv) {
+  DebugScripts scripts;
   for (std::size_t i = 1; i + 1 < argv.size(); ++i) {
-    if (argv[i] == kFlag) return argv[i + 1];
+    if (argv[i] == kMainFlag) scripts.main.push_back(argv[++i]);
+    else if (argv[i] == kCaptureFlag) scripts.capture.push_back(argv[++i]);
   }
-  return std::nullopt;
+  return scripts;
 }
 
-std::expected<void, std::string> run_after_load(shell::Window& window, const std::string& script_path) {
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in) return std::unexpected("could not read the page script " + script_path);
-  std::ostringstream text;
-  text << in.rdbuf();
+std::expected<void, std::string> run_after_load(shell::Window& window, const std::vector<std::string>& script_paths) {
+  if (script_paths.empty()) return {};
+  auto* queue = new Queue;
+  for (const auto& path : script_paths) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      delete queue;
+      return std::unexpected("could not read the page script " + path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    queue->scripts.push_back(text.str());
+  }
   WebKitWebView* view = window.native_web_view();
   if (!webkit_web_view_is_loading(view) && webkit_web_view_get_uri(view) != nullptr) {
-    run_script(view, text.str());
+    run_next(view, queue);
     return {};
   }
-  auto* pending = new Pending{text.str()};
-  pending->handler = g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), pending);
+  queue->load_handler = g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), queue);
   return {};
 }
 

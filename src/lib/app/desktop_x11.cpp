@@ -53,7 +53,9 @@ void sleep_for(std::chrono::milliseconds duration) { std::this_thread::sleep_for
 // Everything the watcher threads and the blocking pool use, shared with them.
 struct X11Desktop::Parts {
   Parts(shell::Shell& shell, AppState& state)
-      : state(state), panel(shell), displays(shell), dialog(hand_over) {}
+      : state(state), panel(shell), displays(shell), dialog(hand_over) {
+    frontmost.set_own_panel([this] { return panel.x_window(); });
+  }
 
   cp::PanelContext panel_context() { return {panel, displays, cp::last_placed()}; }
   commands::EventSink& events() { return *state.managed.events; }

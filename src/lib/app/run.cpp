@@ -47,13 +47,14 @@ int run(int argc, char** argv) {
   state.managed.platform = desktop.get();
 
   shared::db::XdgAppDirs dirs;
-  auto script = app::debug_script_path(args);
+  const auto scripts = app::debug_script_paths(args);
   int status = shell.run({shell::main_window_config()}, [&](shell::Shell& s) -> std::expected<void, std::string> {
     if (auto done = app::set_up(state, dirs, *desktop); !done) return done;
-    if (script) {
-      if (shell::Window* main = s.window(commands::kMainWindow)) {
-        if (auto started = app::run_after_load(*main, *script); !started) console::error(started.error());
-      }
+    for (const auto& [label, paths] : {std::pair{commands::kMainWindow, &scripts.main},
+                                       std::pair{commands::kCaptureWindow, &scripts.capture}}) {
+      shell::Window* window = paths->empty() ? nullptr : s.window(label);
+      if (!window) continue;
+      if (auto started = app::run_after_load(*window, *paths); !started) console::error(started.error());
     }
     return {};
   });

@@ -1,5 +1,8 @@
 #include "shared/platform/capture_panel/x11/shell_panel.hpp"
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 #include <cmath>
 
 #include "shell/display.hpp"
@@ -77,6 +80,14 @@ void ShellPanel::show_and_make_key() {
 
 void ShellPanel::hide() {
   if (auto* w = window()) w->hide();
+}
+
+unsigned long ShellPanel::x_window() const {
+  auto* w = window();
+  if (!w) return 0;
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(w->native_window()));
+  if (!native || !GDK_IS_X11_WINDOW(native)) return 0;
+  return gdk_x11_window_get_xid(native);
 }
 
 std::optional<Point> ShellDisplays::pointer_position() const {

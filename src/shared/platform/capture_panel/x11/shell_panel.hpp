@@ -31,6 +31,8 @@ class ShellPanel final : public PanelWindow {
   // Hiding the window hands the focus back; nothing to resign first.
   void resign_key_window() override {}
   void hide() override;
+  // The panel's X window, or 0 before it was first shown.
+  unsigned long x_window() const;
 
  private:
   shell::Window* window() const { return shell_.window(kPanelLabel); }

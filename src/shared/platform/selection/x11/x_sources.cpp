@@ -204,10 +204,17 @@ std::optional<Pid> XFrontmostApp::frontmost_pid() {
   Display* d = connection_.display();
   if (!d) return std::nullopt;
   auto active = window_property(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-  if (!active || *active == 0) return std::nullopt;
-  auto pid = window_property(d, static_cast<Window>(*active), "_NET_WM_PID", XA_CARDINAL);
-  if (!pid || *pid == 0) return std::nullopt;
-  return static_cast<Pid>(*pid);
+  if (active && *active != 0 && panel_window_) {
+    const unsigned long panel = panel_window_();
+    if (panel != 0 && *active == panel) return before_panel_;
+  }
+  std::optional<Pid> found;
+  if (active && *active != 0) {
+    auto pid = window_property(d, static_cast<Window>(*active), "_NET_WM_PID", XA_CARDINAL);
+    if (pid && *pid != 0) found = static_cast<Pid>(*pid);
+  }
+  before_panel_ = found;
+  return found;
 }
 
 std::optional<std::string> XSelectionReader::selected_text(Pid pid) {

@@ -9,6 +9,7 @@
 //     keeps serving a text it was given after this program lets go.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,12 +35,19 @@ class Connection {
   std::mutex mutex_;
 };
 
+// X11 has no panel that takes keys without becoming the active window, so
+// while our own panel is active the application in front is taken to be the
+// last one that was active before it.
 class XFrontmostApp final : public FrontmostApp {
  public:
+  // The panel's X window, or 0 while it has none (asked on the main thread).
+  void set_own_panel(std::function<unsigned long()> panel_window) { panel_window_ = std::move(panel_window); }
   std::optional<Pid> frontmost_pid() override;
 
  private:
   Connection connection_;
+  std::function<unsigned long()> panel_window_;
+  std::optional<Pid> before_panel_;
 };
 
 class XSelectionReader final : public SelectionReader {

@@ -1,0 +1,163 @@
+// The capture panel with the real application on a private X display: a
+// double tap of Control brings the panel up at the bottom of the screen the
+// pointer is on and a second one puts it away; the text another program has
+// selected reaches the capture page once; a region drawn with the pointer
+// comes back as a screenshot file of that size.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "e2e/e2e_support.hpp"
+
+namespace tolvik::testing {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+// First capture-page script: starts listening, then answers at once, so the
+// test knows the page hears events before it makes any.
+const char* kListen = R"(
+  const seen = window.__e2e = {selection: [], shown: 0};
+  await window.__TOLVIK__.listen('tolvik://selection-text', (e) => seen.selection.push(e.payload));
+  await window.__TOLVIK__.listen('tolvik://capture-shown', () => { seen.shown += 1; });
+  return 'listening';
+)";
+
+// Second one: waits for the selection, gives a repeat time to arrive, then
+// asks for a region screenshot, which the test draws.
+const char* kCollect = R"(
+  const seen = window.__e2e;
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  for (let waited = 0; seen.selection.length === 0 && waited < 60000; waited += 100) await sleep(100);
+  await sleep(2000);
+  const selection = [...seen.selection];
+  const shot = await window.__TOLVIK__.invoke('capture_region', {nowMillis: 1765000000000});
+  return {selection, shown: seen.shown, shot};
+)";
+
+struct Geometry {
+  int x = -1, y = -1, width = -1, height = -1;
+};
+
+Geometry geometry_of(const std::string& window) {
+  auto r = run_process({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window});
+  Geometry g;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") g.x = value;
+    if (key == "Y") g.y = value;
+    if (key == "WIDTH") g.width = value;
+    if (key == "HEIGHT") g.height = value;
+  }
+  return g;
+}
+
+// Two taps of Control well inside the 400 ms a double tap may take.
+void double_tap_control() {
+  run_process({"/usr/bin/xdotool", "key", "--delay", "120", "Control_L", "Control_L"});
+}
+
+bool active_window_is(const std::string& window) {
+  return trimmed(run_process({"/usr/bin/xdotool", "getactivewindow"}).out) == window;
+}
+
+TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
+  auto display = start_display();
+  ASSERT_TRUE(display) << "xvfb-run did not start a display";
+  TempDir dir;
+  auto data = dir / "data";
+  auto listen = dir / "listen.js", collect = dir / "collect.js";
+  std::ofstream(listen) << kListen;
+  std::ofstream(collect) << kCollect;
+  setenv("TOLVIK_DATA_DIR", data.c_str(), 1);
+
+  Spawned app({built_program("tolvik"), "--debug-capture-script", listen.string(), "--debug-capture-script",
+               collect.string()});
+  auto lines = lines_until(app, "[tolvik] page script");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "[tolvik] global gesture: Listening"), lines.end())
+      << ::testing::PrintToString(lines);
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(page_script_value(lines.back()), "\"listening\"") << ::testing::PrintToString(lines);
+  const std::string main_window = find_window("Tolvik");
+  ASSERT_FALSE(main_window.empty()) << "no main window";
+
+  // Another program in front, with text selected in it.
+  const std::string quote = "从别处选中的一段话 — a quote";
+  SelectionOwner other("Another program", quote);
+  const std::string other_window = find_window("Another program");
+  ASSERT_EQ(other_window, other.window_id());
+  for (int i = 0; i < 50 && !active_window_is(other_window); ++i) {
+    run_process({"/usr/bin/xdotool", "windowactivate", other_window}, "", 10);
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(active_window_is(other_window)) << "the other program never came to the front";
+  run_process({"/usr/bin/xdotool", "mousemove", "300", "500"});
+
+  double_tap_control();
+  const std::string panel = find_window("Tolvik 捕获", 100);
+  ASSERT_FALSE(panel.empty()) << "a double tap of Control did not bring the panel up";
+  // 640 × 128, centred, its bottom edge 4 % of the 1200-pixel height above
+  // the bottom of the screen the pointer is on (this one has no panels).
+  auto placed = geometry_of(panel);
+  EXPECT_EQ(placed.width, 640);
+  EXPECT_EQ(placed.height, 128);
+  EXPECT_EQ(placed.x, 640);
+  EXPECT_EQ(placed.y, 1200 - 48 - 128);
+  EXPECT_TRUE(active_window_is(other_window)) << "the panel took the focus from the program in front";
+
+  // The page takes its screenshot once the selection came. slop follows
+  // the pointer step by step and takes it some time after it starts, so the
+  // drag is drawn again until slop is done.
+  auto slop_running = [&] { return has_child_named(app.pid(), "slop"); };
+  bool started = false;
+  for (int i = 0; i < 400 && !(started = slop_running()); ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(started) << "the region tool never started";
+  for (int attempt = 0; attempt < 15 && slop_running(); ++attempt) {
+    run_process({"/usr/bin/xdotool", "mousemove", "100", "150", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                 "mousemove", "200", "200", "sleep", "0.2", "mousemove", "300", "250", "sleep", "0.2", "mouseup", "1"});
+    std::this_thread::sleep_for(1s);
+  }
+
+  auto shot_lines = lines_until(app, "[tolvik] page script");
+  ASSERT_FALSE(shot_lines.empty());
+  auto answer = json::parse(page_script_value(shot_lines.back()), nullptr, false);
+  ASSERT_TRUE(answer.is_object()) << ::testing::PrintToString(shot_lines);
+  EXPECT_EQ(answer["selection"], json::array({quote})) << "the selection arrives once, exactly as selected";
+  EXPECT_GE(answer["shown"].get<int>(), 1);
+  const json& shot = answer["shot"];
+  ASSERT_TRUE(shot.is_object()) << answer.dump();
+  const std::filesystem::path path = shot["path"].get<std::string>();
+  EXPECT_TRUE(path.filename().string().starts_with("region-")) << path;
+  EXPECT_EQ(shot["mime"], "image/png");
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  EXPECT_EQ(shot["size"].get<std::uint64_t>(), std::filesystem::file_size(path));
+  auto size = run_process({"/usr/bin/identify", "-format", "%w %h", path.string()});
+  // slop counts both edge pixels.
+  int width = 0, height = 0;
+  std::istringstream(size.out) >> width >> height;
+  EXPECT_NEAR(width, 200, 1) << "the region drawn from (100, 150) to (300, 250)";
+  EXPECT_NEAR(height, 100, 1);
+
+  // A second double tap puts the panel away.
+  run_process({"/usr/bin/xdotool", "mousemove", "300", "500"});
+  std::this_thread::sleep_for(500ms);
+  double_tap_control();
+  bool hidden = false;
+  for (int i = 0; i < 50 && !(hidden = find_window("Tolvik 捕获", 1).empty()); ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(hidden) << "a second double tap did not put the panel away";
+
+  EXPECT_TRUE(quit_with_ctrl_q(app, main_window)) << "Ctrl+Q did not end the application cleanly";
+}
+
+}  // namespace
+}  // namespace tolvik::testing

@@ -1,0 +1,191 @@
+#include "e2e/e2e_support.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+namespace tolvik::testing {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Where xvfb-run -a starts looking for a free display: spread by process, so
+// tests started together rarely race for the same number.
+std::string first_display_number() { return std::to_string(200 + getpid() % 600); }
+
+}  // namespace
+
+Display::Display() {
+  auto where = dir_ / "display";
+  std::string script = "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > '" + where.string() + ".tmp' && mv '" +
+                       where.string() + ".tmp' '" + where.string() + "'; openbox >/dev/null 2>&1 & read _; kill $!";
+  server_ = std::make_unique<Spawned>(std::vector<std::string>{"/usr/bin/xvfb-run", "-a", "-n", first_display_number(),
+                                                               "-s", "-screen 0 1920x1200x24", "/bin/sh", "-c", script});
+  for (int i = 0; i < 300 && !std::filesystem::exists(where); ++i) std::this_thread::sleep_for(100ms);
+  std::ifstream in(where);
+  std::getline(in, display_);
+  std::getline(in, xauthority_);
+}
+
+Display::~Display() {
+  server_->close_input();  // the script ends openbox, xvfb-run its server
+  server_->wait();
+}
+
+void Display::use() const {
+  setenv("DISPLAY", display_.c_str(), 1);
+  if (!xauthority_.empty()) setenv("XAUTHORITY", xauthority_.c_str(), 1);
+  setenv("NO_AT_BRIDGE", "1", 1);
+}
+
+// xvfb-run -a can lose a display number to a server started at the same
+// moment; it then gives up, and another try picks a fresh number.
+std::unique_ptr<Display> start_display() {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto display = std::make_unique<Display>();
+    if (display->up()) {
+      display->use();
+      return display;
+    }
+  }
+  return nullptr;
+}
+
+bool is_gesture_line(const std::string& line) {
+  for (const char* status : {"Listening", "NeedsPermission", "Unsupported"}) {
+    if (line == std::string("[tolvik] global gesture: ") + status) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> lines_until(Spawned& app, const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (;;) {
+    std::string line = app.read_line(kLineWait);
+    if (line.empty()) return lines;
+    lines.push_back(line);
+    if (line.starts_with(prefix)) return lines;
+  }
+}
+
+std::string page_script_value(const std::string& line) {
+  const std::string prefix = "[tolvik] page script: ";
+  return line.starts_with(prefix) ? line.substr(prefix.size()) : "";
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+std::string find_window(const std::string& name, int tries) {
+  for (int i = 0; i < tries; ++i) {
+    auto r = run_process({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"});
+    if (r.exit_code == 0 && !trimmed(r.out).empty()) return trimmed(r.out.substr(0, r.out.find('\n')));
+    std::this_thread::sleep_for(200ms);
+  }
+  return "";
+}
+
+bool quit_with_ctrl_q(Spawned& app, const std::string& window) {
+  auto keys = run_process({"/usr/bin/xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", "ctrl+q"},
+                          "", 30);
+  if (keys.exit_code != 0) return false;
+  return app.wait() == 0;
+}
+
+struct SelectionOwner::State {
+  ::Display* display = nullptr;
+  Window window = 0;
+  std::string text;
+  int stop[2] = {-1, -1};
+};
+
+namespace {
+
+Atom atom(::Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+// Answers one request for the selection: its targets, or the text.
+void answer(SelectionOwner::State& s, const XSelectionRequestEvent& request) {
+  ::Display* d = s.display;
+  XSelectionEvent reply{};
+  reply.type = SelectionNotify;
+  reply.requestor = request.requestor;
+  reply.selection = request.selection;
+  reply.target = request.target;
+  reply.time = request.time;
+  reply.property = request.property == None ? request.target : request.property;
+  const Atom utf8 = atom(d, "UTF8_STRING");
+  if (request.target == atom(d, "TARGETS")) {
+    Atom targets[] = {atom(d, "TARGETS"), utf8, XA_STRING, atom(d, "TEXT")};
+    XChangeProperty(d, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(targets), 4);
+  } else if (request.target == utf8 || request.target == XA_STRING || request.target == atom(d, "TEXT")) {
+    XChangeProperty(d, request.requestor, reply.property, request.target == XA_STRING ? XA_STRING : utf8, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(s.text.data()),
+                    static_cast<int>(s.text.size()));
+  } else {
+    reply.property = None;
+  }
+  XSendEvent(d, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+  XFlush(d);
+}
+
+void serve(SelectionOwner::State& s) {
+  pollfd fds[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {s.stop[0], POLLIN, 0}};
+  for (;;) {
+    while (XPending(s.display)) {
+      XEvent event;
+      XNextEvent(s.display, &event);
+      if (event.type == SelectionRequest) answer(s, event.xselectionrequest);
+    }
+    if (poll(fds, 2, 1000) < 0 || (fds[1].revents & POLLIN)) return;
+  }
+}
+
+}  // namespace
+
+SelectionOwner::SelectionOwner(const std::string& title, const std::string& text) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.text = text;
+  s.display = XOpenDisplay(nullptr);
+  if (!s.display || pipe(s.stop) != 0) return;
+  ::Display* d = s.display;
+  s.window = XCreateSimpleWindow(d, DefaultRootWindow(d), 200, 200, 600, 400, 0, 0, WhitePixel(d, DefaultScreen(d)));
+  XStoreName(d, s.window, title.c_str());
+  XChangeProperty(d, s.window, atom(d, "_NET_WM_NAME"), atom(d, "UTF8_STRING"), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  unsigned long pid = static_cast<unsigned long>(getpid());
+  XChangeProperty(d, s.window, atom(d, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&pid), 1);
+  XMapWindow(d, s.window);
+  XSetSelectionOwner(d, XA_PRIMARY, s.window, CurrentTime);
+  XSync(d, False);
+  server_ = std::thread([&s] { serve(s); });
+}
+
+SelectionOwner::~SelectionOwner() {
+  State& s = *state_;
+  if (server_.joinable()) {
+    [[maybe_unused]] auto written = write(s.stop[1], "x", 1);
+    server_.join();
+  }
+  if (s.display) {
+    if (s.window) XDestroyWindow(s.display, s.window);
+    XCloseDisplay(s.display);
+  }
+  for (int fd : s.stop) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+std::string SelectionOwner::window_id() const { return std::to_string(state_->window); }
+
+}  // namespace tolvik::testing

@@ -1,0 +1,79 @@
+// Test support for the end-to-end tests: a private X display with a window
+// manager, the application's console lines, and another X11 program that
+// owns a selection.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tolvik::testing {
+
+inline constexpr int kLineWait = 90000;  // ms; a loaded machine starts webviews slowly
+
+// An Xvfb of its own (xvfb-run -a) with openbox on it, 1920 × 1200, larger
+// than xvfb-run's default so the window manager need not shrink the main
+// window to fit its frame on screen.
+class Display {
+ public:
+  Display();
+  ~Display();
+  bool up() const { return !display_.empty(); }
+  void use() const;
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<Spawned> server_;
+  std::string display_, xauthority_;
+};
+
+// A display in use (DISPLAY and XAUTHORITY set), or null when none started.
+std::unique_ptr<Display> start_display();
+
+// Whether `line` is the gesture line with one of the three statuses.
+bool is_gesture_line(const std::string& line);
+
+// The standard-output lines up to and including the first that starts with
+// `prefix` (all of them, when it never comes).
+std::vector<std::string> lines_until(Spawned& app, const std::string& prefix);
+
+// What a "[tolvik] page script: VALUE" line holds after its prefix.
+std::string page_script_value(const std::string& line);
+
+std::string trimmed(std::string s);
+
+// The id of the window with exactly this name that is mapped, waited for
+// up to `tries` × 200 ms; empty when there is none.
+std::string find_window(const std::string& name, int tries = 300);
+
+// Activates `window` and sends Ctrl+Q; true when the application then ends
+// with status 0.
+bool quit_with_ctrl_q(Spawned& app, const std::string& window);
+
+// A program's window of another process, as far as the application can
+// tell: a mapped top-level window named `title` with this process's id as its
+// _NET_WM_PID, which owns the PRIMARY selection with `text` and answers
+// requests for it on a thread of its own.
+class SelectionOwner {
+ public:
+  SelectionOwner(const std::string& title, const std::string& text);
+  ~SelectionOwner();
+  SelectionOwner(const SelectionOwner&) = delete;
+  SelectionOwner& operator=(const SelectionOwner&) = delete;
+  // The window's id in decimal, as xdotool takes it.
+  std::string window_id() const;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+  std::thread server_;
+};
+
+}  // namespace tolvik::testing
