@@ -1,9 +1,11 @@
-// The readers' way of running a statement: prepared for the call, parameters
-// bound, every row mapped, and released when the call ends. The first failing
-// row fails the whole read. Errors come back as the store's.
+// The readers' way of running a statement: taken from the connection's
+// statement cache (every reader's text is fixed, so the cache stays small),
+// parameters bound, every row mapped, and handed back when the call ends. The
+// first failing row fails the whole read. Errors come back as the store's.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,7 +18,7 @@ namespace tolvik::store::read::detail {
 // Calls `on_row(stmt)` for each row; it answers DbResult<void>.
 template <class OnRow, class... Args>
 StoreResult<void> each_row(shared::db::Connection& conn, std::string_view sql, OnRow&& on_row, const Args&... args) {
-  auto stmt = conn.prepare(sql);
+  auto stmt = conn.prepare_cached(std::string(sql));
   if (!stmt) return std::unexpected(StoreError(std::move(stmt.error())));
   if (auto bound = stmt->bind_all(args...); !bound) return std::unexpected(StoreError(std::move(bound.error())));
   while (true) {
@@ -49,7 +51,7 @@ StoreResult<std::vector<T>> collect(shared::db::Connection& conn, std::string_vi
 template <class T, class Map, class... Args>
 StoreResult<std::optional<T>> first(shared::db::Connection& conn, std::string_view sql, Map&& map,
                                     const Args&... args) {
-  auto stmt = conn.prepare(sql);
+  auto stmt = conn.prepare_cached(std::string(sql));
   if (!stmt) return std::unexpected(StoreError(std::move(stmt.error())));
   if (auto bound = stmt->bind_all(args...); !bound) return std::unexpected(StoreError(std::move(bound.error())));
   auto more = stmt->step();
