@@ -1,12 +1,18 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { MainShell } from './MainShell';
+import { Provider } from 'react-redux';
+import { createBrowserRouter, RouterProvider } from 'react-router';
+import { pageStore } from './pageStore';
+import { mainRoutes } from './routes';
 
 const root = document.getElementById('root');
 if (root) {
+  const router = createBrowserRouter(mainRoutes);
   createRoot(root).render(
     <StrictMode>
-      <MainShell />
+      <Provider store={pageStore}>
+        <RouterProvider router={router} />
+      </Provider>
     </StrictMode>,
   );
 }

@@ -123,7 +123,11 @@ afterAll(async () => {
 describe('the pages against the core', () => {
   it('the main page creates a record through commandClient, reads it back and saves it', async () => {
     const page = await open('/');
-    await expect(page.locator('main').textContent()).resolves.toBe('Tolvik');
+    const nav = page.getByRole('navigation', { name: 'Main navigation' });
+    await nav.getByText('Tolvik', { exact: true }).waitFor();
+    expect(new URL(page.url()).pathname).toBe('/today');
+    await expect(page.locator('main h1').textContent()).resolves.toBe('Today');
+    await expect(nav.getByText('还没有项目。点上面的 + 建一个。').count()).resolves.toBe(1);
     const answer = await page.evaluate(async () => {
       const { commandClient, unwrapResult } = window.tolvikProbe!;
       const id = await unwrapResult(
@@ -159,6 +163,31 @@ describe('the pages against the core', () => {
     expect(answer.inbox).toEqual([answer.id]);
     expect(answer.inboxByNull).toEqual([answer.id]);
     expect(answer.saved).toEqual({ title: '改过的标题', updatedAt: '2026-08-01T10:20' });
+    // The sidebar counts the open inbox task once it loads again.
+    await page.reload();
+    await expect(page.locator('a[href="/inbox"] .sidebar-count').textContent()).resolves.toBe('1');
+    await page.close();
+  });
+
+  it('the sidebar creates and names a folder and a project in it, kept by the core', async () => {
+    const page = await open('/today');
+    const nav = page.getByRole('navigation', { name: 'Main navigation' });
+    await nav.getByRole('button', { name: '新建项目或文件夹' }).click();
+    await page.getByRole('menuitem', { name: '新建文件夹' }).click();
+    await page.getByLabel('重命名 新文件夹').fill('工作');
+    await page.keyboard.press('Enter');
+    await nav.getByRole('link', { name: '工作' }).waitFor();
+    await nav.getByRole('button', { name: '工作 的操作' }).click();
+    await page.getByRole('menuitem', { name: '在此新建项目' }).click();
+    await page.getByLabel('重命名 新项目').fill('周报');
+    await page.keyboard.press('Enter');
+    await nav.getByRole('link', { name: '周报' }).click();
+    await expect(page.locator('main h1').first().textContent()).resolves.toBe('周报');
+
+    await page.reload();
+    await nav.getByRole('link', { name: '周报' }).waitFor();
+    const links = await nav.locator('.sidebar-tree a').allTextContents();
+    expect(links).toEqual(['工作', '周报']);
     await page.close();
   });
 

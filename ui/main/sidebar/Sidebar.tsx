@@ -1,0 +1,117 @@
+// The main window's navigation: brand, fixed entries with counts, the tree
+// of folders and projects, the shelves and the account row.
+
+import { useEffect } from 'react';
+import { useDispatch, useSelector } from 'react-redux';
+import { NavLink, useNavigate } from 'react-router';
+import { useRecordDropTarget } from '../carry/useRecordDropTarget';
+import { todayKey } from '../dates';
+import { loadEvents, loadFolders, loadProjects, loadTasks, type PageDispatch, type PageState } from '../pageStore';
+import type { RecordPatch, RecordRef } from '../records';
+import { showNotice } from '../shell/notices';
+import { inboxCount, todayCount } from './sidebarCounts';
+import { SidebarTree } from './SidebarTree';
+import { useRecordWriter } from './usePageTools';
+
+// Placeholders until there are accounts.
+const accountName = 'Tolvik 用户';
+const accountEmail = 'me@example.com';
+
+interface DropLinkProps {
+  to: string;
+  label: string;
+  count: number;
+  patch: () => RecordPatch;
+  notice: string;
+}
+
+function DropLink({ to, label, count, patch, notice }: DropLinkProps) {
+  const writer = useRecordWriter();
+  const navigate = useNavigate();
+  const drop = useRecordDropTarget((ref: RecordRef) => {
+    void writer.common(ref, patch()).then(() => showNotice(notice, { label: '前往', onClick: () => navigate(to) }));
+  });
+  return (
+    <li ref={drop.ref} className={drop.hovered ? 'drop-over' : undefined}>
+      <NavLink to={to} className="sidebar-link">
+        <span>{label}</span>
+        {count > 0 && <span className="sidebar-count">{count}</span>}
+      </NavLink>
+    </li>
+  );
+}
+
+function PlainLink({ to, label, end }: { to: string; label: string; end?: boolean }) {
+  return (
+    <li>
+      <NavLink to={to} end={end} className="sidebar-link">
+        {label}
+      </NavLink>
+    </li>
+  );
+}
+
+export function Sidebar() {
+  const dispatch = useDispatch<PageDispatch>();
+  const tasks = useSelector((s: PageState) => s.task.all);
+  const events = useSelector((s: PageState) => s.event.items);
+  const projects = useSelector((s: PageState) => s.project.items);
+
+  useEffect(() => {
+    void dispatch(loadTasks());
+    void dispatch(loadEvents());
+    void dispatch(loadProjects());
+    void dispatch(loadFolders());
+  }, [dispatch]);
+
+  return (
+    <nav className="sidebar" aria-label="Main navigation">
+      <div className="sidebar-brand" {...{ windowDragRegion: 'deep' }}>
+        <span className="brand-mark" aria-hidden="true">
+          T
+        </span>
+        <span className="brand-name">Tolvik</span>
+        <button type="button" className="sidebar-collapse" aria-label="Collapse sidebar" {...{ windowDragRegion: 'false' }}>
+          ⟨
+        </button>
+      </div>
+      <ul className="sidebar-menu">
+        <DropLink
+          to="/inbox"
+          label="Inbox"
+          count={inboxCount(tasks)}
+          patch={() => ({ projectId: null })}
+          notice="已移到 Inbox"
+        />
+        <DropLink
+          to="/today"
+          label="Today"
+          count={todayCount(tasks, events, projects)}
+          // Today's date alone: a time of day the record had goes.
+          patch={() => ({ at: todayKey() })}
+          notice="已排到今天"
+        />
+        <PlainLink to="/calendar" label="Calendar" end />
+        <PlainLink to="/calendar/lab" label="Capture lab" />
+        <PlainLink to="/agent/lab" label="Agent lab" />
+      </ul>
+      <SidebarTree />
+      <ul className="sidebar-menu">
+        <PlainLink to="/archive" label="Archive" />
+        <PlainLink to="/trash" label="Trash" />
+      </ul>
+      <button type="button" className="sidebar-account" aria-label="Account and settings">
+        <span className="account-avatar" aria-hidden="true">
+          {accountName.charAt(0)}
+        </span>
+        <span className="account-text">
+          <span className="account-name">{accountName}</span>
+          <span className="account-email">{accountEmail}</span>
+        </span>
+        <span className="account-chevron" aria-hidden="true">
+          ⇅
+        </span>
+      </button>
+    </nav>
+  );
+}

@@ -1,0 +1,190 @@
+// The folders and projects of the sidebar, with renaming, menus, binning
+// and dragging to reorder and nest.
+
+import { useEffect, useMemo, useState, type MouseEvent } from 'react';
+import { useDispatch, useSelector, useStore } from 'react-redux';
+import { nowStamp } from '../dates';
+import {
+  loadEvents,
+  loadFolders,
+  loadProjects,
+  loadTasks,
+  type PageDispatch,
+  type PageState,
+  type PageStore,
+} from '../pageStore';
+import { ConfirmDialog } from '../widgets/ConfirmDialog';
+import { PopupMenu, type MenuEntry, type MenuPoint } from '../widgets/PopupMenu';
+import { applyDropPlan } from './applyDropPlan';
+import { folderTrashTexts } from './containerNames';
+import { moveMenuEntries, rowMenuEntries, rowMenuLabel } from './rowMenuEntries';
+import type { ContainerRef } from './sidebarActions';
+import { openCountsByProject } from './sidebarCounts';
+import { carriedDepth, shownRows } from './sidebarDropPlan';
+import { rowId, sidebarRows, type SidebarRow } from './sidebarRows';
+import { SidebarTreeRow } from './SidebarTreeRow';
+import { useSidebarActions } from './usePageTools';
+import { useSidebarDrag } from './useSidebarDrag';
+
+interface Renaming {
+  ref: ContainerRef;
+  isNew: boolean;
+}
+
+interface RowMenu {
+  row: SidebarRow;
+  point: MenuPoint;
+  moving: boolean;
+}
+
+const refOfRow = (row: SidebarRow): ContainerRef => ({ kind: row.kind, id: rowId(row) });
+
+export function SidebarTree() {
+  const dispatch = useDispatch<PageDispatch>();
+  const store = useStore() as PageStore;
+  const actions = useSidebarActions();
+  const folders = useSelector((s: PageState) => s.folder.items);
+  const projects = useSelector((s: PageState) => s.project.items);
+  const tasks = useSelector((s: PageState) => s.task.all);
+  const events = useSelector((s: PageState) => s.event.items);
+  const proposal = useSelector((s: PageState) => s.agentTrace.proposal);
+
+  const [renaming, setRenaming] = useState<Renaming | null>(null);
+  const [rowMenu, setRowMenu] = useState<RowMenu | null>(null);
+  const [newMenu, setNewMenu] = useState<MenuPoint | null>(null);
+  const [confirmFolder, setConfirmFolder] = useState<{ ref: ContainerRef; name: string } | null>(null);
+
+  useEffect(() => {
+    void dispatch(loadFolders());
+    void dispatch(loadProjects());
+    void dispatch(loadTasks());
+    void dispatch(loadEvents());
+  }, [dispatch]);
+
+  const counts = openCountsByProject(tasks, events, nowStamp());
+  const rows = sidebarRows(folders, projects, counts);
+  const proposedIds = useMemo(() => new Set(proposal?.created.map((c) => c.id) ?? []), [proposal]);
+  const { drag, listRef, onPointerDown } = useSidebarDrag(rows, projects, (plan) => void applyDropPlan(plan, store));
+  const visible = drag ? shownRows(rows, drag.carriedId) : rows;
+
+  const startNew = (created: Promise<string>, kind: ContainerRef['kind']) =>
+    void created.then((id) => setRenaming({ ref: { kind, id }, isNew: true }));
+
+  const commitRename = (text: string) => {
+    const current = renaming;
+    setRenaming(null);
+    if (!current) return;
+    if (text === '') {
+      // An empty name discards a row made just now and keeps an old one's name.
+      if (current.isNew) void actions.discardNew(current.ref);
+      return;
+    }
+    void actions.rename(current.ref, text);
+  };
+
+  const cancelRename = () => {
+    const current = renaming;
+    setRenaming(null);
+    if (current?.isNew) void actions.discardNew(current.ref);
+  };
+
+  const trash = (row: SidebarRow) => {
+    if (row.kind === 'project') void actions.trash(refOfRow(row));
+    else setConfirmFolder({ ref: refOfRow(row), name: row.folder.name });
+  };
+
+  const menuEntries = (menu: RowMenu): MenuEntry[] => {
+    const { row } = menu;
+    if (menu.moving && row.kind === 'project') {
+      return moveMenuEntries(
+        row.project.folderId,
+        folders.filter((f) => f.status === 'active'),
+        (folderId) => void actions.moveToFolder(row.project.id, folderId),
+      );
+    }
+    return rowMenuEntries(row, {
+      newProjectInFolder: () => startNew(actions.createProject(rowId(row)), 'project'),
+      rename: () => setRenaming({ ref: refOfRow(row), isNew: false }),
+      openMoveMenu: () => setRowMenu({ ...menu, moving: true }),
+      archive: () => void actions.archive(refOfRow(row)),
+      trash: () => trash(row),
+    });
+  };
+
+  const openNewMenu = (event: MouseEvent<HTMLButtonElement>) => {
+    const rect = event.currentTarget.getBoundingClientRect();
+    setNewMenu({ x: rect.left - 120, y: rect.bottom + 4 });
+  };
+
+  const confirmTexts = confirmFolder
+    ? folderTrashTexts(confirmFolder.name, projects.filter((p) => p.folderId === confirmFolder.ref.id).length)
+    : null;
+
+  return (
+    <section className="sidebar-tree">
+      <div className="sidebar-tree-heading">
+        <h2>Projects</h2>
+        <button type="button" aria-label="新建项目或文件夹" onClick={openNewMenu}>
+          +
+        </button>
+      </div>
+      {rows.length === 0 ? (
+        <p className="sidebar-tree-empty">还没有项目。点上面的 + 建一个。</p>
+      ) : (
+        <ul className="sidebar-tree-rows" ref={(node) => void (listRef.current = node)}>
+          {visible.map((row) => {
+            const id = rowId(row);
+            const isCarried = drag?.carriedId === id;
+            return (
+              <SidebarTreeRow
+                key={id}
+                row={row}
+                depth={isCarried ? carriedDepth(row, drag.depthStep) : row.depth}
+                renaming={renaming?.ref.id === id}
+                proposed={proposedIds.has(id)}
+                carried={isCarried ? { offsetY: drag.offsetY } : null}
+                onRenameStart={() => setRenaming({ ref: refOfRow(row), isNew: false })}
+                onRenameCommit={commitRename}
+                onRenameCancel={cancelRename}
+                onMenu={(point) => setRowMenu({ row, point, moving: false })}
+                onToggle={() => row.kind === 'folder' && void actions.setCollapsed(id, !row.folder.collapsed)}
+                onPointerDown={(event) => onPointerDown(event, id)}
+              />
+            );
+          })}
+        </ul>
+      )}
+      {newMenu && (
+        <PopupMenu
+          label="新建"
+          point={newMenu}
+          onClose={() => setNewMenu(null)}
+          entries={[
+            { kind: 'action', label: '新建项目', onSelect: () => startNew(actions.createProject(null), 'project') },
+            { kind: 'action', label: '新建文件夹', onSelect: () => startNew(actions.createFolder(), 'folder') },
+          ]}
+        />
+      )}
+      {rowMenu && (
+        <PopupMenu
+          label={rowMenu.moving ? '移动到文件夹' : rowMenuLabel(rowMenu.row)}
+          point={rowMenu.point}
+          onClose={() => setRowMenu(null)}
+          entries={menuEntries(rowMenu)}
+          key={rowMenu.moving ? 'move' : 'row'}
+        />
+      )}
+      {confirmFolder && confirmTexts && (
+        <ConfirmDialog
+          {...confirmTexts}
+          onCancel={() => setConfirmFolder(null)}
+          onConfirm={() => {
+            setConfirmFolder(null);
+            void actions.trash(confirmFolder.ref);
+          }}
+        />
+      )}
+    </section>
+  );
+}
+

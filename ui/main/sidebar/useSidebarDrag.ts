@@ -1,0 +1,120 @@
+// Pointer dragging of sidebar rows. Dragging starts after 4 px; the row
+// under the drag is the shown row whose centre is nearest the carried row's
+// centre; sideways movement in 20 px steps changes a project's depth.
+
+import { useCallback, useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import type { Project } from '../../shared/bindings';
+import { shownRows, sidebarDropPlan, type SidebarDropPlan } from './sidebarDropPlan';
+import { rowId, type SidebarRow } from './sidebarRows';
+
+export const dragStartPx = 4;
+export const depthStepPx = 20;
+export const sidebarRowAttribute = 'data-sidebar-row';
+
+export interface SidebarDragState {
+  carriedId: string;
+  offsetY: number;
+  depthStep: number;
+}
+
+interface Press {
+  id: string;
+  x: number;
+  y: number;
+  active: boolean;
+  centres: Map<string, number>;
+  overId: string | null;
+  depthStep: number;
+}
+
+// The click that ends a drag would open the row's link: drop it, once.
+function swallowNextClick(): void {
+  const swallow = (event: MouseEvent) => {
+    event.preventDefault();
+    event.stopPropagation();
+  };
+  window.addEventListener('click', swallow, true);
+  setTimeout(() => window.removeEventListener('click', swallow, true), 0);
+}
+
+export function useSidebarDrag(
+  rows: readonly SidebarRow[],
+  projects: readonly Project[],
+  onDrop: (plan: SidebarDropPlan) => void,
+) {
+  const [drag, setDrag] = useState<SidebarDragState | null>(null);
+  const latest = useRef({ rows, projects, onDrop });
+  latest.current = { rows, projects, onDrop };
+  const listRef = useRef<HTMLElement | null>(null);
+  const stopRef = useRef<(() => void) | null>(null);
+
+  useEffect(() => () => stopRef.current?.(), []);
+
+  const measure = (): Map<string, number> => {
+    const centres = new Map<string, number>();
+    for (const el of listRef.current?.querySelectorAll<HTMLElement>(`[${sidebarRowAttribute}]`) ?? []) {
+      const rect = el.getBoundingClientRect();
+      centres.set(el.getAttribute(sidebarRowAttribute) ?? '', rect.top + rect.height / 2);
+    }
+    return centres;
+  };
+
+  const onPointerDown = useCallback((event: ReactPointerEvent, id: string) => {
+    if (event.button !== 0 || (event.target as Element).closest('input, textarea')) return;
+    stopRef.current?.();
+    const press: Press = { id, x: event.clientX, y: event.clientY, active: false, centres: new Map(), overId: null, depthStep: 0 };
+
+    const move = (e: PointerEvent) => {
+      const dx = e.clientX - press.x;
+      const dy = e.clientY - press.y;
+      if (!press.active) {
+        if (Math.hypot(dx, dy) < dragStartPx) return;
+        press.active = true;
+        press.centres = measure();
+      }
+      const shown = new Set(shownRows(latest.current.rows, press.id).map(rowId));
+      const centre = (press.centres.get(press.id) ?? press.y) + dy;
+      let best: string | null = null;
+      let bestDistance = Number.POSITIVE_INFINITY;
+      for (const [rid, c] of press.centres) {
+        if (!shown.has(rid)) continue;
+        const distance = Math.abs(c - centre);
+        if (distance < bestDistance) [best, bestDistance] = [rid, distance];
+      }
+      if (best !== null) press.overId = best;
+      press.depthStep = Math.round(dx / depthStepPx);
+      setDrag({ carriedId: press.id, offsetY: dy, depthStep: press.depthStep });
+    };
+
+    const stop = () => {
+      window.removeEventListener('pointermove', move);
+      window.removeEventListener('pointerup', up);
+      window.removeEventListener('pointercancel', stop);
+      stopRef.current = null;
+      setDrag(null);
+    };
+
+    const up = () => {
+      const wasActive = press.active;
+      stop();
+      if (!wasActive) return;
+      swallowNextClick();
+      const { rows: now, projects: all, onDrop: drop } = latest.current;
+      const plan = sidebarDropPlan({
+        rows: now,
+        carriedId: press.id,
+        overId: press.overId ?? press.id,
+        depthStep: press.depthStep,
+        projects: all,
+      });
+      if (plan) drop(plan);
+    };
+
+    window.addEventListener('pointermove', move);
+    window.addEventListener('pointerup', up);
+    window.addEventListener('pointercancel', stop);
+    stopRef.current = stop;
+  }, []);
+
+  return { drag, listRef, onPointerDown };
+}
