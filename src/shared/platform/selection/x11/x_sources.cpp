@@ -5,10 +5,7 @@
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,9 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "shared/platform/child_process.hpp"
 #include "shared/platform/hotkey/synthesised_window.hpp"
-
-extern char** environ;
 
 namespace tolvik::shared::platform::selection::x11 {
 
@@ -93,75 +89,6 @@ std::optional<std::string> convert_to_text(Display* d, Atom selection) {
   XDestroyWindow(d, w);
   XFlush(d);
   return text;
-}
-
-struct Output {
-  int status = -1;
-  std::string out;
-};
-
-// Runs xclip with `input` on its standard input (when given) and its output
-// collected, or else sent nowhere: xclip leaves a process behind to serve a
-// text it was given, which must not hold our pipe open. None when it cannot
-// be run.
-std::optional<Output> run_xclip(const std::vector<std::string>& args, const std::string* input) {
-  int in_pipe[2], out_pipe[2];
-  if (::pipe(in_pipe) != 0) return std::nullopt;
-  if (::pipe(out_pipe) != 0) {
-    ::close(in_pipe[0]);
-    ::close(in_pipe[1]);
-    return std::nullopt;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in_pipe[0], STDIN_FILENO);
-  if (input) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-  }
-  for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(in_pipe[0]);
-  ::close(out_pipe[1]);
-  if (spawned != 0) {
-    ::close(in_pipe[1]);
-    ::close(out_pipe[0]);
-    return std::nullopt;
-  }
-  if (input) {
-    std::size_t done = 0;
-    while (done < input->size()) {
-      const ssize_t n = ::write(in_pipe[1], input->data() + done, input->size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  ::close(in_pipe[1]);
-  Output result;
-  char buffer[4096];
-  while (true) {
-    const ssize_t n = ::read(out_pipe[0], buffer, sizeof buffer);
-    if (n > 0) {
-      result.out.append(buffer, static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    break;
-  }
-  ::close(out_pipe[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return std::nullopt;
-  }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
 }
 
 // Invalid UTF-8 sequences become U+FFFD.
@@ -262,7 +189,7 @@ XclipClipboard::XclipClipboard() {
 }
 
 std::optional<std::string> XclipClipboard::text() {
-  auto result = run_xclip({xclip_, "-selection", "clipboard", "-o"}, nullptr);
+  auto result = platform::run_child({xclip_, "-selection", "clipboard", "-o"});
   if (!result || result->status != 0) return std::nullopt;
   std::string text = valid_utf8(result->out);
   if (text.empty()) return std::nullopt;
@@ -272,7 +199,9 @@ std::optional<std::string> XclipClipboard::text() {
 void XclipClipboard::set_text(const std::string& text) {
   // xclip stays behind to serve the text; it closes its output, so the read
   // ends when the foreground process does.
-  run_xclip({xclip_, "-selection", "clipboard", "-i"}, &text);
+  // xclip leaves a process behind to serve the text, so its output goes
+  // nowhere rather than into a pipe that process would hold open.
+  (void)platform::run_child({xclip_, "-selection", "clipboard", "-i"}, text, platform::ChildStdout::Discard);
 }
 
 }  // namespace tolvik::shared::platform::selection::x11
