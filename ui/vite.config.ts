@@ -21,7 +21,7 @@ export default defineConfig({
     },
   },
   test: {
-    include: ['shared/**/*.test.ts', 'main/**/*.test.ts', 'capture/**/*.test.ts', 'tests/**/*.test.ts'],
+    include: ['shared/**/*.test.ts', 'main/**/*.test.ts', 'main/**/*.test.tsx', 'capture/**/*.test.ts', 'tests/**/*.test.ts'],
     environment: 'node',
   },
 });
