@@ -1,0 +1,76 @@
+// @vitest-environment happy-dom
+import { act } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { item } from '../../tests/fakeCore';
+import { fakeSidebarCore, project } from '../../tests/fakeSidebarCore';
+import { renderPage, settle } from '../../tests/renderPage';
+import { recordDropEvent } from '../carry/recordCarryEvents';
+
+let page: Awaited<ReturnType<typeof renderPage>> | null = null;
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.setSystemTime(new Date(2026, 7, 1, 9, 30));
+});
+afterEach(async () => {
+  await page?.unmount();
+  page = null;
+  vi.useRealTimers();
+});
+
+const inboxTask = item({ id: 'itm_a', title: '买菜', at: '2026-07-30T18:45', duration: 30 });
+
+describe('the shell', () => {
+  it('opens Today for the root path, with the sidebar and its counts', async () => {
+    fakeSidebarCore([], [project({ id: 'prj_1' })], [inboxTask, item({ id: 'itm_b', projectId: 'prj_1', ord: 2 })]);
+    page = await renderPage('/');
+    expect(page.path()).toBe('/today');
+    expect(page.byLabel('Main navigation')).toHaveLength(1);
+    const inbox = page.container.querySelector('a[href="/inbox"]');
+    expect(inbox?.textContent).toBe('Inbox1');
+    expect(page.container.querySelector('a[href="/project/prj_1"]')?.parentElement?.textContent).toContain('1');
+    expect(page.container.querySelector('.drag-strip')?.getAttribute('windowDragRegion')).toBe('');
+  });
+
+  it('Command, Shift and D opens the diagnostics page from any page', async () => {
+    fakeSidebarCore();
+    page = await renderPage('/inbox');
+    await page.key(window, { code: 'KeyD', key: 'd', metaKey: true });
+    expect(page.path()).toBe('/inbox');
+    await page.key(window, { code: 'KeyD', key: 'D', metaKey: true, shiftKey: true });
+    expect(page.path()).toBe('/beta-diagnostics');
+  });
+
+  it.each([
+    ['Today', 'a[href="/today"]', { at: '2026-08-01' }, '已排到今天', '/today'],
+    ['Inbox', 'a[href="/inbox"]', { projectId: null }, '已移到 Inbox', '/inbox'],
+    ['a project', 'a[href="/project/prj_1"]', { projectId: 'prj_1' }, '已移到 周报', '/project/prj_1'],
+  ])('a record dropped on %s is saved, with a notice that goes there', async (_name, selector, patch, message, target) => {
+    const core = fakeSidebarCore([], [project({ id: 'prj_1' })], [{ ...inboxTask, projectId: 'prj_9' }]);
+    page = await renderPage('/calendar');
+    const dropTarget = page.container.querySelector(selector)?.closest('[data-record-drop-target]');
+    expect(dropTarget).toBeTruthy();
+    core.clear();
+    await act(async () =>
+      dropTarget!.dispatchEvent(new CustomEvent(recordDropEvent, { detail: { ref: { kind: 'task', id: 'itm_a' } } })),
+    );
+    await settle();
+    expect(core.argsOf('save_item')).toEqual([{ id: 'itm_a', saveInput: { patch }, now: '2026-08-01T09:30' }]);
+    const strip = page.container.querySelector('[role="status"].notice-strip');
+    expect(strip?.querySelector('.notice-message')?.textContent).toBe(message);
+    await page.click(page.byText('前往', 'button')[0]);
+    expect(page.path()).toBe(target);
+    expect(page.container.querySelector('.notice-strip')).toBeNull();
+  });
+
+  it('keeps files dropped outside a drop zone from being opened', async () => {
+    fakeSidebarCore();
+    page = await renderPage('/today');
+    const withFiles = new Event('dragover', { bubbles: true, cancelable: true });
+    Object.defineProperty(withFiles, 'dataTransfer', { value: { types: ['Files'] } });
+    const withText = new Event('drop', { bubbles: true, cancelable: true });
+    Object.defineProperty(withText, 'dataTransfer', { value: { types: ['text/plain'] } });
+    document.body.dispatchEvent(withFiles);
+    document.body.dispatchEvent(withText);
+    expect([withFiles.defaultPrevented, withText.defaultPrevented]).toEqual([true, false]);
+  });
+});
