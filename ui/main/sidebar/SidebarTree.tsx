@@ -64,7 +64,7 @@ export function SidebarTree() {
   const counts = openCountsByProject(tasks, events, nowStamp());
   const rows = sidebarRows(folders, projects, counts);
   const proposedIds = useMemo(() => new Set(proposal?.created.map((c) => c.id) ?? []), [proposal]);
-  const { drag, listRef, onPointerDown } = useSidebarDrag(rows, projects, (plan) => void applyDropPlan(plan, store));
+  const { drag, listRef, onPointerDown, onKeyDown } = useSidebarDrag(rows, projects, (plan) => void applyDropPlan(plan, store));
   const visible = drag ? shownRows(rows, drag.carriedId) : rows;
 
   const startNew = (created: Promise<string>, kind: ContainerRef['kind']) =>
@@ -143,12 +143,14 @@ export function SidebarTree() {
                 renaming={renaming?.ref.id === id}
                 proposed={proposedIds.has(id)}
                 carried={isCarried ? { offsetY: drag.offsetY } : null}
+                dropTarget={drag !== null && !isCarried && drag.overId === id}
                 onRenameStart={() => setRenaming({ ref: refOfRow(row), isNew: false })}
                 onRenameCommit={commitRename}
                 onRenameCancel={cancelRename}
                 onMenu={(point) => setRowMenu({ row, point, moving: false })}
                 onToggle={() => row.kind === 'folder' && void actions.setCollapsed(id, !row.folder.collapsed)}
                 onPointerDown={(event) => onPointerDown(event, id)}
+                onKeyDown={(event) => onKeyDown(event, id)}
               />
             );
           })}

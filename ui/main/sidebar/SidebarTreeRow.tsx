@@ -1,6 +1,6 @@
 // One folder or project row of the sidebar tree.
 
-import type { MouseEvent, PointerEvent } from 'react';
+import type { KeyboardEvent, MouseEvent, PointerEvent } from 'react';
 import { NavLink, useNavigate } from 'react-router';
 import { useRecordDropTarget } from '../carry/useRecordDropTarget';
 import { showNotice } from '../shell/notices';
@@ -21,12 +21,15 @@ interface SidebarTreeRowProps {
   renaming: boolean;
   proposed: boolean;
   carried: { offsetY: number } | null;
+  /** The carried row would be dropped here. */
+  dropTarget: boolean;
   onRenameStart: () => void;
   onRenameCommit: (text: string) => void;
   onRenameCancel: () => void;
   onMenu: (point: MenuPoint) => void;
   onToggle: () => void;
   onPointerDown: (event: PointerEvent) => void;
+  onKeyDown: (event: KeyboardEvent) => void;
 }
 
 const belowButton = (event: MouseEvent<HTMLElement>): MenuPoint => {
@@ -54,6 +57,7 @@ export function SidebarTreeRow(props: SidebarTreeRowProps) {
   const classes = ['sidebar-row', `sidebar-row-${row.kind}`];
   if (proposed) classes.push('proposed');
   if (carried) classes.push('carried');
+  if (props.dropTarget) classes.push('drag-target');
   if (isProject && drop.hovered) classes.push('drop-over');
 
   return (
@@ -65,7 +69,10 @@ export function SidebarTreeRow(props: SidebarTreeRowProps) {
         paddingLeft: depth * depthIndentPx,
         transform: carried ? `translateY(${carried.offsetY}px)` : undefined,
       }}
+      tabIndex={0}
+      aria-roledescription="sortable"
       onPointerDown={props.onPointerDown}
+      onKeyDown={props.onKeyDown}
       onContextMenu={(event) => {
         event.preventDefault();
         props.onMenu({ x: event.clientX, y: event.clientY });

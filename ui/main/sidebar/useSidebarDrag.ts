@@ -1,8 +1,18 @@
-// Pointer dragging of sidebar rows. Dragging starts after 4 px; the row
-// under the drag is the shown row whose centre is nearest the carried row's
-// centre; sideways movement in 20 px steps changes a project's depth.
+// Dragging sidebar rows, by pointer or keyboard. A pointer drag starts
+// after 4 px; the row under the drag is the shown row whose centre is
+// nearest the carried row's centre; sideways movement in 20 px steps changes
+// a project's depth. From the keyboard, Space or Enter on a focused row picks
+// it up, the up and down arrows choose the row to drop on, the left and
+// right arrows change the depth, Space or Enter drops and Escape cancels.
 
-import { useCallback, useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import {
+  useCallback,
+  useEffect,
+  useRef,
+  useState,
+  type KeyboardEvent as ReactKeyboardEvent,
+  type PointerEvent as ReactPointerEvent,
+} from 'react';
 import type { Project } from '../../shared/bindings';
 import { shownRows, sidebarDropPlan, type SidebarDropPlan } from './sidebarDropPlan';
 import { rowId, type SidebarRow } from './sidebarRows';
@@ -15,6 +25,9 @@ export interface SidebarDragState {
   carriedId: string;
   offsetY: number;
   depthStep: number;
+  /** The row the carried one would be dropped on. */
+  overId: string | null;
+  byKeyboard: boolean;
 }
 
 interface Press {
@@ -83,7 +96,7 @@ export function useSidebarDrag(
       }
       if (best !== null) press.overId = best;
       press.depthStep = Math.round(dx / depthStepPx);
-      setDrag({ carriedId: press.id, offsetY: dy, depthStep: press.depthStep });
+      setDrag({ carriedId: press.id, offsetY: dy, depthStep: press.depthStep, overId: press.overId, byKeyboard: false });
     };
 
     const stop = () => {
@@ -116,5 +129,54 @@ export function useSidebarDrag(
     stopRef.current = stop;
   }, []);
 
-  return { drag, listRef, onPointerDown };
+  const dragRef = useRef(drag);
+  dragRef.current = drag;
+
+  const onKeyDown = useCallback((event: ReactKeyboardEvent, id: string) => {
+    // Keys typed into a rename field, or meant for a row's buttons and links, are theirs.
+    if (event.target !== event.currentTarget) return;
+    const current = dragRef.current;
+    const pick = event.key === ' ' || event.key === 'Enter';
+    if (!current) {
+      if (!pick) return;
+      event.preventDefault();
+      stopRef.current?.();
+      setDrag({ carriedId: id, offsetY: 0, depthStep: 0, overId: id, byKeyboard: true });
+      return;
+    }
+    if (!current.byKeyboard) return;
+    event.preventDefault();
+    const shown = shownRows(latest.current.rows, current.carriedId).map(rowId);
+    const at = shown.indexOf(current.overId ?? current.carriedId);
+    switch (event.key) {
+      case 'ArrowDown':
+      case 'ArrowUp': {
+        const next = shown[Math.min(shown.length - 1, Math.max(0, at + (event.key === 'ArrowDown' ? 1 : -1)))];
+        setDrag({ ...current, overId: next ?? current.overId });
+        return;
+      }
+      case 'ArrowRight':
+      case 'ArrowLeft':
+        setDrag({ ...current, depthStep: current.depthStep + (event.key === 'ArrowRight' ? 1 : -1) });
+        return;
+      case 'Escape':
+        setDrag(null);
+        return;
+      case ' ':
+      case 'Enter': {
+        setDrag(null);
+        const { rows: now, projects: all, onDrop: drop } = latest.current;
+        const plan = sidebarDropPlan({
+          rows: now,
+          carriedId: current.carriedId,
+          overId: current.overId ?? current.carriedId,
+          depthStep: current.depthStep,
+          projects: all,
+        });
+        if (plan) drop(plan);
+      }
+    }
+  }, []);
+
+  return { drag, listRef, onPointerDown, onKeyDown };
 }
