@@ -182,7 +182,8 @@ describe('the pages against the core', () => {
     await page.getByLabel('重命名 新项目').fill('周报');
     await page.keyboard.press('Enter');
     await nav.getByRole('link', { name: '周报' }).click();
-    await expect(page.locator('main h1').first().textContent()).resolves.toBe('周报');
+    await expect.poll(() => page.locator('main h1').first().textContent()).toBe('周报');
+    expect(new URL(page.url()).pathname).toMatch(/^\/project\/prj_[0-9a-f]{32}$/);
 
     await page.reload();
     await nav.getByRole('link', { name: '周报' }).waitFor();
