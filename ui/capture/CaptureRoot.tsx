@@ -2,11 +2,12 @@
 // size of the panel window, listening to the core's capture events.
 
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { backendEventListener, captureShownEvent, selectionTextEvent, voiceToggleEvent, type AttachmentFile } from '../shared/client';
+import { backendEventListener, captureShownEvent, selectionTextEvent, voiceToggleEvent } from '../shared/client';
 import {
   insideDesktopShell,
   offerCoreFiles,
   openAttachment,
+  wellFormedFiles,
   pickFiles,
   takeScreenshot,
   type SourceOutcome,
@@ -31,6 +32,8 @@ export interface CaptureRootProps {
   routes?: CaptureSendRoutes;
   /** What the core's voice gesture does; by default the session's dictation toggle. */
   onVoiceToggle?: (capture: CaptureSession) => void;
+  /** The agent-lab controls in force ask for reduced motion. */
+  reducedMotion?: boolean;
 }
 
 export function CaptureRoot(props: CaptureRootProps) {
@@ -58,13 +61,20 @@ export function CaptureRoot(props: CaptureRootProps) {
     if (typeof text === 'string') setQuotes((current) => withQuote(current, text));
   });
   backendEventListener<null>(voiceToggleEvent, () => (props.onVoiceToggle ?? ((c) => c.toggleVoice()))(capture));
-  backendEventListener<AttachmentFile[]>(captureFilesEvent, (files) => {
-    if (Array.isArray(files)) apply(offerCoreFiles(files, sessionRef.current.attachments));
+  backendEventListener<unknown>(captureFilesEvent, (payload) => {
+    const files = wellFormedFiles(payload);
+    if (files.length > 0) apply(offerCoreFiles(files, sessionRef.current.attachments));
   });
 
   useEffect(() => {
     dispatch({ type: 'opened' });
   }, [dispatch]);
+
+  useEffect(() => {
+    const root = document.documentElement;
+    if (props.reducedMotion) root.setAttribute('data-reduced-motion', 'true');
+    else root.removeAttribute('data-reduced-motion');
+  }, [props.reducedMotion]);
 
   // Focus follows the window; coming back to it reads the selection again,
   // unless the core has only just read it while showing the panel.

@@ -30,6 +30,22 @@ export async function takeScreenshot(nowMillis: number): Promise<SourceOutcome> 
   return { attachments: [attachmentFromCore(answer.data, 'screenshot')], messages: [] };
 }
 
+/** Keeps only entries that have every key of a capture file with the right type. */
+export function wellFormedFiles(payload: unknown): AttachmentFile[] {
+  if (!Array.isArray(payload)) return [];
+  return payload.filter(
+    (f): f is AttachmentFile =>
+      typeof f === 'object' &&
+      f !== null &&
+      typeof f.path === 'string' &&
+      typeof f.name === 'string' &&
+      typeof f.mime === 'string' &&
+      typeof f.preview_url === 'string' &&
+      Number.isSafeInteger(f.size) &&
+      f.size >= 0,
+  );
+}
+
 /** Files the core offers (dropped on the panel or picked), checked against the draft. */
 export function offerCoreFiles(files: AttachmentFile[], current: CaptureAttachment[]): SourceOutcome {
   const { accepted, refusals } = acceptCaptureFiles(files, current);
@@ -41,7 +57,7 @@ export async function pickFiles(current: () => CaptureAttachment[]): Promise<Sou
   try {
     const answer = await commandClient.pickCaptureAttachments();
     if (answer.status === 'error') return { attachments: [], messages: [messageOf(answer.error) || pickerFailedText] };
-    return offerCoreFiles(answer.data, current());
+    return offerCoreFiles(wellFormedFiles(answer.data), current());
   } catch (failure) {
     const message = failure instanceof Error ? failure.message : '';
     return { attachments: [], messages: [message || pickerFailedText] };

@@ -91,6 +91,20 @@ describe('the page and the core', () => {
     expect(core.calls.at(-1)).toEqual({ cmd: 'open_capture_attachment', args: { path: '/tmp/a.png' } });
   });
 
+  it('drops malformed entries of a file offer', async () => {
+    await start();
+    await send('tolvik://capture-files', [{ name: 'x.png' }, null, { ...coreFile('ok.png'), size: -1 }, coreFile('fine.png')]);
+    const labels = [...view.container.querySelectorAll('.attachment-thumb-face')].map((b) => b.getAttribute('aria-label'));
+    expect(labels).toEqual(['打开 fine.png']);
+  });
+
+  it('marks the document for reduced motion only while asked', async () => {
+    await start({ reducedMotion: true });
+    expect(document.documentElement.getAttribute('data-reduced-motion')).toBe('true');
+    view.rerender(CaptureRoot, { adapter, speech, reducedMotion: false });
+    expect(document.documentElement.hasAttribute('data-reduced-motion')).toBe(false);
+  });
+
   it.each([
     ['a drawn region becomes a screenshot', () => coreFile('shot.png'), null, '预览 shot.png'],
     ['Escape in the screenshot tool adds nothing', () => null, null, null],

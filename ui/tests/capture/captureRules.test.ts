@@ -3,7 +3,8 @@ import { acceptCaptureFiles, maxAttachmentBytes, sizeLimitText } from '../../cap
 import { nextPanelSize } from '../../capture/panelSizeReporter';
 import { withQuote } from '../../capture/quotes';
 import { captureErrorText } from '../../capture/session/captureErrorText';
-import { applyRevision, editField, resultOf, switchShape } from '../../capture/session/proposal';
+import { parseRevision } from '../../capture/session/parseRevision';
+import { applyRevision, editField, removeCard, resultOf, switchShape } from '../../capture/session/proposal';
 import { field, proposal } from './captureSamples';
 
 describe('accepting offered files', () => {
@@ -100,5 +101,38 @@ describe('revisions and shapes', () => {
     const tasks = switchShape(p, 'tasks');
     tasks.options[1]!.items[0]!.body = field('');
     expect(resultOf(tasks)).toEqual({ id: 't1', kind: 'task', title: '标题 t1', body: '', attachments: [], completed: false });
+  });
+});
+
+describe('reading a correction', () => {
+  const tasks = () => switchShape(proposal(), 'tasks');
+
+  it.each([
+    ['只记成笔记', { shape: 'note', patches: [] }],
+    ['不是待办', { shape: 'note', patches: [] }],
+    ['拆成几件事', { shape: 'tasks', patches: [] }],
+    ['做成一个 Checklist', { shape: 'task-checklist', patches: [] }],
+    [
+      '  明天做，归到装修项目，标题改成 找师傅 ',
+      {
+        patches: [
+          { itemId: 't1', key: 'due', text: '明天' },
+          { itemId: 't1', key: 'project', text: '装修项目' },
+          { itemId: 't1', key: 'title', text: '找师傅' },
+        ],
+      },
+    ],
+    ['3月14号之前', { patches: [{ itemId: 't1', key: 'due', text: '3月14号' }] }],
+    ['随便说说', null],
+  ])('%j', (sentence, revision) => {
+    expect(parseRevision(tasks(), sentence)).toEqual(revision);
+  });
+
+  it('a due date needs a due field on the card; no card is not understood', () => {
+    expect(parseRevision(proposal(), '明天')).toEqual({ patches: [{ itemId: 'n1', key: 'due', text: '明天' }] });
+    const noDue = proposal();
+    noDue.options[0]!.items[0]!.fields = [];
+    expect(parseRevision(noDue, '明天')).toBeNull();
+    expect(parseRevision(removeCard(noDue, 'n1'), '标题是 X')).toBeNull();
   });
 });
