@@ -1,9 +1,5 @@
 // A titled stand-in for a page that is not built yet.
 
-export function PlaceholderPage({ title }: { title: string }) {
-  return (
-    <section className="placeholder-page">
-      <h1>{title}</h1>
-    </section>
-  );
+export function PlaceholderPage({ title, nested = false }: { title: string; nested?: boolean }) {
+  return <section className="placeholder-page">{nested ? <h2>{title}</h2> : <h1>{title}</h1>}</section>;
 }

@@ -15,21 +15,21 @@ export const DiagnosticsPage = () => <PlaceholderPage title="Diagnostics" />;
 
 export const ProjectListPage = () => (
   <ContainerFrame kind="project">
-    <PlaceholderPage title="列表" />
+    <PlaceholderPage title="列表" nested />
   </ContainerFrame>
 );
 export const ProjectTimelinePage = () => (
   <ContainerFrame kind="project" anyStatus>
-    <PlaceholderPage title="时间线" />
+    <PlaceholderPage title="时间线" nested />
   </ContainerFrame>
 );
 export const FolderListPage = () => (
   <ContainerFrame kind="folder">
-    <PlaceholderPage title="列表" />
+    <PlaceholderPage title="列表" nested />
   </ContainerFrame>
 );
 export const FolderTimelinePage = () => (
   <ContainerFrame kind="folder">
-    <PlaceholderPage title="时间线" />
+    <PlaceholderPage title="时间线" nested />
   </ContainerFrame>
 );

@@ -103,7 +103,11 @@ export function SidebarTree() {
       );
     }
     return rowMenuEntries(row, {
-      newProjectInFolder: () => startNew(actions.createProject(rowId(row)), 'project'),
+      newProjectInFolder: () => {
+        // A collapsed folder would hide the new project and its rename field: open it first.
+        const opened = row.kind === 'folder' && row.folder.collapsed ? actions.setCollapsed(row.folder.id, false) : Promise.resolve();
+        startNew(opened.then(() => actions.createProject(rowId(row))), 'project');
+      },
       rename: () => setRenaming({ ref: refOfRow(row), isNew: false }),
       openMoveMenu: () => setRowMenu({ ...menu, moving: true }),
       archive: () => void actions.archive(refOfRow(row)),

@@ -130,3 +130,19 @@ describe('the sidebar tree', () => {
     expect(page.byLabel('展开 工作')).toHaveLength(1);
   });
 });
+
+describe('a new project in a folder', () => {
+  it('opens a collapsed folder first, so the new row can be named', async () => {
+    const core = fakeSidebarCore([folder({ id: 'fld_a', collapsed: true })], [project({ id: 'prj_1', folderId: 'fld_a' })]);
+    page = await renderPage('/today');
+    await page.click(page.byLabel('工作 的操作')[0]);
+    await page.click(page.byText('在此新建项目', 'button')[0]);
+    expect(core.argsOf('set_folder_collapsed')).toEqual([{ id: 'fld_a', collapsed: false }]);
+    const created = core.argsOf('create_project');
+    expect(created).toEqual([{ name: '', folderId: 'fld_a', now: '2026-08-01T09:30' }]);
+    expect(core.argsOf('reorder_sidebar')).toEqual([{ orderedIds: [core.projects[1]!.id, 'prj_1'] }]);
+    expect(field()?.getAttribute('aria-label')).toBe('重命名 新项目');
+    await type('计划', 'Enter');
+    expect(treeLinks()).toEqual(['工作', '计划', '周报']);
+  });
+});
