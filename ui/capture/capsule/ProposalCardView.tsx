@@ -48,7 +48,7 @@ export function ProposalCardView(props: ProposalCardViewProps) {
       <button
         type="button"
         className={fieldClass('proposal-title', card.title, lit('title'))}
-        onClick={() => setEditing(editing === 'title' ? null : 'title')}
+        onClick={() => setEditing('title')}
       >
         {title === '' ? '没读出标题，点一下补' : card.title.text}
       </button>
@@ -71,7 +71,7 @@ export function ProposalCardView(props: ProposalCardViewProps) {
                   type="button"
                   className={fieldClass(filled ? 'proposal-field' : 'proposal-field is-empty', value, lit(key))}
                   aria-label={filled ? `${label}：${value.text}` : `${label}，还没填`}
-                  onClick={() => setEditing(editing === key ? null : key)}
+                  onClick={() => setEditing(key)}
                 >
                   {filled ? value.text : label}
                   {value.unsure ? (
