@@ -1,7 +1,7 @@
 // The capture panel's page: one shell element around the capsule, kept the
 // size of the panel window, listening to the core's capture events.
 
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { backendEventListener, captureShownEvent, selectionTextEvent, voiceToggleEvent } from '../shared/client';
 import {
   insideDesktopShell,
@@ -66,7 +66,8 @@ export function CaptureRoot(props: CaptureRootProps) {
     if (files.length > 0) apply(offerCoreFiles(files, sessionRef.current.attachments));
   });
 
-  useEffect(() => {
+  // Opened before the first paint, so the panel is never measured empty.
+  useLayoutEffect(() => {
     dispatch({ type: 'opened' });
   }, [dispatch]);
 
@@ -94,9 +95,10 @@ export function CaptureRoot(props: CaptureRootProps) {
   }, [dispatch]);
 
   // Whenever the session goes hidden the window goes too, and the session
-  // opens again at once so that the next show finds it ready.
+  // opens again at once so that the next show finds it ready; before the
+  // next paint, so the empty shell is never sent as the panel's size.
   const lastPhase = useRef(capture.session.phase);
-  useEffect(() => {
+  useLayoutEffect(() => {
     const was = lastPhase.current;
     lastPhase.current = capture.session.phase;
     if (capture.session.phase !== 'hidden' || was === 'hidden') return;

@@ -175,6 +175,9 @@ describe('the capture page against the core', () => {
     await page.keyboard.press('Escape');
     await expect.poll(() => calls.some((c) => c.name === 'hide_capture_window')).toBe(true);
     await expect(page.getByRole('textbox').inputValue()).resolves.toBe('先记着');
+    // The panel is never sized to the empty shell around a hidden capsule.
+    const widths = calls.filter((c) => c.name === 'resize_capture_window').map((c) => (c.args as { width: number }).width);
+    expect(new Set(widths)).toEqual(new Set([680]));
     expect(problems).toEqual([]);
     if (process.env.TOLVIK_CAPTURE_SHOT) await page.screenshot({ path: process.env.TOLVIK_CAPTURE_SHOT, omitBackground: true });
     await page.close();
