@@ -1,11 +1,15 @@
 // Offers to take back the last binned record while the holder keeps it.
 
 import { useMemo, useSyncExternalStore } from 'react';
+import { useStore } from 'react-redux';
 import { deleteWithUndo, undoDeleteHolder, type RecordWrite } from '../deleteWithUndo';
+import type { PageStore } from '../pageStore';
+import { storeRecordBin } from '../recordCommands';
 
 export function UndoBar({ write }: { write: RecordWrite }) {
   const held = useSyncExternalStore(undoDeleteHolder.subscribe, undoDeleteHolder.current);
-  const bin = useMemo(() => deleteWithUndo(write), [write]);
+  const store = useStore() as PageStore;
+  const bin = useMemo(() => deleteWithUndo(write, storeRecordBin(store)), [write, store]);
   if (!held) return null;
   return (
     <div className="undo-bar" role="status">

@@ -36,6 +36,8 @@ interface Press {
   y: number;
   active: boolean;
   centres: Map<string, number>;
+  /** The carried row's centre when the drag began. */
+  start: number;
   overId: string | null;
   depthStep: number;
 }
@@ -75,7 +77,7 @@ export function useSidebarDrag(
   const onPointerDown = useCallback((event: ReactPointerEvent, id: string) => {
     if (event.button !== 0 || (event.target as Element).closest('input, textarea')) return;
     stopRef.current?.();
-    const press: Press = { id, x: event.clientX, y: event.clientY, active: false, centres: new Map(), overId: null, depthStep: 0 };
+    const press: Press = { id, x: event.clientX, y: event.clientY, active: false, centres: new Map(), start: 0, overId: null, depthStep: 0 };
 
     const move = (e: PointerEvent) => {
       const dx = e.clientX - press.x;
@@ -84,13 +86,19 @@ export function useSidebarDrag(
         if (Math.hypot(dx, dy) < dragStartPx) return;
         press.active = true;
         press.centres = measure();
+        press.start = press.centres.get(press.id) ?? press.y;
+      } else {
+        // Rows move up when a carried folder hides its projects: measure them
+        // again; the carried row itself is shifted by the drag.
+        press.centres = measure();
       }
       const shown = new Set(shownRows(latest.current.rows, press.id).map(rowId));
-      const centre = (press.centres.get(press.id) ?? press.y) + dy;
+      const centre = press.start + dy;
       let best: string | null = null;
       let bestDistance = Number.POSITIVE_INFINITY;
-      for (const [rid, c] of press.centres) {
+      for (const [rid, measured] of press.centres) {
         if (!shown.has(rid)) continue;
+        const c = rid === press.id ? press.start : measured;
         const distance = Math.abs(c - centre);
         if (distance < bestDistance) [best, bestDistance] = [rid, distance];
       }
