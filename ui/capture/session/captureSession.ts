@@ -55,7 +55,9 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
 
   const confirm = useCallback(async () => {
     const proposal = sessionRef.current.proposal;
-    if (!proposal) return;
+    // Only the request that moved review to confirming carries it out, so a
+    // second press never creates the cards twice.
+    if (!proposal || sessionRef.current.phase !== 'review') return;
     dispatch({ type: 'confirmRequested' });
     if (sessionRef.current.phase !== 'confirming') return;
     try {
@@ -66,21 +68,25 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
     }
   }, [dispatch]);
 
+  const undoing = useRef(false);
   const undo = useCallback(async () => {
     const receipt = sessionRef.current.receipt;
-    if (!receipt) return;
+    if (!receipt || undoing.current) return;
+    undoing.current = true;
     try {
       await adapterRef.current.undo(receipt);
       dispatch({ type: 'undone' });
     } catch (failure) {
       dispatch({ type: 'errorRaised', message: captureErrorText(failure) });
+    } finally {
+      undoing.current = false;
     }
   }, [dispatch]);
 
   const revise = useCallback(
     async (instruction: string) => {
       const proposal = sessionRef.current.proposal;
-      if (!proposal || instruction.trim() === '') return;
+      if (!proposal || instruction.trim() === '' || sessionRef.current.isRevising) return;
       dispatch({ type: 'revisionRequested' });
       try {
         const revision = await adapterRef.current.revise({ proposal, instruction });

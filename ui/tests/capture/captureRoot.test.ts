@@ -134,6 +134,28 @@ describe('the page and the core', () => {
   });
 });
 
+describe('created pill', () => {
+  it.each([
+    [1, '已创建笔记', true],
+    [2, '已创建 2 条', false],
+  ])('after creating %i: "%s", undo offered: %s; it goes after 4,000 ms and the panel hides', async (count, label, canUndo) => {
+    await start({ adapter: { ...adapter, confirm: async () => ({ token: 't', count, label: '笔记' }) } });
+    typeInto(field(), '买牛奶');
+    click(button(view.container, '提交'));
+    await act(async () => vi.advanceTimersByTimeAsync(600));
+    click(button(view.container, '确认创建'));
+    await flush();
+    expect(view.container.querySelector('.status-pill-label')?.textContent).toBe(label);
+    expect(view.container.querySelector('.status-pill-action')?.textContent ?? null).toBe(canUndo ? '撤销' : null);
+    core.clear();
+    await act(async () => vi.advanceTimersByTimeAsync(3_999));
+    expect(core.names()).not.toContain('hide_capture_window');
+    await act(async () => vi.advanceTimersByTimeAsync(1));
+    expect(core.names()).toContain('hide_capture_window');
+    expect(field().value).toBe('');
+  });
+});
+
 describe('sending', () => {
   it('a question the conversation takes clears the draft, its attachments and the quotes', async () => {
     const askConversation = vi.fn(() => true);

@@ -157,6 +157,31 @@ describe('review', () => {
   });
 });
 
+describe('pressing twice', () => {
+  it('confirms once, undoes once and revises once', async () => {
+    const adapter = analyser(undefined, { analyze: 0, confirm: 100 });
+    start(adapter);
+    send({ type: 'draftTextChanged', text: 'x' }, { type: 'submitted' });
+    await act(async () => vi.advanceTimersByTimeAsync(600));
+    act(() => {
+      void capture.confirm();
+      void capture.confirm();
+    });
+    await act(async () => vi.advanceTimersByTimeAsync(100));
+    act(() => {
+      void capture.undo();
+      void capture.undo();
+    });
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    act(() => {
+      void capture.revise('明天');
+      void capture.revise('后天');
+    });
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    expect([adapter.confirm, adapter.undo, adapter.revise].map((f) => vi.mocked(f).mock.calls.length)).toEqual([1, 1, 1]);
+  });
+});
+
 describe('dictation', () => {
   it('partial text shows while listening; stopping commits the whole text at the caret', async () => {
     const { speech, partial } = dictation();
