@@ -7,7 +7,7 @@ import { acceptCaptureFiles, nextAttachmentId } from '../attachments/acceptCaptu
 import { captureErrorText } from './captureErrorText';
 import { resultOf } from './proposal';
 import { initialSessionState, sessionReducer } from './reducer';
-import type { CaptureAdapter, CaptureAttachment, CaptureSpeech, SessionEvent, SessionState } from './types';
+import type { CaptureAdapter, CaptureAttachment, CapturePhase, CaptureSpeech, SessionEvent, SessionState } from './types';
 
 /** An analysis shows for at least this long, so the pill does not flicker. */
 export const minimumAnalysisMs = 600;
@@ -51,15 +51,18 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
     setSession(next);
   }, []);
 
+  // Read afresh after each dispatch; the state object is replaced, not changed.
+  const phaseNow = (): CapturePhase => sessionRef.current.phase;
+
   const submit = useCallback(() => dispatch({ type: 'submitted' }), [dispatch]);
 
   const confirm = useCallback(async () => {
     const proposal = sessionRef.current.proposal;
     // Only the request that moved review to confirming carries it out, so a
     // second press never creates the cards twice.
-    if (!proposal || sessionRef.current.phase !== 'review') return;
+    if (!proposal || phaseNow() !== 'review') return;
     dispatch({ type: 'confirmRequested' });
-    if (sessionRef.current.phase !== 'confirming') return;
+    if (phaseNow() !== 'confirming') return;
     try {
       const receipt = await adapterRef.current.confirm(proposal);
       dispatch({ type: 'confirmSucceeded', receipt, item: resultOf(proposal) });
