@@ -42,6 +42,11 @@ int logical(double physical, int scale) { return static_cast<int>(std::lround(ph
 }  // namespace
 
 struct WindowSignals {
+  static gboolean configure(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<Window*>(self)->on_configure();
+    return FALSE;
+  }
+
   static gboolean message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                           gpointer self) {
     Reply answer(std::make_unique<WebKitReplyTarget>(reply, jsc_value_get_context(value)));
@@ -118,7 +123,11 @@ void Window::build(WebKitWebContext* context) {
     hints.min_height = config_.min_size->height;
     gtk_window_set_geometry_hints(w, nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
-  gtk_window_set_resizable(w, config_.resizable);
+  // A window the person may not resize is still resizable for GTK, held at
+  // one size by equal least and greatest sizes: GTK's own fixed-size mode
+  // sizes the window to its content and does not reliably shrink it again.
+  gtk_window_set_resizable(w, TRUE);
+  if (!config_.resizable) hold_size(config_.size.width, config_.size.height);
   gtk_window_set_decorated(w, config_.decorated);
   gtk_window_set_keep_above(w, config_.keep_above);
   gtk_window_set_skip_taskbar_hint(w, config_.skip_taskbar);
@@ -140,8 +149,6 @@ void Window::build(WebKitWebContext* context) {
     webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &clear);
   }
   gtk_container_add(GTK_CONTAINER(window_), view_);
-  // A window the person cannot resize takes its size from its content.
-  if (!config_.resizable) gtk_widget_set_size_request(view_, config_.size.width, config_.size.height);
   gtk_widget_show(view_);
 
   connect_bridge();
@@ -149,6 +156,7 @@ void Window::build(WebKitWebContext* context) {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(WindowSignals::decide_policy), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(WindowSignals::button_press), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(WindowSignals::delete_event), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(WindowSignals::configure), this);
 
   GtkAccelGroup* accel = gtk_accel_group_new();
   gtk_accel_group_connect(accel, GDK_KEY_q, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE,
@@ -218,30 +226,54 @@ bool Window::is_visible() const { return gtk_widget_get_visible(window_); }
 int Window::scale_factor() const { return gtk_widget_get_scale_factor(window_); }
 
 void Window::set_size(PhysicalSize size) {
+  requested_.size = size;
+  requested_.at = std::chrono::steady_clock::now();
   int scale = scale_factor();
   int width = std::max(1, logical(size.width, scale));
   int height = std::max(1, logical(size.height, scale));
-  // GTK ignores resize requests for a fixed-size window; it keeps to its
-  // default size and its content's size request, so both follow.
-  if (!config_.resizable) {
-    gtk_widget_set_size_request(view_, width, height);
-    gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
-    // A mapped fixed-size window grows with its content but never shrinks
-    // back on its own: let it take the new size, then fix it there again.
-    gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
-    gtk_window_resize(GTK_WINDOW(window_), width, height);
-    gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
-    return;
-  }
+  if (!config_.resizable) hold_size(width, height);
   gtk_window_resize(GTK_WINDOW(window_), width, height);
 }
 
 void Window::set_position(PhysicalPosition position) {
   int scale = scale_factor();
   gtk_window_move(GTK_WINDOW(window_), logical(position.x, scale), logical(position.y, scale));
+  requested_.position = position;
+  requested_.at = std::chrono::steady_clock::now();
+}
+
+void Window::hold_size(int width, int height) {
+  GdkGeometry hints{};
+  hints.min_width = hints.max_width = width;
+  hints.min_height = hints.max_height = height;
+  gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints,
+                                static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+}
+
+bool Window::Requested::fresh() const { return std::chrono::steady_clock::now() - at < std::chrono::seconds(1); }
+
+void Window::on_configure() {
+  if (!requested_.position && !requested_.size) return;
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (native == nullptr) return;
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(native, &frame);
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
+  const int scale = scale_factor();
+  auto near = [](double a, double b) { return std::abs(a - b) <= 1.0; };
+  if (requested_.position && near(frame.x * scale, requested_.position->x) &&
+      near(frame.y * scale, requested_.position->y)) {
+    requested_.position.reset();
+  }
+  if (requested_.size && near(width * scale, requested_.size->width) && near(height * scale, requested_.size->height)) {
+    requested_.size.reset();
+  }
 }
 
 std::optional<PhysicalPosition> Window::outer_position() const {
+  if (requested_.position && (requested_.fresh() || !is_visible())) return requested_.position;
   GdkWindow* native = gtk_widget_get_window(window_);
   if (native == nullptr || !is_visible()) return std::nullopt;
   GdkRectangle frame;
@@ -251,12 +283,25 @@ std::optional<PhysicalPosition> Window::outer_position() const {
 }
 
 std::optional<PhysicalSize> Window::outer_size() const {
+  const int scale = scale_factor();
   GdkWindow* native = gtk_widget_get_window(window_);
-  if (native == nullptr || !is_visible()) return std::nullopt;
+  if (native == nullptr || !is_visible()) {
+    // A hidden window has the size it will be shown at; its frame is added
+    // by the window manager only when it is shown.
+    if (requested_.size) return requested_.size;
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
+    return PhysicalSize{width * scale, height * scale};
+  }
   GdkRectangle frame;
   gdk_window_get_frame_extents(native, &frame);
-  int scale = scale_factor();
-  return PhysicalSize{frame.width * scale, frame.height * scale};
+  PhysicalSize outer{frame.width * scale, frame.height * scale};
+  if (requested_.size && requested_.fresh()) {
+    // The asked-for size with the frame the window manager adds around it.
+    outer.width = requested_.size->width + outer.width - gdk_window_get_width(native) * scale;
+    outer.height = requested_.size->height + outer.height - gdk_window_get_height(native) * scale;
+  }
+  return outer;
 }
 
 std::optional<PhysicalSize> Window::inner_size() const {

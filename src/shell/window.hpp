@@ -3,6 +3,7 @@
 // run_on_main / on_main_thread.
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -83,6 +84,23 @@ class Window {
 
   friend struct WindowSignals;
   friend struct DropSignals;
+
+  // The window manager applies a move or resize some time after it is asked,
+  // so for a short while what was asked is the better answer than what the
+  // server still reports; after that, or once a configure event shows the
+  // request applied, the server's geometry counts again (so does a move the
+  // person made).
+  struct Requested {
+    std::optional<PhysicalPosition> position;
+    std::optional<PhysicalSize> size;  // inner
+    std::chrono::steady_clock::time_point at;
+    bool fresh() const;
+  };
+  void on_configure();
+  // Holds a window the person may not resize at this logical size.
+  void hold_size(int width, int height);
+
+  Requested requested_;
 
   WindowHost& host_;
   WindowConfig config_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include "shared/console.hpp"
@@ -123,7 +124,6 @@ TEST_F(ShellWindows, PanelOptionsReachTheToolkitWindow) {
   GtkWindow* w = (*built)->native_window();
   EXPECT_FALSE((*built)->is_visible());
   EXPECT_FALSE(gtk_window_get_decorated(w));
-  EXPECT_FALSE(gtk_window_get_resizable(w));
   EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(w));
   EXPECT_TRUE(gtk_window_get_skip_pager_hint(w));
   EXPECT_EQ(gtk_window_get_type_hint(w), GDK_WINDOW_TYPE_HINT_UTILITY);
@@ -135,6 +135,23 @@ TEST_F(ShellWindows, PanelOptionsReachTheToolkitWindow) {
   EXPECT_EQ(height, 128);
   EXPECT_TRUE(wait_loaded(**built));  // a hidden window still loads its page
   EXPECT_EQ(*run_js(**built, "return document.body.dataset.page"), "second");
+
+  // Shown, the person cannot resize it: the window manager is told one least
+  // and greatest size.
+  (*built)->show();
+  XSizeHints hints{};
+  auto held = [&] {
+    long supplied = 0;
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(w));
+    return native && XGetWMNormalHints(GDK_WINDOW_XDISPLAY(native), GDK_WINDOW_XID(native), &hints, &supplied) &&
+           (hints.flags & PMinSize) && (hints.flags & PMaxSize);
+  };
+  ASSERT_TRUE(spin_until(held));
+  EXPECT_EQ(hints.min_width, 640);
+  EXPECT_EQ(hints.max_width, 640);
+  EXPECT_EQ(hints.min_height, 128);
+  EXPECT_EQ(hints.max_height, 128);
+  (*built)->hide();
 }
 
 TEST_F(ShellWindows, MonitorsOfTheDisplay) {
