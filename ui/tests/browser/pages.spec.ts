@@ -1,124 +1,22 @@
 // The built pages in Chromium against the real core: `tolvik-call --http`
 // serves them and answers their commands over loopback.
-//
-// TOLVIK_CALL names the command driver; without it the driver of the build
-// folder is used: TOLVIK_BUILD_DIR (relative to the repository) as
-// scripts/test.sh builds it, else ../build. The test fails when the driver is
-// missing.
 
-import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium, type BrowserContext, type Page } from 'playwright-core';
-import { build } from 'vite';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { useCoreSession } from './coreSession';
 
-const uiDir = fileURLToPath(new URL('../..', import.meta.url));
-const driver = process.env.TOLVIK_CALL
-  ? resolve(uiDir, process.env.TOLVIK_CALL)
-  : resolve(uiDir, '..', process.env.TOLVIK_BUILD_DIR ?? 'build', 'tools/tolvik-call');
-
-const chromiumFlags = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
-
-const scratch = mkdtempSync(join(tmpdir(), 'tolvik-browser-'));
-let server: ChildProcess | null = null;
-let serverLog = '';
-let context: BrowserContext | null = null;
-let base = '';
-
-function freePort(): Promise<number> {
-  return new Promise((done, fail) => {
-    const probe = createServer();
-    probe.once('error', fail);
-    probe.listen(0, '127.0.0.1', () => {
-      const address = probe.address();
-      probe.close(() => (typeof address === 'object' && address ? done(address.port) : fail(new Error('no port'))));
-    });
-  });
-}
-
-async function buildPages(outDir: string): Promise<void> {
-  await build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir, emptyOutDir: true } });
-  await build({
-    root: uiDir,
-    configFile: false,
-    logLevel: 'warn',
-    define: { 'process.env.NODE_ENV': JSON.stringify('production') },
-    build: {
-      outDir: join(outDir, 'probe'),
-      emptyOutDir: true,
-      lib: { entry: join(uiDir, 'tests/browser/probe.ts'), formats: ['es'], fileName: () => 'probe.js' },
-    },
-  });
-}
-
-async function startDriver(pagesDir: string, dataDir: string): Promise<string> {
-  const port = await freePort();
-  const child = spawn(driver, ['--data-dir', dataDir, '--http', `127.0.0.1:${port}`, '--ui', pagesDir], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  server = child;
-  child.stdout.on('data', (chunk) => (serverLog += chunk));
-  child.stderr.on('data', (chunk) => (serverLog += chunk));
-  const url = `http://127.0.0.1:${port}`;
-  const deadline = Date.now() + 15_000;
-  while (Date.now() < deadline) {
-    if (child.exitCode !== null) throw new Error(`${driver} ended with status ${child.exitCode}:\n${serverLog}`);
-    try {
-      if ((await fetch(`${url}/index.html`)).ok) return url;
-    } catch {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`${driver} did not answer on ${url} within 15 s:\n${serverLog}`);
-}
+const core = useCoreSession('tolvik-browser-');
 
 async function open(path: string): Promise<Page> {
-  if (!context) throw new Error('no browser');
-  const page = await context.newPage();
+  const page = await core.newPage();
   const problems: string[] = [];
   page.on('pageerror', (error) => problems.push(error.message));
-  await page.goto(`${base}${path}`);
+  await page.goto(`${core.base()}${path}`);
   await page.addScriptTag({ url: '/probe/probe.js', type: 'module' });
   await page.waitForFunction(() => window.tolvikProbe !== undefined);
   expect(problems).toEqual([]);
   return page;
 }
-
-beforeAll(async () => {
-  if (!existsSync(driver)) {
-    throw new Error(
-      `the command driver is missing at ${driver}: build it (ninja -C build tools/tolvik-call) or set TOLVIK_CALL to its path`,
-    );
-  }
-  const pagesDir = join(scratch, 'pages');
-  await buildPages(pagesDir);
-  base = await startDriver(pagesDir, join(scratch, 'data'));
-  context = await chromium.launchPersistentContext(join(scratch, 'profile'), {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: chromiumFlags,
-  });
-}, 120_000);
-
-afterAll(async () => {
-  await context?.close();
-  server?.kill();
-  rmSync(scratch, { recursive: true, force: true });
-});
 
 describe('the pages against the core', () => {
   it('the main page creates a record through commandClient, reads it back and saves it', async () => {
