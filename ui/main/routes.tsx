@@ -23,6 +23,8 @@ export const mainRoutes: RouteObject[] = [
     element: <Shell />,
     children: [
       { index: true, element: <Navigate to="/today" replace /> },
+      // The desktop shell opens the window on its entry document itself.
+      { path: 'index.html', element: <Navigate to="/today" replace /> },
       { path: 'inbox', element: <InboxPage /> },
       { path: 'today', element: <TodayPage /> },
       { path: 'calendar', element: <CalendarPage /> },

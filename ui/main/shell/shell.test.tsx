@@ -20,6 +20,12 @@ afterEach(async () => {
 const inboxTask = item({ id: 'itm_a', title: '买菜', at: '2026-07-30T18:45', duration: 30 });
 
 describe('the shell', () => {
+  it('opens Today for the entry document the desktop shell loads', async () => {
+    fakeSidebarCore([], [], []);
+    page = await renderPage('/index.html');
+    expect(page.path()).toBe('/today');
+  });
+
   it('opens Today for the root path, with the sidebar and its counts', async () => {
     fakeSidebarCore([], [project({ id: 'prj_1' })], [inboxTask, item({ id: 'itm_b', projectId: 'prj_1', ord: 2 })]);
     page = await renderPage('/');
