@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { addDays, dateKey, parseDateKey } from './dates';
 import type { Repeat } from './records';
-import { recordEnd, recursOn } from './recordTime';
+import { durationOnBareDate, recordEnd, recursOn } from './recordTime';
 
 describe('recordEnd', () => {
   it.each<[string | null, number | null, string | null]>([
@@ -94,5 +94,19 @@ describe('recursOn', () => {
       '2026-10-31',
       '2026-12-31',
     ]);
+  });
+});
+
+describe('durationOnBareDate', () => {
+  it.each([
+    [null, null],
+    [45, null],
+    [1439, null],
+    [1440, 1440],
+    [2000, null],
+    [4320, 4320],
+    [0, null],
+  ] as const)('%s minutes on a bare date keep %s', (duration, kept) => {
+    expect(durationOnBareDate(duration)).toBe(kept);
   });
 });

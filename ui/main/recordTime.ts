@@ -74,3 +74,12 @@ export function recursOn(repeat: Repeat, startKey: string, dayKey: string): bool
       return sameMonthAndDay;
   }
 }
+
+/**
+ * The duration a record keeps when its time becomes the bare date: a bare
+ * date can only last whole days, so a shorter or partial-day length is
+ * dropped rather than refused by the core.
+ */
+export function durationOnBareDate(duration: number | null): number | null {
+  return duration !== null && duration > 0 && duration % minutesPerDay === 0 ? duration : null;
+}
