@@ -20,10 +20,12 @@ export type ShelfStatus = Extract<ContainerStatus, 'archived' | 'trashed'>;
 /** Newest `statusChangedAt` first; rows without a time after every row with one. */
 function newestFirst<T extends { statusChangedAt: string | null }>(rows: readonly T[]): T[] {
   return [...rows].sort((a, b) => {
-    if (a.statusChangedAt === b.statusChangedAt) return 0;
-    if (a.statusChangedAt === null) return 1;
-    if (b.statusChangedAt === null) return -1;
-    return a.statusChangedAt < b.statusChangedAt ? 1 : -1;
+    const x = a.statusChangedAt || null;
+    const y = b.statusChangedAt || null;
+    if (x === y) return 0;
+    if (x === null) return 1;
+    if (y === null) return -1;
+    return x < y ? 1 : -1;
   });
 }
 
@@ -45,7 +47,7 @@ export function shelfGroups(folders: readonly Folder[], projects: readonly Proje
 }
 
 /** A stamp as its date and HH:MM, or empty without one. */
-export function shelfTime(stamp: string | null): string {
+export function shelfTime(stamp: string | null | undefined): string {
   if (!stamp) return '';
   return `${stamp.slice(0, 10)} ${stamp.slice(11, 16)}`;
 }

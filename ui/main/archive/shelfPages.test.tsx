@@ -36,7 +36,7 @@ describe('the archive', () => {
       [folder({ id: 'fld_w', name: '', status: 'archived', statusChangedAt: '2026-07-31T18:05' })],
       [
         project({ id: 'prj_in', folderId: 'fld_w', name: '周报', effectiveStatus: 'archived', statusChangedAt: '2026-07-20T08:00' }),
-        project({ id: 'prj_top', name: '搬家', status: 'archived', statusChangedAt: null }),
+        project({ id: 'prj_top', name: '搬家', status: 'archived', statusChangedAt: '' }),
       ],
     );
     page = await renderPage('/archive');

@@ -43,13 +43,13 @@ describe('shelfGroups', () => {
       'folders and lone projects newest first, those without a time last; other shelves and active ones stay out',
       [
         folder({ id: 'fld_old', status: 'archived', statusChangedAt: '2026-06-01T08:00' }),
-        folder({ id: 'fld_none', status: 'archived', statusChangedAt: null }),
+        folder({ id: 'fld_none', status: 'archived', statusChangedAt: '' }),
         folder({ id: 'fld_new', status: 'archived', statusChangedAt: '2026-07-01T08:00' }),
         folder({ id: 'fld_bin', status: 'trashed' }),
         folder({ id: 'fld_act' }),
       ],
       [
-        project({ id: 'prj_none', status: 'archived', statusChangedAt: null }),
+        project({ id: 'prj_none', status: 'archived', statusChangedAt: '' }),
         project({ id: 'prj_new', status: 'archived', statusChangedAt: '2026-07-02T08:00' }),
         project({ id: 'prj_bin', status: 'trashed' }),
         project({ id: 'prj_act' }),
