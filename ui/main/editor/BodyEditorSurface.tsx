@@ -212,9 +212,6 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
         },
       },
     },
-    onCreate: ({ editor }) => {
-      opened.current = markdownOf(editor);
-    },
     onTransaction: ({ editor, transaction }) => {
       if (transaction.docChanged || transaction.selectionSet) dismissed.current = false;
       refresh(editor);
@@ -230,9 +227,18 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
   editorRef.current = editor;
 
   // A body saved elsewhere replaces the document, without counting as an edit.
+  // The first run only notes what was opened, before any input can arrive.
+  const shownBody = useRef<string | null>(null);
   useLayoutEffect(() => {
     storedBody.current = body;
     if (!editor || editor.isDestroyed) return;
+    if (shownBody.current === null) {
+      shownBody.current = body;
+      opened.current = markdownOf(editor);
+      return;
+    }
+    if (body === shownBody.current) return;
+    shownBody.current = body;
     if (body === markdownOf(editor)) return;
     editor.commands.setContent(markdownToDoc(body), { emitUpdate: false });
     opened.current = markdownOf(editor);
