@@ -5,9 +5,9 @@ import { CaptureRoot } from '../../capture/CaptureRoot';
 import { defaultFakeAdapterOptions, fakeCaptureAdapter } from '../../capture/session/fakeCaptureAdapter';
 import { fakeSpeech, speechChunks } from '../../capture/session/fakeSpeech';
 import { currentCards, switchShape } from '../../capture/session/proposal';
-import { setTransport } from '../../shared/transport';
+import { emit, setTransport } from '../../shared/transport';
 import { fakeTransport } from '../fakeTransport';
-import { button, click, mount, typeInto } from './mount';
+import { button, click, mount } from './mount';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
@@ -127,10 +127,12 @@ describe('the capture page with its own analyser', () => {
     fakeTransport({ resize_capture_window: () => null, hide_capture_window: () => null, grab_selection: () => null });
     const view = mount(CaptureRoot, { adapter: fakeCaptureAdapter(), speech: fakeSpeech() });
     await act(async () => vi.advanceTimersByTimeAsync(0));
-    typeInto(view.container.querySelector('textarea')!, '这封邮件记一下');
+    // Typed text goes to the conversation; a file alone is the capsule's own capture.
+    await act(async () => emit('tolvik://capture-files', [{ path: '/tmp/mail.png', name: 'mail.png', size: 10, mime: 'image/png', preview_url: '' }]));
     click(button(view.container, '提交'));
+    expect(view.container.querySelector('.status-pill')?.textContent).toBe('正在分析…');
     await act(async () => vi.advanceTimersByTimeAsync(1_400));
-    expect(view.container.querySelector('.capsule-utterance')?.textContent).toBe('「这封邮件记一下」');
+    expect(view.container.querySelector('.capsule-summary [aria-label="附件 mail.png"]')).not.toBeNull();
     expect(view.container.textContent).toContain('林晓雯来信：股东协议修订意见');
     expect(view.container.textContent).toContain('这封邮件里发现 3 个可能待办');
     expect(view.container.textContent).not.toContain('暂时连不上');
