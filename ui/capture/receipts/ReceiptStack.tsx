@@ -10,6 +10,7 @@ import { ReceiptCard } from './cards/ReceiptCards';
 import { receiptView } from './entityText';
 import type { ReceiptPlayer } from './receiptPlayer';
 import type { Receipt } from './types';
+import './receipts.css';
 
 /** How long the pointer rests on the pills before the peek opens. */
 export const peekDelayMs = 400;
