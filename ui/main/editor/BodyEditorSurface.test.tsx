@@ -170,6 +170,18 @@ describe('menus', () => {
     expect(ui.markdown()).toBe(expected.replace('甲', '甲 '));
   });
 
+  it('a row can be clicked, and pressing it keeps the focus in the editor', async () => {
+    const ui = await mount({ body: '', mentionSearch: () => rows });
+    await ui.focus();
+    await ui.type('@');
+    const row = [...container.querySelectorAll('[role="option"]')][1]!;
+    const press = new MouseEvent('mousedown', { bubbles: true, cancelable: true });
+    await act(async () => void row.dispatchEvent(press));
+    expect(press.defaultPrevented).toBe(true);
+    await act(async () => void (row as HTMLElement).click());
+    expect(ui.markdown()).toBe('[小明](tolvik://person/psn_1) ');
+  });
+
   it('Escape closes the menu until the next change', async () => {
     const ui = await mount({ body: '' });
     await ui.focus();
@@ -185,6 +197,34 @@ describe('menus', () => {
     await ui.focus();
     await ui.key('Enter');
     expect(ui.menuRows()).toEqual([]);
+  });
+});
+
+describe('selection toolbar', () => {
+  const button = (label: string) => [...container.querySelectorAll('button')].find((b) => b.textContent === label);
+
+  it('shows only for a selection, toggles marks and shows whether they are on', async () => {
+    const ui = await mount({ body: '甲乙丙' });
+    await ui.focus();
+    expect(container.querySelector('[role="toolbar"]')).toBeNull();
+    await act(async () => void ui.editor.chain().focus().setTextSelection({ from: 1, to: 3 }).run());
+    expect([...container.querySelectorAll('[role="toolbar"] button')].map((b) => b.textContent)).toEqual([
+      '加粗', '斜体', '删除线', '代码', '加链接',
+    ]);
+    expect(button('加粗')!.getAttribute('aria-pressed')).toBe('false');
+    await act(async () => button('加粗')!.click());
+    expect(ui.markdown()).toBe('**甲乙**丙');
+    expect(button('加粗')!.getAttribute('aria-pressed')).toBe('true');
+    await act(async () => button('删除线')!.click());
+    expect(ui.markdown()).toBe('~~**甲乙**~~丙');
+  });
+
+  it('offers to remove the link the selection is in', async () => {
+    const ui = await mount({ body: '[甲乙](https://example.cn)丙' });
+    await act(async () => void ui.editor.chain().focus().setTextSelection({ from: 1, to: 2 }).run());
+    expect(button('加链接')).toBeUndefined();
+    await act(async () => button('去掉链接')!.click());
+    expect(ui.markdown()).toBe('甲乙丙');
   });
 });
 
@@ -205,7 +245,7 @@ describe('links in the body', () => {
     await act(async () => void ui.editor.chain().focus().setTextSelection({ from: 1, to: 3 }).run());
     const addLink = [...container.querySelectorAll('button')].find((b) => b.textContent === '加链接')!;
     await act(async () => addLink.click());
-    const field = container.querySelector<HTMLInputElement>('input[aria-label="网址"]')!;
+    let field = container.querySelector<HTMLInputElement>('input[aria-label="网址"]')!;
     expect(field.placeholder).toBe('粘贴网址，回车确定');
     const enter = (value: string) =>
       act(async () => {
@@ -217,6 +257,14 @@ describe('links in the body', () => {
     await enter('javascript:alert(1)');
     expect(container.querySelector('[role="alert"]')?.textContent).toBe('只能链接 http、https、mailto 或 tolvik 地址。');
     expect(ui.markdown()).toBe('甲乙');
+    await act(async () => {
+      field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+    });
+    expect(container.querySelector('input[aria-label="网址"]')).toBeNull();
+    expect(ui.markdown()).toBe('甲乙');
+    await act(async () => void ui.editor.chain().focus().setTextSelection({ from: 1, to: 3 }).run());
+    await act(async () => [...container.querySelectorAll('button')].find((b) => b.textContent === '加链接')!.click());
+    field = container.querySelector<HTMLInputElement>('input[aria-label="网址"]')!;
     await enter('example.cn/a');
     expect(container.querySelector('input[aria-label="网址"]')).toBeNull();
     expect(ui.markdown()).toBe('[甲乙](https://example.cn/a)');

@@ -45,13 +45,12 @@ type Menu =
   | { kind: 'block'; trigger: Trigger; point: Point; rows: BlockChoice[] };
 
 interface Chrome {
-  focused: boolean;
   toolbar: Point | null;
   menu: Menu | null;
   active: number;
 }
 
-const closedChrome: Chrome = { focused: false, toolbar: null, menu: null, active: 0 };
+const closedChrome: Chrome = { toolbar: null, menu: null, active: 0 };
 
 const markButtons = [
   { mark: 'bold', label: '加粗', toggle: (e: Editor) => e.chain().focus().toggleBold().run() },
@@ -82,6 +81,8 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
   const dismissed = useRef(false);
   const chromeRef = useRef(chrome);
   chromeRef.current = chrome;
+  // Moved by the keys at once, before the menu draws again.
+  const activeRow = useRef(0);
   const props = useRef({ commit, mentionSearch, follow });
   props.current = { commit, mentionSearch, follow };
   const storedBody = useRef(body);
@@ -127,7 +128,8 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
         if (rows.length > 0) menu = { kind: 'block', trigger: triggers.block, point: pointOf(triggers.block), rows };
       }
     }
-    setChrome({ focused: true, toolbar, menu, active: 0 });
+    activeRow.current = 0;
+    setChrome({ toolbar, menu, active: 0 });
   };
 
   const pick = (editor: Editor, menu: Menu, index: number) => {
@@ -171,20 +173,25 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
     content: markdownToDoc(body),
     editorProps: {
       attributes: { class: 'body-editor-content', 'aria-label': placeholder },
-      handleKeyDown: (view, event) => {
-        const { menu, active } = chromeRef.current;
-        if (!menu || menu.rows.length === 0) return false;
+      handleKeyDown: (_view, event) => {
+        const { menu } = chromeRef.current;
+        // Keys that end an input method's composition belong to it.
+        if (!menu || menu.rows.length === 0 || event.isComposing) return false;
         const count = menu.rows.length;
+        const move = (step: number) => {
+          activeRow.current = (activeRow.current + step + count) % count;
+          setChrome((c) => ({ ...c, active: activeRow.current }));
+        };
         switch (event.key) {
           case 'ArrowDown':
-            setChrome((c) => ({ ...c, active: (active + 1) % count }));
+            move(1);
             return true;
           case 'ArrowUp':
-            setChrome((c) => ({ ...c, active: (active - 1 + count) % count }));
+            move(-1);
             return true;
           case 'Enter':
           case 'Tab':
-            if (editorRef.current) pick(editorRef.current, menu, active);
+            if (editorRef.current) pick(editorRef.current, menu, activeRow.current);
             return true;
           case 'Escape':
             dismissed.current = true;
