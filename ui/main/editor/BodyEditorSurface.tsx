@@ -23,7 +23,7 @@ export interface MentionRow {
   detail: string | null;
 }
 
-export type MentionSearch = (query: string) => MentionRow[];
+export type MentionSearch = (query: string) => readonly MentionRow[];
 
 export interface BodyEditorSurfaceProps {
   body: string;
@@ -41,7 +41,7 @@ interface Point {
 }
 
 type Menu =
-  | { kind: 'mention'; trigger: Trigger; point: Point; rows: MentionRow[] }
+  | { kind: 'mention'; trigger: Trigger; point: Point; rows: readonly MentionRow[] }
   | { kind: 'block'; trigger: Trigger; point: Point; rows: BlockChoice[] };
 
 interface Chrome {
