@@ -127,6 +127,14 @@ describe('the body editor against the core', () => {
     await editor.locator('h1').dblclick();
     await page.getByRole('toolbar', { name: '文字样式' }).waitFor();
     await page.screenshot({ path: join(shots, 'body-editor-toolbar.png') });
+    // The link field refuses a script address and stores nothing.
+    await page.getByRole('button', { name: '加链接' }).click();
+    await page.getByLabel('网址').fill('javascript:alert(1)');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => page.getByRole('alert').textContent()).toBe('只能链接 http、https、mailto 或 tolvik 地址。');
+    await page.screenshot({ path: join(shots, 'body-editor-link-refused.png') });
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.getByLabel('网址').count()).toBe(0);
 
     expect(saves()).toBe(0);
     await page.locator('#elsewhere').click();
