@@ -9,7 +9,16 @@ import { Placeholder } from '@tiptap/extensions';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import { GripVertical } from 'lucide-react';
-import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
+import {
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent as ReactKeyboardEvent,
+  type MouseEvent as ReactMouseEvent,
+  type ReactNode,
+} from 'react';
+import { createPortal } from 'react-dom';
 import { docToMarkdown, markdownToDoc, type DocNode } from './bodyMarkdown';
 import { cjkMarkShortcuts } from './cjkMarkShortcuts';
 import { filterBlockChoices, triggersAt, type BlockChoice, type Trigger } from './editorMenus';
@@ -69,6 +78,15 @@ function coords(editor: Editor, pos: number): { left: number; right: number; top
 }
 
 const keepFocus = (event: { preventDefault(): void }) => event.preventDefault();
+
+// A press on the editor's own controls is never meant for what holds the editor.
+const ownClick = (event: ReactMouseEvent) => event.stopPropagation();
+
+/**
+ * The toolbar, link field and menus stand over the page, outside whatever
+ * holds the editor, so that a scrolling or transformed card cannot move them.
+ */
+const floating = (node: ReactNode) => createPortal(node, document.body);
 
 const markdownOf = (editor: Editor) => docToMarkdown(editor.getJSON() as DocNode);
 
@@ -276,19 +294,20 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
   return (
     <div className="body-editor">
       <DragHandle editor={editor}>
-        <span className="body-editor-grip" aria-hidden="true">
+        <span className="body-editor-grip" aria-hidden="true" onClick={ownClick}>
           <GripVertical size={14} />
         </span>
       </DragHandle>
       <EditorContent editor={editor} />
 
-      {chrome.toolbar && !linkField ? (
+      {chrome.toolbar && !linkField ? floating(
         <div
           className="body-editor-toolbar"
           role="toolbar"
           aria-label="文字样式"
           style={{ left: chrome.toolbar.left, top: chrome.toolbar.top }}
           onMouseDown={keepFocus}
+          onClick={ownClick}
         >
           {markButtons.map((b) => (
             <button
@@ -317,10 +336,10 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
               加链接
             </button>
           )}
-        </div>
+        </div>,
       ) : null}
 
-      {linkField ? (
+      {linkField ? floating(
         <LinkField
           point={linkField.point}
           initial={linkField.initial}
@@ -329,20 +348,23 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
             closeLinkField(true);
           }}
           onLeave={() => closeLinkField(false)}
-        />
+        />,
       ) : null}
 
-      {chrome.menu ? (
+      {chrome.menu ? floating(
         <div
           className="body-editor-menu"
           role="listbox"
           aria-label={chrome.menu.kind === 'mention' ? '提及' : '插入块'}
           style={{ left: chrome.menu.point.left, top: chrome.menu.point.top }}
           onMouseDown={keepFocus}
+          onClick={ownClick}
         >
           {chrome.menu.kind === 'mention'
             ? chrome.menu.rows.map((row, i) => (
-                <div
+                <button
+                  type="button"
+                  tabIndex={-1}
                   key={row.href}
                   role="option"
                   aria-selected={i === chrome.active}
@@ -352,10 +374,12 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
                 >
                   <span className="body-editor-menu-label">{row.label}</span>
                   {row.detail ? <span className="body-editor-menu-detail">{row.detail}</span> : null}
-                </div>
+                </button>
               ))
             : chrome.menu.rows.map((choice, i) => (
-                <div
+                <button
+                  type="button"
+                  tabIndex={-1}
                   key={choice.key}
                   role="option"
                   aria-selected={i === chrome.active}
@@ -365,9 +389,9 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
                 >
                   <span className="body-editor-menu-label">{choice.label}</span>
                   <span className="body-editor-menu-detail">{choice.hint}</span>
-                </div>
+                </button>
               ))}
-        </div>
+        </div>,
       ) : null}
     </div>
   );
