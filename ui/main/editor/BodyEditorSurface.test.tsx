@@ -3,7 +3,7 @@ import type { Editor } from '@tiptap/core';
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { docToMarkdown, type DocNode } from './bodyMarkdown';
+import { docToMarkdown, markdownToDoc, type DocNode } from './bodyMarkdown';
 import { BodyEditorSurface, type BodyEditorSurfaceProps, type MentionRow } from './BodyEditorSurface';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -67,8 +67,11 @@ describe('commit on leaving', () => {
     ['a body of the subset', '# 标题\n\n正文'],
     ['a body the subset would write differently', '* 甲\n3. 乙\n\n\n\n丙  '],
     ['an empty body', ''],
+    ['marks inside code and code inside a link', '`**粗**` 和 [`码`](https://a.cn)'],
   ])('a blur without an edit writes nothing: %s', async (_, body) => {
     const ui = await mount({ body });
+    // The editor shows what the subset reads, marks and all.
+    expect(ui.markdown()).toBe(docToMarkdown(markdownToDoc(body)));
     await ui.focus();
     await ui.blur();
     expect(ui.commit).not.toHaveBeenCalled();
