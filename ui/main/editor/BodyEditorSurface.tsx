@@ -115,7 +115,8 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
     props.current.commit(markdown);
   };
 
-  const refresh = (editor: Editor) => {
+  /** Recomputes the toolbar and menus; the active row goes back to the first after a change. */
+  const refresh = (editor: Editor, changed: boolean) => {
     if (!editor.isFocused && !linkOpen.current) {
       setChrome((c) => (c === closedChrome ? c : closedChrome));
       return;
@@ -146,8 +147,8 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
         if (rows.length > 0) menu = { kind: 'block', trigger: triggers.block, point: pointOf(triggers.block), rows };
       }
     }
-    activeRow.current = 0;
-    setChrome({ toolbar, menu, active: 0 });
+    if (changed || !menu || activeRow.current >= menu.rows.length) activeRow.current = 0;
+    setChrome({ toolbar, menu, active: activeRow.current });
   };
 
   const pick = (editor: Editor, menu: Menu, index: number) => {
@@ -238,10 +239,11 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
       },
     },
     onTransaction: ({ editor, transaction }) => {
-      if (transaction.docChanged || transaction.selectionSet) dismissed.current = false;
-      refresh(editor);
+      const changed = transaction.docChanged || transaction.selectionSet;
+      if (changed) dismissed.current = false;
+      refresh(editor, changed);
     },
-    onFocus: ({ editor }) => refresh(editor),
+    onFocus: ({ editor }) => refresh(editor, false),
     onBlur: ({ editor }) => {
       if (linkOpen.current) return;
       setChrome(closedChrome);
