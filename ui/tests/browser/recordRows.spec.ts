@@ -63,6 +63,13 @@ describe('record rows against the core', () => {
     await page.getByRole('button', { name: 'Star 写月报' }).click();
     await expect.poll(async () => (await stored(id)).starred).toBe(true);
 
+    const body = page.locator('.record-card [contenteditable="true"]');
+    await body.click();
+    await page.keyboard.press('End');
+    await page.keyboard.type('，附上数据');
+    await page.mouse.click(850, 600);
+    await expect.poll(async () => (await stored(id)).body).toBe('周五之前发出去，附上数据');
+
     await page.getByRole('button', { name: '加人员' }).click();
     await page.getByRole('dialog', { name: '找人或新建' }).getByRole('button', { name: 'ada lovelace' }).click();
     await expect.poll(async () => (await stored(id)).peopleIds).toEqual([ada]);
