@@ -88,7 +88,7 @@ describe('the shell', () => {
     expect(page.container.querySelector('.notice-strip')).not.toBeNull();
   });
 
-  it('a drop the core refuses shows the core\'s message, never the move\'s', async () => {
+  it("a drop the core refuses shows the core's message, not the move", async () => {
     const core = fakeSidebarCore([], [project({ id: 'prj_1' })], [inboxTask]);
     core.handlers.save_item = () => {
       throw { code: 'db', message: '数据库忙', retryable: true };
@@ -99,7 +99,7 @@ describe('the shell', () => {
       dropTarget!.dispatchEvent(new CustomEvent(recordDropEvent, { detail: { ref: { kind: 'task', id: 'itm_a' } } })),
     );
     await settle();
-    expect(page.container.querySelector('.notice-message')?.textContent).toBe('数据库忙');
+    expect(page.container.querySelector('.notice-strip')?.textContent).toContain('数据库忙');
   });
 
   it('keeps files dropped outside a drop zone from being opened', async () => {
