@@ -113,6 +113,19 @@ describe('record rows against the core', () => {
     await page.getByRole('dialog', { name: '换到哪个项目' }).getByRole('button', { name: '工作' }).click();
     await expect.poll(async () => (await stored(id)).projectId).toBe(work);
     await page.getByRole('button', { name: '换个项目，现在在「工作」' }).waitFor();
+
+    // Carried by its folded line onto a drop target: pressed, moved past 4 px, let go there.
+    await page.getByRole('button', { name: 'Hide details for 写月报' }).click();
+    const line = await page.getByRole('button', { name: 'Show details for 写月报' }).boundingBox();
+    const target = await page.getByTestId('inbox-target').boundingBox();
+    await page.mouse.move(line!.x + 200, line!.y + line!.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(line!.x + 205, line!.y + line!.height / 2 - 5, { steps: 2 });
+    await page.mouse.move(target!.x + 20, target!.y + target!.height / 2, { steps: 4 });
+    await page.mouse.up();
+    await expect.poll(async () => (await stored(id)).projectId).toBeNull();
+    // The row stays as it was.
+    await page.getByRole('button', { name: 'Show details for 写月报' }).waitFor();
     await page.close();
   });
 

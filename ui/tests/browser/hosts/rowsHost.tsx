@@ -9,6 +9,8 @@ import { Provider, useSelector } from 'react-redux';
 import { createMemoryRouter, RouterProvider, useLocation } from 'react-router';
 import { loadSlices, pageStore, type PageState } from '../../../main/pageStore';
 import { recordOf, type RecordEntry } from '../../../main/records';
+import { useRecordDropTarget } from '../../../main/carry/useRecordDropTarget';
+import { recordWriter } from '../../../main/recordWriter';
 import { KindPopover } from '../../../main/rows/KindPopover';
 import { RecordRow } from '../../../main/rows/RecordRow';
 import { NoticeStrip } from '../../../main/shell/NoticeStrip';
@@ -22,6 +24,16 @@ declare global {
 
 const reload = () => loadSlices(['task', 'note', 'event', 'project', 'person', 'tag'], pageStore);
 window.tolvikRows = { reload };
+
+// A place to carry a row to: it moves the record to the Inbox.
+function InboxTarget() {
+  const target = useRecordDropTarget((ref) => void recordWriter(pageStore).common(ref, { projectId: null }).catch(() => {}));
+  return (
+    <div ref={target.ref} data-testid="inbox-target" className={target.hovered ? 'drop-over' : undefined} style={{ padding: 12, margin: '8px 0', border: '1px dashed #ccc' }}>
+      Inbox
+    </div>
+  );
+}
 
 function Rows() {
   const location = useLocation();
@@ -44,6 +56,7 @@ function Rows() {
   return (
     <main style={{ padding: 24, maxWidth: 640 }}>
       <output data-testid="location">{location.pathname}</output>
+      <InboxTarget />
       {popover ? (
         <KindPopover entry={popover} point={{ x: 900, y: 700 }} projectNames={names} onChangeKind={() => {}} onClose={() => {}} />
       ) : (
