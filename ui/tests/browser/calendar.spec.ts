@@ -216,6 +216,18 @@ describe('the calendar against the core', () => {
     expect(await stored(page, ids[0]!)).toEqual(before);
     await expect(page.evaluate(() => document.documentElement.hasAttribute('data-dragging'))).resolves.toBe(false);
     await expect(page.locator('.calendar-block.preview').count()).resolves.toBe(0);
+
+    // Less than 4 px between press and release is a click: it selects and writes nothing.
+    const { x, y } = await centre(page, block);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + 2, y + 2);
+    await page.mouse.up();
+    await page.getByRole('dialog', { name: '记录' }).waitFor();
+    await expect(page.locator(`${block}.selected`).count()).resolves.toBe(1);
+    await page.waitForTimeout(300);
+    expect(await stored(page, ids[0]!)).toEqual(before);
+    await page.screenshot({ path: join(shots, 'week-selected.png') });
     await page.close();
   });
 });
