@@ -27,6 +27,8 @@ const driver = resolve(process.argv[2] ?? process.env.TOLVIK_CALL ?? join(repo, 
 const repeats = 300;
 const singles = 2000;
 const runs = 15;
+// BENCH_PROFILE=1 prints where the page spends its time in the full run.
+const profiling = process.env.BENCH_PROFILE === '1';
 // Records fall around today, which the month view opens on.
 const today = new Date();
 const dayFromToday = (n) => new Date(today.getFullYear(), today.getMonth(), today.getDate() + n);
@@ -99,7 +101,12 @@ async function measure(context, base) {
   await page.locator('.month-row').first().waitFor();
   // Let the lists load before measuring.
   await page.waitForFunction(() => document.querySelectorAll('[data-item-key]').length > 0 || performance.now() > 8000);
-  return page.evaluate(async (count) => {
+  const cdp = profiling ? await context.newCDPSession(page) : null;
+  if (cdp) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.start');
+  }
+  const figures = await page.evaluate(async (count) => {
     const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
     const timeTo = async (act) => {
       await frame();
@@ -143,13 +150,27 @@ async function measure(context, base) {
     }
     return { monthSwitch, monthStep, dragMoves, itemsInView: document.querySelectorAll('[data-item-key]').length };
   }, runs);
+  if (cdp) {
+    const { profile } = await cdp.send('Profiler.stop');
+    const self = new Map();
+    const dt = profile.timeDeltas;
+    profile.samples.forEach((id, i) => self.set(id, (self.get(id) ?? 0) + (dt[i] ?? 0)));
+    const byName = new Map();
+    for (const node of profile.nodes) {
+      const f = node.callFrame;
+      const name = `${f.functionName || '(anonymous)'} ${f.url.split('/').pop()}:${f.lineNumber}`;
+      byName.set(name, (byName.get(name) ?? 0) + (self.get(node.id) ?? 0));
+    }
+    for (const [name, us] of [...byName].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`${(us / 1000).toFixed(1).padStart(8)} ms  ${name}`);
+  }
+  return figures;
 }
 
 async function run(label, seeded) {
   const scratch = mkdtempSync(join(tmpdir(), 'tolvik-calendar-bench-'));
   try {
     const pagesDir = join(scratch, 'pages');
-    await build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir: pagesDir, emptyOutDir: true } });
+    await build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir: pagesDir, emptyOutDir: true, minify: !profiling } });
     const { child, base } = await startDriver(pagesDir, join(scratch, 'data'));
     try {
       if (seeded) await seed(base);
