@@ -323,7 +323,8 @@ describe('applyAiView', () => {
   function ListPage() {
     const [filter, setFilter] = useState<Filter>({ ...empty, label: 'own', kinds: ['note'] });
     const [view, setView] = useState<AiListView>({ sort: 'time', group: 'kind' });
-    const { active, clear } = applyAiView({ filter, view, setFilter, setView, emptyFilter: empty, defaultView: defaults, people, tags });
+    // Fresh lists on every render, as a page that filters them inline passes.
+    const { active, clear } = applyAiView({ filter, view, setFilter, setView, emptyFilter: empty, defaultView: defaults, people: [...people], tags: [...tags] });
     seen = { filter, view, active, clear };
     return null;
   }

@@ -67,6 +67,11 @@ export function applyAiView<F extends AiListFilter, V extends AiListView>(input:
   const latest = useRef(input);
   latest.current = input;
   const intent = aiView?.intent;
+  // By content, so a page that passes fresh lists on every render does not
+  // apply the view over and over.
+  const names = (list: readonly { id: string; name: string }[]) => list.map((e) => `${e.id}\u0000${e.name}`).join('\u0001');
+  const peopleKey = names(input.people);
+  const tagsKey = names(input.tags);
 
   useEffect(() => {
     if (!intent) return;
@@ -74,7 +79,7 @@ export function applyAiView<F extends AiListFilter, V extends AiListView>(input:
     kept.current ??= { filter: now.filter, view: now.view };
     now.setFilter(aiFilterOf(intent, now.emptyFilter, now.people, now.tags));
     now.setView(aiViewOf(intent, now.defaultView));
-  }, [intent, input.people, input.tags]);
+  }, [intent, peopleKey, tagsKey]);
 
   const clear = useCallback(() => {
     const saved = kept.current;
