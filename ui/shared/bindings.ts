@@ -516,6 +516,36 @@ export interface BetaClientInfo {
   arch: string;
 }
 
+/**
+ * How the diagnostics page reaches the remote test service.
+ */
+export interface BetaServiceSettings {
+  /**
+   * The test service's address, without a trailing slash.
+   */
+  baseUrl: string;
+  /**
+   * Sent as a bearer token where the service wants one; read from the
+   * environment at run time and never built into the page.
+   */
+  accessToken: string | null;
+  /**
+   * How long one request may take before it is given up.
+   */
+  timeoutMs: number;
+}
+
+/**
+ * A newer version the update server offers.
+ */
+export interface UpdateInfo {
+  version: string;
+  /**
+   * The release notes, when the update server has any.
+   */
+  notes: string | null;
+}
+
 /** A wrapped answer: the value, or what the call was rejected with. */
 export type Result<T, E> = { status: "ok"; data: T } | { status: "error"; error: E };
 
@@ -904,5 +934,14 @@ export const commandClient = {
    */
   async betaClientInfo(): Promise<BetaClientInfo> {
     return invoke<BetaClientInfo>("beta_client_info", {});
+  },
+  async betaServiceSettings(): Promise<BetaServiceSettings> {
+    return invoke<BetaServiceSettings>("beta_service_settings", {});
+  },
+  async checkUpdate(): Promise<Result<UpdateInfo | null, AppError | string>> {
+    return wrapped(invoke<UpdateInfo | null>("check_update", {}));
+  },
+  async downloadAndInstallUpdate(version: string): Promise<Result<null, AppError | string>> {
+    return wrapped(invoke<null>("download_and_install_update", argsOf({ version })));
   },
 };

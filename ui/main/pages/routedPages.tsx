@@ -11,7 +11,7 @@ export const ArchivePage = () => <PlaceholderPage title="归档" />;
 export const TrashPage = () => <PlaceholderPage title="回收站" />;
 export const CaptureLabPage = () => <PlaceholderPage title="Capture lab" />;
 export const AgentLabPage = () => <PlaceholderPage title="Agent lab" />;
-export const DiagnosticsPage = () => <PlaceholderPage title="Diagnostics" />;
+export { DiagnosticsPage } from '../diagnostics/DiagnosticsPage';
 
 export const ProjectListPage = () => (
   <ContainerFrame kind="project">

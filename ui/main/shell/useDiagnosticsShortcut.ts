@@ -1,4 +1,5 @@
-// Command+Shift+D opens the diagnostics page from anywhere.
+// Command+Shift+D opens the diagnostics page from anywhere; Control stands
+// in for Command on desktops that have no Command key.
 
 import { useEffect } from 'react';
 import { useNavigate } from 'react-router';
@@ -7,7 +8,7 @@ export function useDiagnosticsShortcut(): void {
   const navigate = useNavigate();
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.code !== 'KeyD' || !event.metaKey || !event.shiftKey) return;
+      if (event.code !== 'KeyD' || !(event.metaKey || event.ctrlKey) || !event.shiftKey) return;
       event.preventDefault();
       event.stopPropagation();
       void navigate('/beta-diagnostics');
