@@ -86,7 +86,8 @@ std::expected<void, std::string> verify_package(std::string_view package, std::s
   const std::string algorithm = signature->substr(0, 2);
   if (algorithm != "Ed" && algorithm != "ED")
     return std::unexpected("the update signature uses an unknown algorithm");
-  if (!std::equal(key.key_id.begin(), key.key_id.end(), signature->begin() + 2))
+  if (!std::equal(key.key_id.begin(), key.key_id.end(), signature->begin() + 2,
+                  [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
     return std::unexpected(std::string("the update signature was made with another key"));
   const auto* sig = reinterpret_cast<const unsigned char*>(signature->data() + 10);
 

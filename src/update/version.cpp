@@ -20,7 +20,7 @@ std::strong_ordering Version::operator<=>(const Version& other) const {
   if (auto c = minor <=> other.minor; c != 0) return c;
   if (auto c = patch <=> other.patch; c != 0) return c;
   // A release comes after every pre-release of the same number.
-  if (pre_release.empty() || other.pre_release.empty()) return other.pre_release.empty() <=> pre_release.empty();
+  if (pre_release.empty() || other.pre_release.empty()) return pre_release.empty() <=> other.pre_release.empty();
   return pre_release <=> other.pre_release;
 }
 

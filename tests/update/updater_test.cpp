@@ -8,9 +8,9 @@
 
 #include "support/temp_dir.hpp"
 #include "update/commands.hpp"
-#include "update/loopback_server_support.hpp"
+#include "support/loopback_server.hpp"
 #include "update/signature.hpp"
-#include "update/signing_support.hpp"
+#include "support/signing_key.hpp"
 #include "update/updater.hpp"
 #include "update/version.hpp"
 
@@ -87,6 +87,13 @@ TEST(UpdateSignature, KeySettingMustBeTheBase64OfATwoLineKeyFile) {
     EXPECT_FALSE(parse_public_key_setting(bad)) << bad;
 }
 
+// Larger than one network read, so the download arrives in several pieces.
+std::string large_program() {
+  std::string program(700'000, 'n');
+  program.append("new");
+  return program;
+}
+
 // One target file and one key per test; each test starts its own server.
 class UpdaterAgainstServer : public ::testing::Test {
  protected:
@@ -123,7 +130,7 @@ class UpdaterAgainstServer : public ::testing::Test {
   testing::TempDir dir_;
   fs::path target_;
   const std::string old_program_ = "#!/bin/sh\necho old\n";
-  const std::string new_program_ = std::string(700'000, 'n') + "new";
+  const std::string new_program_ = large_program();
   const SigningKey key_ = SigningKey::generate();
 };
 
@@ -228,17 +235,20 @@ TEST_F(UpdaterAgainstServer, NothingNewerAndNoCheckInstallNothing) {
   EXPECT_EQ(server.paths_asked(), std::vector<std::string>{"/v1/update/linux/x86_64/0.1.0"});
 }
 
-TEST_F(UpdaterAgainstServer, AFolderThatCannotBeWrittenLeavesTheFileAndSaysWhy) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+TEST_F(UpdaterAgainstServer, AnInstallThatCannotRenameLeavesNothingBehind) {
+  // A folder where the program should be: the new file is written beside it,
+  // the rename over it fails, and the written file goes again.
+  fs::remove(target_);
+  fs::create_directory(target_);
+  write_file(target_ / "kept", old_program_);
   LoopbackServer server(answers("0.2.0", {200, new_program_}, key_.sign(new_program_)));
   Updater updater = updater_for(server.base());
   ASSERT_TRUE(updater.check());
-  ::chmod(dir_.path().c_str(), 0500);
   auto installed = updater.download_and_install("0.2.0", {});
-  ::chmod(dir_.path().c_str(), 0700);
   ASSERT_FALSE(installed);
   EXPECT_NE(installed.error().find("could not install the update"), std::string::npos) << installed.error();
-  EXPECT_EQ(read_file(target_), old_program_);
+  EXPECT_EQ(read_file(target_ / "kept"), old_program_);
+  EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
 }
 
 TEST(UpdateEvents, TravelInTheirWireForm) {

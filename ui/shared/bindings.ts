@@ -935,12 +935,26 @@ export const commandClient = {
   async betaClientInfo(): Promise<BetaClientInfo> {
     return invoke<BetaClientInfo>("beta_client_info", {});
   },
+  /**
+   * Where the diagnostics page reaches the test service, with the access token
+   * from this run's environment; the page bundle itself holds neither.
+   */
   async betaServiceSettings(): Promise<BetaServiceSettings> {
     return invoke<BetaServiceSettings>("beta_service_settings", {});
   },
+  /**
+   * Asks the update server for a version newer than this one. `None` means
+   * there is none; an offered version that is not newer is refused.
+   */
   async checkUpdate(): Promise<Result<UpdateInfo | null, AppError | string>> {
     return wrapped(invoke<UpdateInfo | null>("check_update", {}));
   },
+  /**
+   * Downloads the update the last check found, with progress as
+   * `tolvik://update-download` events, and puts it in place of the running
+   * program once its signature verifies. The running program is untouched
+   * when anything fails; the restart is the shell's.
+   */
   async downloadAndInstallUpdate(version: string): Promise<Result<null, AppError | string>> {
     return wrapped(invoke<null>("download_and_install_update", argsOf({ version })));
   },

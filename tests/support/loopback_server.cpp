@@ -1,4 +1,4 @@
-#include "update/loopback_server_support.hpp"
+#include "support/loopback_server.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -53,8 +53,9 @@ std::string read_path(int fd) {
 
 }  // namespace
 
-LoopbackServer::LoopbackServer(std::map<std::string, CannedAnswer> answers, int max_requests)
-    : answers_(std::move(answers)), max_requests_(max_requests) {
+LoopbackServer::LoopbackServer(std::map<std::string, CannedAnswer> answers, int max_requests,
+                               std::chrono::seconds lifetime)
+    : answers_(std::move(answers)), max_requests_(max_requests), lifetime_(lifetime) {
   listener_ = bind_loopback(&port_);
   ::listen(listener_, 8);
   thread_ = std::thread([this] { serve(); });
@@ -72,7 +73,7 @@ std::vector<std::string> LoopbackServer::paths_asked() const {
 }
 
 void LoopbackServer::serve() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + lifetime_;
   for (int served = 0; served < max_requests_ && !stopping_ && std::chrono::steady_clock::now() < deadline;) {
     pollfd p{listener_, POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) continue;

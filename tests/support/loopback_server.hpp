@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -16,6 +17,12 @@
 namespace tolvik::testing {
 
 struct CannedAnswer {
+  CannedAnswer(int status = 200, std::string body = {}, bool send_length = true,
+               std::optional<std::size_t> cut_after = std::nullopt,
+               std::string content_type = "application/octet-stream")
+      : status(status), body(std::move(body)), send_length(send_length), cut_after(cut_after),
+        content_type(std::move(content_type)) {}
+
   int status = 200;
   std::string body;
   bool send_length = true;                 // Content-Length header, else the close ends the body
@@ -25,7 +32,8 @@ struct CannedAnswer {
 
 class LoopbackServer {
  public:
-  explicit LoopbackServer(std::map<std::string, CannedAnswer> answers, int max_requests = 16);
+  explicit LoopbackServer(std::map<std::string, CannedAnswer> answers, int max_requests = 16,
+                          std::chrono::seconds lifetime = std::chrono::seconds(20));
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -39,6 +47,7 @@ class LoopbackServer {
 
   std::map<std::string, CannedAnswer> answers_;
   int max_requests_;
+  std::chrono::seconds lifetime_;
   int listener_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};

@@ -1,4 +1,4 @@
-#include "update/signing_support.hpp"
+#include "support/signing_key.hpp"
 
 #include <sodium.h>
 
