@@ -1,0 +1,62 @@
+// Which records appear on the calendar between two days, with repeats
+// expanded on the page from the records it already holds.
+
+import { addDays, dateKey, datePart, parseDateKey } from '../dates';
+import type { EventRecord, Repeat, TaskRecord } from '../records';
+import type { RecordEntry } from '../records';
+import { recordEnd, recursOn } from '../recordTime';
+import type { CalendarOccurrence } from './calendarTypes';
+
+type Timed = TaskRecord | EventRecord;
+
+const inPlace = (record: Timed, active: ReadonlySet<string> | undefined) =>
+  active === undefined || record.projectId === null || active.has(record.projectId);
+
+const entryOf = (kind: 'task' | 'event', record: Timed): RecordEntry =>
+  kind === 'task' ? { kind, task: record as TaskRecord } : { kind, event: record as EventRecord };
+
+/** The day keys from one key to another, both included. */
+export function dayKeysBetween(fromKey: string, toKey: string): string[] {
+  const keys: string[] = [];
+  for (let d = parseDateKey(fromKey), key = fromKey; key <= toKey; d = addDays(d, 1), key = dateKey(d)) keys.push(key);
+  return keys;
+}
+
+/**
+ * Every appearance between `fromKey` and `toKey` of scheduled events and
+ * to-dos of any status that have a time and live in an active place (every
+ * place when no set is given). Notes never appear.
+ */
+export function occurrencesInRange(
+  tasks: readonly TaskRecord[],
+  events: readonly EventRecord[],
+  fromKey: string,
+  toKey: string,
+  activeProjects?: ReadonlySet<string>,
+): CalendarOccurrence[] {
+  const out: CalendarOccurrence[] = [];
+  let windowDays: string[] | null = null;
+  const inWindow = (at: string, duration: number | null) =>
+    datePart(at) <= toKey && datePart(recordEnd({ at, duration }) ?? at) >= fromKey;
+
+  const add = (kind: 'task' | 'event', record: Timed, repeat: Repeat) => {
+    const at = record.at;
+    if (at === null || record.deletedAt !== null || !inPlace(record, activeProjects)) return;
+    const shape = record.duration !== null && record.duration > 0 ? 'block' : 'mark';
+    if (inWindow(at, record.duration)) out.push({ item: entryOf(kind, record), shape, key: record.id });
+    if (repeat === 'none') return;
+    const startKey = datePart(at);
+    const timePart = at.slice(10);
+    windowDays ??= dayKeysBetween(fromKey, toKey);
+    for (const day of windowDays) {
+      if (day <= startKey || !recursOn(repeat, startKey, day)) continue;
+      const moved = `${day}${timePart}`;
+      if (!inWindow(moved, record.duration)) continue;
+      out.push({ item: entryOf(kind, { ...record, at: moved }), shape, key: `${record.id}@${day}` });
+    }
+  };
+
+  for (const event of events) if (event.status === 'scheduled') add('event', event, event.repeat);
+  for (const task of tasks) add('task', task, task.repeat);
+  return out;
+}
