@@ -8,7 +8,7 @@
 // missing.
 
 import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -80,34 +80,6 @@ export function useCoreSession(scratchPrefix: string, options: CoreSessionOption
         lib: { entry: join(uiDir, 'tests/browser/probe.ts'), formats: ['es'], fileName: () => 'probe.js' },
       },
     });
-    // The host page of record rows (carryHost.tsx), at /host/host.html.
-    const hostDir = join(outDir, 'host');
-    // The JSX transform follows NODE_ENV, which the test runner sets to "test".
-    const runnerMode = process.env.NODE_ENV;
-    process.env.NODE_ENV = 'production';
-    await build({
-      root: uiDir,
-      configFile: false,
-      logLevel: 'warn',
-      mode: 'production',
-      plugins: [react()],
-      define: { 'process.env.NODE_ENV': JSON.stringify('production') },
-      build: {
-        outDir: hostDir,
-        emptyOutDir: true,
-        cssCodeSplit: false,
-        lib: { entry: join(uiDir, 'tests/browser/carryHost.tsx'), formats: ['es'], fileName: () => 'host.js' },
-      },
-    }).finally(() => {
-      process.env.NODE_ENV = runnerMode;
-    });
-    const styles = readdirSync(hostDir).filter((f) => f.endsWith('.css'));
-    writeFileSync(
-      join(hostDir, 'host.html'),
-      `<!doctype html><html lang="zh-CN"><head><meta charset="UTF-8" />${styles
-        .map((f) => `<link rel="stylesheet" href="/host/${f}" />`)
-        .join('')}</head><body><div id="root"></div><script type="module" src="/host/host.js"></script></body></html>`,
-    );
     const hosts = options.hostPages ?? [];
     if (hosts.length > 0) {
       await build({

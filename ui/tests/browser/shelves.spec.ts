@@ -6,7 +6,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useCoreSession } from './coreSession';
 
-const core = useCoreSession('tolvik-shelves-');
+const core = useCoreSession('tolvik-shelves-', { hostPages: ['tests/browser/hosts/carry.html'] });
 const now = '2026-08-01T10:00';
 const shots = process.env.TOLVIK_SHOTS_DIR;
 
@@ -79,7 +79,7 @@ const todayInPage = (page: Page) =>
 describe('archive, bin, undo and carrying in the browser', () => {
   it('bins a record through the undo-capable delete and takes it back from the undo bar', async () => {
     const id = await record('todo', '交房租');
-    const page = await open('/host/host.html');
+    const page = await open('/tests/browser/hosts/carry.html');
     await page.locator(`[data-host-row="${id}"] button`, { hasText: '删除' }).click();
     const bar = page.locator('.undo-bar');
     await expect(bar.locator('span').first().textContent()).resolves.toBe('已删除「交房租」');
@@ -95,7 +95,7 @@ describe('archive, bin, undo and carrying in the browser', () => {
     const projectId = await call<string>('create_project', { name: '装修', folderId: null, now });
     const task = await record('todo', '买瓷砖', { at: '2026-07-20T09:00' });
     const meeting = await record('event', '看样板间', { at: '2026-07-21T15:30', duration: 45 });
-    const page = await open('/host/host.html');
+    const page = await open('/tests/browser/hosts/carry.html');
     const today = await todayInPage(page);
     await page.locator(`[data-host-row="${meeting}"]`).waitFor();
 

@@ -7,14 +7,14 @@ import { StrictMode, useEffect, useMemo } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Provider, useDispatch, useSelector, useStore } from 'react-redux';
 import { createMemoryRouter, RouterProvider } from 'react-router';
-import { commandClient, unwrapResult } from '../../shared/client';
-import { recordCarry } from '../../main/carry/recordCarry';
-import { deleteWithUndo } from '../../main/deleteWithUndo';
-import { loadEvents, loadNotes, loadTasks, pageStore, type PageDispatch, type PageState, type PageStore } from '../../main/pageStore';
-import { storeRecordBin } from '../../main/recordCommands';
-import type { RecordRef } from '../../main/records';
-import { mainRoutes } from '../../main/routes';
-import { useRecordWriter } from '../../main/sidebar/usePageTools';
+import { commandClient, unwrapResult } from '../../../shared/client';
+import { recordCarry } from '../../../main/carry/recordCarry';
+import { deleteWithUndo } from '../../../main/deleteWithUndo';
+import { loadEvents, loadNotes, loadTasks, pageStore, type PageDispatch, type PageState, type PageStore } from '../../../main/pageStore';
+import { storeRecordBin } from '../../../main/recordCommands';
+import type { RecordRef } from '../../../main/records';
+import { mainRoutes } from '../../../main/routes';
+import { useRecordWriter } from '../../../main/sidebar/usePageTools';
 
 function HostRows() {
   const dispatch = useDispatch<PageDispatch>();
