@@ -17,22 +17,60 @@ import {
 import { arrayMove, SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical } from 'lucide-react';
-import type { ReactNode } from 'react';
-import { useStore } from 'react-redux';
-import { loadSlices, reloadsAfter, type PageStore } from '../pageStore';
+import { useCallback, type ReactNode } from 'react';
+import { useSelector, useStore } from 'react-redux';
+import { recordCarry } from '../carry/recordCarry';
+import type { PageState, PageStore } from '../pageStore';
+import { loadSlices, reloadsAfter } from '../pageStore';
 import { reorderTasks } from '../recordCommands';
 import { recordOf, type RecordEntry } from '../records';
+import { RecordRow, type RecordRowProps } from '../rows/RecordRow';
+import { projectTitle } from '../sidebar/containerNames';
 import { TouchedRow } from './agentPieces';
-import { EntryRow, type RowOptions } from './EntryRow';
+import { findMentionTargets } from './findMentionTargets';
 import { defaultView, type ListGroupOf, type ListView } from './listView';
 
-export interface RecordListProps extends RowOptions {
+export interface RecordListProps {
   groups: readonly ListGroupOf[];
   /** Given on pages whose view the person chooses; the default view allows ordering by hand. */
   view?: ListView;
+  /** The records a body editor may mention; without them no mentions are offered. */
+  mentionable?: readonly RecordEntry[];
+  /** The page's project, whose records come first among mentions. */
+  projectId?: string | null;
+  /** Every project's name; without them the cards show no project badge. */
+  projectNames?: ReadonlyMap<string, string>;
+  openCards?: boolean;
+  withoutTimeline?: boolean;
+}
+
+/** What every row of one list shares. */
+interface RowOptions {
+  projectNames?: ReadonlyMap<string, string>;
+  mentionSearch?: RecordRowProps['mentionSearch'];
+  openCards?: boolean;
+  withoutTimeline?: boolean;
 }
 
 const rowKey = (entry: RecordEntry) => `${entry.kind}:${recordOf(entry).id}`;
+
+// The row's box starts the record carry; the grip passes its press through.
+const carryOf = (entry: RecordEntry) => recordCarry({ kind: entry.kind, id: recordOf(entry).id }, recordOf(entry).title);
+
+function Row({ entry, row }: { entry: RecordEntry; row: RowOptions }) {
+  const { projectId } = recordOf(entry);
+  const name = projectId !== null ? row.projectNames?.get(projectId) : undefined;
+  const projectName = name === undefined ? null : projectTitle(name);
+  return (
+    <RecordRow
+      entry={entry}
+      projectName={projectName}
+      mentionSearch={row.mentionSearch}
+      openCard={row.openCards}
+      withoutTimeline={row.withoutTimeline}
+    />
+  );
+}
 
 /** Writes a group's identifiers in their new order and reads the records back. */
 export async function reorderGroup(store: PageStore, ids: readonly string[]): Promise<void> {
@@ -40,8 +78,24 @@ export async function reorderGroup(store: PageStore, ids: readonly string[]): Pr
   await loadSlices(reloadsAfter.records, store);
 }
 
-export function RecordList({ groups, view, ...row }: RecordListProps) {
+function useMentionSearch(
+  mentionable: readonly RecordEntry[] | undefined,
+  projectId: string | null,
+  projectNames: ReadonlyMap<string, string> | undefined,
+): RecordRowProps['mentionSearch'] {
+  const people = useSelector((s: PageState) => s.person.items);
+  const search = useCallback(
+    (query: string) =>
+      findMentionTargets({ items: mentionable ?? [], people, projectId, projectNames: projectNames ?? new Map(), query }),
+    [mentionable, people, projectId, projectNames],
+  );
+  return mentionable ? search : undefined;
+}
+
+export function RecordList({ groups, view, mentionable, projectId = null, projectNames, openCards, withoutTimeline }: RecordListProps) {
   const sortable = view !== undefined && view.sort === defaultView.sort && view.group === defaultView.group;
+  const mentionSearch = useMentionSearch(mentionable, projectId, projectNames);
+  const row: RowOptions = { projectNames, mentionSearch, openCards, withoutTimeline };
   return (
     <div className="record-list">
       {groups.map((group) => (
@@ -63,9 +117,9 @@ function PlainRows({ entries, row }: { entries: readonly RecordEntry[]; row: Row
   return (
     <ul className="record-rows">
       {entries.map((entry) => (
-        <li key={rowKey(entry)} className="record-row-box">
+        <li key={rowKey(entry)} className="record-row-box" data-drag-home="" onPointerDown={carryOf(entry)}>
           <TouchedRow id={recordOf(entry).id}>
-            <EntryRow entry={entry} {...row} />
+            <Row entry={entry} row={row} />
           </TouchedRow>
         </li>
       ))}
@@ -134,6 +188,7 @@ function SortableRow({ id, entry, row }: { id: string; entry: RecordEntry; row: 
       className={isDragging ? 'record-row-box sortable carried' : 'record-row-box sortable'}
       style={{ transform: CSS.Transform.toString(transform), transition }}
       data-drag-home=""
+      onPointerDown={carryOf(entry)}
     >
       <button
         ref={setActivatorNodeRef}
@@ -147,7 +202,7 @@ function SortableRow({ id, entry, row }: { id: string; entry: RecordEntry; row: 
         <GripVertical size={14} aria-hidden="true" />
       </button>
       <TouchedRow id={recordOf(entry).id}>
-        <EntryRow entry={entry} {...row} />
+        <Row entry={entry} row={row} />
       </TouchedRow>
     </li>
   );

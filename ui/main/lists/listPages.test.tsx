@@ -16,7 +16,7 @@ afterEach(async () => {
   vi.useRealTimers();
 });
 
-const titles = () => [...page!.container.querySelectorAll('.record-list .entry-title')].map((t) => t.textContent);
+const titles = () => [...page!.container.querySelectorAll('.record-list .card-title')].map((t) => t.textContent);
 const emptyText = () => page!.container.querySelector('.list-empty')?.textContent ?? null;
 const button = (name: string) => page!.byLabel(name)[0] ?? page!.byText(name, 'button')[0];
 
@@ -104,7 +104,7 @@ describe('a folder list', () => {
     expect(page.byText('分组：按项目', 'button')).toHaveLength(1);
     // The first active project by order is the first target.
     expect(page.byLabel('在「甲」里新建')).toHaveLength(1);
-    await page.click(page.byText('甲', 'button')[0]);
+    await page.click(page.container.querySelector('.compose-target button')!);
     const menu = page.byLabel('新建到哪个项目')[0]!;
     expect([...menu.querySelectorAll('button')].map((b) => [b.textContent, b.disabled])).toEqual([
       ['✓ 甲', true],

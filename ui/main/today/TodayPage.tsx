@@ -3,6 +3,7 @@
 
 import { useMemo, useState } from 'react';
 import { useSelector } from 'react-redux';
+import { timeLabel } from '../cards/labels';
 import { datePart, minutesOfDay, nowStamp } from '../dates';
 import { eventEntry, inActivePlace, isLive, taskEntry } from '../lists/listEntries';
 import { usePageLoads, useGroupNames } from '../lists/listHooks';
@@ -10,7 +11,7 @@ import { RecordList } from '../lists/RecordList';
 import type { PageState } from '../pageStore';
 import { activeProjectIds } from '../records';
 import { buildTodayList } from './buildTodayList';
-import { clock12Label, groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
+import { groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
 import '../lists/lists.css';
 
 function NowMarker({ label }: { label: string }) {
@@ -45,7 +46,7 @@ export function TodayPage() {
     [placedTasks, placedEvents],
   );
   const marker = nowMarkerIndex(groups);
-  const nowLabel = clock12Label(minutesOfDay(now));
+  const nowLabel = timeLabel(now) ?? '';
 
   let note: string | null = null;
   if (taskError !== null) note = taskError;

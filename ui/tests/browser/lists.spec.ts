@@ -88,7 +88,7 @@ async function todayGroups(page: Page): Promise<[string, string[]][]> {
   return page.locator('.today-line .today-group').evaluateAll((groups) =>
     groups.map((g) => [
       g.querySelector('.time-pill')?.textContent ?? '',
-      [...g.querySelectorAll('.record-row-box')].map((row) => row.querySelector('.entry-title')?.textContent ?? ''),
+      [...g.querySelectorAll('.record-row-box')].map((row) => row.querySelector('.card-title')?.textContent ?? ''),
     ]),
   );
 }
@@ -172,7 +172,7 @@ describe('the list pages against the core', () => {
     const groups = await page.locator('.record-group').evaluateAll((sections) =>
       sections.map((s) => [
         s.querySelector('.record-group-heading')?.textContent ?? '',
-        [...s.querySelectorAll('.entry-title')].map((t) => t.textContent),
+        [...s.querySelectorAll('.card-title')].map((t) => t.textContent),
       ]),
     );
     expect(groups).toEqual([
@@ -188,7 +188,7 @@ describe('the list pages against the core', () => {
 
   it('ordering by keyboard writes the new order', async () => {
     const page = await open(`/project/${projectId}`);
-    const titles = () => page.locator('.record-group .entry-title').allTextContents();
+    const titles = () => page.locator('.record-group .card-title').allTextContents();
     await expect.poll(titles).toEqual(['写发布说明', '发布清单', '通知客户', '冻结代码', '发布会']);
     const grip = page.getByRole('button', { name: '拖动排序' }).first();
     await grip.focus();
