@@ -234,4 +234,28 @@ describe('the list pages against the core', () => {
     await page.screenshot({ path: `${shots}timeline.png`, fullPage: true });
     await page.close();
   });
+
+  it('the grip carries a record out of its list onto the Inbox without reordering the list', async () => {
+    const page = await open(`/project/${projectId}`);
+    const titles = () => page.locator('.record-group .card-title').allTextContents();
+    await expect.poll(titles).toEqual(['发布清单', '通知客户', '写发布说明', '冻结代码', '发布会']);
+    const row = page.locator('.record-row-box', { hasText: '冻结代码' });
+    await row.hover();
+    const grip = await row.getByRole('button', { name: '拖动排序' }).boundingBox();
+    const inbox = await page.getByRole('navigation', { name: 'Main navigation' }).getByRole('link', { name: /^Inbox/ }).boundingBox();
+    if (!grip || !inbox) throw new Error('nothing to drag');
+    await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2);
+    await page.mouse.down();
+    // Up across the rows first, still inside the list's column, then out to the sidebar.
+    await page.mouse.move(grip.x + 20, grip.y - 60, { steps: 6 });
+    await page.mouse.move(inbox.x + inbox.width / 2, inbox.y + inbox.height / 2, { steps: 12 });
+    await page.mouse.up();
+    await expect.poll(titles).toEqual(['发布清单', '通知客户', '写发布说明', '发布会']);
+    const stored = await call<{ title: string }[]>('list_items', { projectId });
+    expect(stored.map((i) => i.title)).toEqual(['发布清单', '通知客户', '写发布说明', '发布会']);
+    // No order was written: the row kept the place the keyboard gave it.
+    const inboxItems = await call<{ title: string; ord: number }[]>('list_items', { projectId: null });
+    expect(inboxItems.find((i) => i.title === '冻结代码')?.ord).toBe(3);
+    await page.close();
+  });
 });
