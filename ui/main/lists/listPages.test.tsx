@@ -80,6 +80,8 @@ describe('the Inbox', () => {
     expect(titles()).toEqual(['未办']);
     await page.click(header);
     expect(titles()).toEqual(['未办', '已办']);
+    // The open list is ordered by hand, the done tasks are not.
+    expect(page.byLabel('拖动排序')).toHaveLength(1);
   });
 });
 
@@ -165,6 +167,8 @@ describe('the Today page', () => {
     page = await renderPage('/today');
     expect(titles()).toEqual(['活的']);
     expect(page.byLabel('Current time 9:30 AM')).toHaveLength(1);
+    // Today's rows are not ordered by hand.
+    expect(page.byLabel('拖动排序')).toEqual([]);
   });
 });
 
