@@ -29,6 +29,7 @@ import { projectTitle } from '../sidebar/containerNames';
 import { TouchedRow } from './agentPieces';
 import { findMentionTargets } from './findMentionTargets';
 import { defaultView, type ListGroupOf, type ListView } from './listView';
+import { useRowBudget, withinBudget } from './useRowBudget';
 
 export interface RecordListProps {
   groups: readonly ListGroupOf[];
@@ -96,9 +97,11 @@ export function RecordList({ groups, view, mentionable, projectId = null, projec
   const sortable = view !== undefined && view.sort === defaultView.sort && view.group === defaultView.group;
   const mentionSearch = useMentionSearch(mentionable, projectId, projectNames);
   const row: RowOptions = { projectNames, mentionSearch, openCards, withoutTimeline };
+  const budget = useRowBudget(groups.reduce((n, g) => n + g.items.length, 0));
+  const shown = withinBudget(groups, budget);
   return (
     <div className="record-list">
-      {groups.map((group) => (
+      {groups.map((group, i) => (
         <section key={group.key} className="record-group">
           {group.label !== null && (
             <h3 className="record-group-heading">
@@ -106,7 +109,11 @@ export function RecordList({ groups, view, mentionable, projectId = null, projec
               <span className="record-group-count">{group.items.length}</span>
             </h3>
           )}
-          {sortable ? <SortableRows entries={group.items} row={row} /> : <PlainRows entries={group.items} row={row} />}
+          {sortable ? (
+            <SortableRows entries={group.items} shown={shown[i]!.items.length} row={row} />
+          ) : (
+            <PlainRows entries={shown[i]!.items} row={row} />
+          )}
         </section>
       ))}
     </div>
@@ -149,13 +156,15 @@ const verticalInColumn: Modifier = ({ transform, activatorEvent, active }) => {
   return { ...transform, x: 0 };
 };
 
-function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: RowOptions }) {
+/** `shown` of the group's rows are rendered; a drop writes the order of all of them. */
+function SortableRows({ entries, shown, row }: { entries: readonly RecordEntry[]; shown: number; row: RowOptions }) {
   const store = useStore() as PageStore;
   const sensors = useSensors(
     useSensor(PointerSensor, { activationConstraint: { distance: 4 } }),
     useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
   );
   const keys = entries.map(rowKey);
+  const visible = entries.slice(0, shown);
 
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     if (!over || over.id === active.id) return;
@@ -169,9 +178,9 @@ function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: 
 
   return (
     <DndContext sensors={sensors} collisionDetection={columnCollision} modifiers={[verticalInColumn]} onDragEnd={onDragEnd}>
-      <SortableContext items={keys} strategy={verticalListSortingStrategy}>
+      <SortableContext items={keys.slice(0, shown)} strategy={verticalListSortingStrategy}>
         <ul className="record-rows">
-          {entries.map((entry) => (
+          {visible.map((entry) => (
             <SortableRow key={rowKey(entry)} id={rowKey(entry)} entry={entry} row={row} />
           ))}
         </ul>
