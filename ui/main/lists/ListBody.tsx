@@ -4,9 +4,9 @@
 
 import { useMemo, useState, type ReactNode } from 'react';
 import { useSelector } from 'react-redux';
+import { applyAiView } from '../agent';
 import type { PageState } from '../pageStore';
 import type { RecordEntry, TaskRecord } from '../records';
-import { useApplyAiView } from './agentPieces';
 import { CompletedSection } from './CompletedSection';
 import { FilterChipRows } from './FilterChipRows';
 import { mentionableEntries } from './listEntries';
@@ -41,7 +41,7 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
   const tags = useSelector((s: PageState) => s.tag.items);
   const names = useGroupNames();
   const { tasks, notes, events } = useRecordSlices();
-  const ai = useApplyAiView({ filter, setFilter, view, setView, emptyFilter, defaultView: pageView, people, tags });
+  const ai = applyAiView({ filter, setFilter, view, setView, emptyFilter, defaultView: pageView, people, tags });
 
   // Each step is derived again only when what it reads changes.
   const filtered = useMemo(() => listFilter(entries, filter), [entries, filter]);

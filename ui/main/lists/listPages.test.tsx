@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { item } from '../../tests/fakeCore';
 import { fakeSidebarCore, folder, project } from '../../tests/fakeSidebarCore';
 import { renderPage, settle } from '../../tests/renderPage';
+import { aiViewApplied } from '../agentTrace';
 
 let page: Awaited<ReturnType<typeof renderPage>> | null = null;
 beforeEach(() => {
@@ -82,6 +83,31 @@ describe('the Inbox', () => {
     expect(titles()).toEqual(['未办', '已办']);
     // The open list is ordered by hand, the done tasks are not.
     expect(page.byLabel('拖动排序')).toHaveLength(1);
+  });
+});
+
+describe('an AI view on a project page', () => {
+  it('stands in for the filter and view until cleared', async () => {
+    fakeSidebarCore(
+      [],
+      [project({ id: 'prj_1' })],
+      [item({ id: 'itm_t', title: '任务一', projectId: 'prj_1' }), item({ id: 'itm_n', kind: 'note', title: '笔记一', projectId: 'prj_1' })],
+    );
+    page = await renderPage('/project/prj_1');
+    const pressed = () => page!.byText('笔记', 'button').map((b) => b.getAttribute('aria-pressed'));
+    expect(page.container.querySelector('.ai-view-bar')).toBeNull();
+    await act(async () => {
+      page!.store.dispatch(aiViewApplied({ path: '/project/prj_1', intent: { kinds: ['note'], group: 'kind' } }));
+    });
+    await settle();
+    expect(page.container.querySelector('.ai-view-bar')?.textContent).toBe('✦ AI 筛选清除筛选');
+    expect(pressed()).toEqual(['true']);
+    expect(titles()).toEqual(['笔记一']);
+    expect(page.byText('分组：按类型', 'button')).toHaveLength(1);
+    await page.click(page.byText('清除筛选', 'button')[0]);
+    expect(page.container.querySelector('.ai-view-bar')).toBeNull();
+    expect(pressed()).toEqual(['false']);
+    expect(titles()).toEqual(['任务一', '笔记一']);
   });
 });
 
