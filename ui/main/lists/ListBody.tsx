@@ -10,12 +10,16 @@ import type { RecordEntry, TaskRecord } from '../records';
 import { CompletedSection } from './CompletedSection';
 import { FilterChipRows } from './FilterChipRows';
 import { mentionableEntries } from './listEntries';
+import { memoLast } from './memoLast';
 import { useGroupNames, useRecordSlices } from './listHooks';
 import { ListToolbar } from './ListToolbar';
 import { emptyFilter, groupEntries, listFilter, sortEntries, type ListFilter, type ListGroup, type ListView } from './listView';
 import { RecordList } from './RecordList';
 
 export const noMatchText = '没有符合当前筛选的记录。';
+
+// Every list page offers the same records for mentions: sorted once per change of the lists, not once per page.
+const sharedMentionable = memoLast(mentionableEntries);
 
 interface ListBodyProps {
   entries: readonly RecordEntry[];
@@ -47,7 +51,7 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
   const filtered = useMemo(() => listFilter(entries, filter), [entries, filter]);
   const sorted = useMemo(() => sortEntries(filtered, view.sort), [filtered, view.sort]);
   const groups = useMemo(() => groupEntries(sorted, view.group, names), [sorted, view.group, names]);
-  const mentionable = useMemo(() => mentionableEntries(tasks, notes, events), [tasks, notes, events]);
+  const mentionable = sharedMentionable(tasks, notes, events);
 
   const aiViewBar = ai.active && (
     <div className="ai-view-bar">
