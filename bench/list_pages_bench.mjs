@@ -2,8 +2,8 @@
 // and Today with 5,000 records across 50 projects, in Debian's Chromium
 // against the command driver. Each switch is timed in the page from the
 // click on the sidebar link to the first frame painted with the new page's
-// rows; the baseline is a switch to a page that derives no list (the
-// calendar's route), measured in the same run.
+// rows; the baseline is a switch to a page that derives no record list (the
+// archive, with nothing archived), measured in the same run.
 //
 //   node bench/list_pages_bench.mjs [--driver PATH] [--rounds N]
 //
@@ -190,7 +190,7 @@ try {
 
   const project = `/project/${projects[10]}`;
   const targets = [
-    ['baseline: calendar route', '/calendar', '.placeholder-page h1'],
+    ['baseline: archive', '/archive', '.shelf-page h1'],
     ['Inbox', '/inbox', '.list-page .record-row-box'],
     ['project list', project, '.container-page .record-row-box'],
     ['Today', '/today', '.today-line .record-row-box'],
@@ -227,7 +227,7 @@ try {
   }
   const rows = await page.evaluate(() => document.querySelectorAll('.record-row-box').length);
   console.log(`Today shows ${rows} rows`);
-  const baseline = median(times.get('baseline: calendar route'));
+  const baseline = median(times.get('baseline: archive'));
   let failed = false;
   for (const [name, xs] of times) {
     const m = median(xs);
