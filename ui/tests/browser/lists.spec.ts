@@ -258,4 +258,24 @@ describe('the list pages against the core', () => {
     expect(inboxItems.find((i) => i.title === '冻结代码')?.ord).toBe(3);
     await page.close();
   });
+
+  it('the pointer orders rows within the list: the drop row is the one nearest the dragged row', async () => {
+    const page = await open(`/project/${projectId}`);
+    const titles = () => page.locator('.record-group .card-title').allTextContents();
+    await expect.poll(titles).toEqual(['发布清单', '通知客户', '写发布说明', '发布会']);
+    const first = page.locator('.record-row-box', { hasText: '发布清单' });
+    const third = await page.locator('.record-row-box', { hasText: '写发布说明' }).boundingBox();
+    await first.hover();
+    const grip = await first.getByRole('button', { name: '拖动排序' }).boundingBox();
+    if (!grip || !third) throw new Error('nothing to drag');
+    const x = grip.x + grip.width / 2;
+    await page.mouse.move(x, grip.y + grip.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(x, third.y + third.height / 2 + 2, { steps: 10 });
+    await page.mouse.up();
+    await expect.poll(titles).toEqual(['通知客户', '写发布说明', '发布清单', '发布会']);
+    const stored = await call<{ title: string }[]>('list_items', { projectId });
+    expect(stored.map((i) => i.title)).toEqual(['通知客户', '写发布说明', '发布清单', '发布会']);
+    await page.close();
+  });
 });
