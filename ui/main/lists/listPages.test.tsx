@@ -154,6 +154,26 @@ describe('a folder list', () => {
     expect(core.argsOf('create_item').map((a) => (a.item as { projectId: string }).projectId)).toEqual(['p2']);
   });
 
+  it('with projects but no records says so', async () => {
+    fakeSidebarCore([folder({ id: 'fld_a' })], [project({ id: 'p1', folderId: 'fld_a' })]);
+    page = await renderPage('/folder/fld_a');
+    expect(emptyText()).toBe('这个文件夹下的项目还什么都没有。');
+  });
+
+  it("has a timeline of its active projects' records", async () => {
+    fakeSidebarCore(
+      [folder({ id: 'fld_a' })],
+      [project({ id: 'p1', folderId: 'fld_a' }), project({ id: 'p2', folderId: 'fld_a', status: 'archived' })],
+      [
+        item({ id: 'itm_a', kind: 'note', title: '活项目的笔记', projectId: 'p1', at: '2026-07-31' }),
+        item({ id: 'itm_b', kind: 'note', title: '归档项目的笔记', projectId: 'p2', at: '2026-07-31' }),
+      ],
+    );
+    page = await renderPage('/folder/fld_a/timeline');
+    const rows = [...page.container.querySelectorAll('.timeline-entry')].map((e) => e.textContent);
+    expect(rows).toEqual(['Jul 31活项目的笔记笔记']);
+  });
+
   it('without active projects offers to make one instead of a list', async () => {
     const core = fakeSidebarCore([folder({ id: 'fld_a' })], []);
     page = await renderPage('/folder/fld_a');
