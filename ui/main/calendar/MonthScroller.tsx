@@ -236,7 +236,7 @@ const MonthRow = memo(function MonthRow({
   return (
     <div className="month-row" style={{ height: rowHeight }}>
       {firstOfMonth && (
-        <div className="month-row-label">
+        <div className="month-row-label" style={{ left: `calc(${(days.indexOf(firstOfMonth) / 7) * 100}% + 8px)` }}>
           {monthNames[parseDateKey(firstOfMonth).getMonth()]} {firstOfMonth.slice(0, 4)}
         </div>
       )}

@@ -180,6 +180,17 @@ describe('the calendar against the core', () => {
     await page.close();
   });
 
+  it('a drag from 09:07 to 10:52 in an hour column creates an event at 09:00 lasting 105 minutes', async () => {
+    const { page } = await openCalendar();
+    const earlier = new Set((await allItems(page)).map((i) => i.id));
+    await weekAt(page, 9 * 60);
+    await drag(page, await atMinute(page, '2026-08-14', 9 * 60 + 7), await atMinute(page, '2026-08-14', 10 * 60 + 52));
+    await page.getByRole('dialog', { name: '记录' }).waitFor();
+    const made = (await allItems(page)).filter((i) => !earlier.has(i.id));
+    expect(made.map((i) => [i.kind, i.title, i.at, i.duration])).toEqual([['event', '新事件', '2026-08-14T09:00', 105]]);
+    await page.close();
+  });
+
   it('moving a timed event onto an all-day cell makes it a bare date without duration', async () => {
     const { page, ids } = await openCalendar([{ title: '看牙', at: '2026-08-11T10:00', duration: 60 }]);
     await weekAt(page, 10 * 60);
