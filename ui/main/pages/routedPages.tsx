@@ -10,7 +10,7 @@ export { ArchivePage } from '../archive/ArchivePage';
 export { TrashPage } from '../trash/TrashPage';
 export const CaptureLabPage = () => <PlaceholderPage title="Capture lab" />;
 export const AgentLabPage = () => <PlaceholderPage title="Agent lab" />;
-export const DiagnosticsPage = () => <PlaceholderPage title="Diagnostics" />;
+export { DiagnosticsPage } from '../diagnostics/DiagnosticsPage';
 
 export { ProjectListPage } from '../lists/ProjectListPage';
 export { ProjectTimelinePage, FolderTimelinePage } from '../timeline/TimelinePages';
