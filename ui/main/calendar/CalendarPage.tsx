@@ -4,6 +4,7 @@
 
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useDispatch, useSelector, useStore } from 'react-redux';
+import { selectCalendarAim, selectFocused, selectFocusSeq, selectStagedIds } from '../agent';
 import { calendarAimDone } from '../agentTrace';
 import { addDays, dateKey, minutesOfDay, nowStamp, parseDateKey, startOfMonth, todayKey as currentDayKey } from '../dates';
 import { loadSlices, type PageDispatch, type PageState, type PageStore } from '../pageStore';
@@ -69,10 +70,10 @@ export function CalendarPage() {
   const tasks = useSelector((s: PageState) => s.task.all);
   const events = useSelector((s: PageState) => s.event.items);
   const projects = useSelector((s: PageState) => s.project.items);
-  const proposal = useSelector((s: PageState) => s.agentTrace.proposal);
-  const focused = useSelector((s: PageState) => s.agentTrace.focused);
-  const focusSeq = useSelector((s: PageState) => s.agentTrace.focusSeq);
-  const aim = useSelector((s: PageState) => s.agentTrace.calendarAim);
+  const staged = useSelector(selectStagedIds);
+  const focused = useSelector(selectFocused);
+  const focusSeq = useSelector(selectFocusSeq);
+  const aim = useSelector(selectCalendarAim);
 
   const [view, setView] = useState<CalendarView>('month');
   const [anchor, setAnchor] = useState<Date>(() => parseDateKey(currentDayKey()));
@@ -110,8 +111,8 @@ export function CalendarPage() {
     return occurrencesInRange(tasks, events, fromKey, toKey, activeProjectIds(projects));
   }, [tasks, events, projects, anchorKey]);
   const marks: AgentMarks = useMemo(
-    () => ({ staged: new Set(proposal?.created.map((c) => c.id) ?? []), focused, focusSeq }),
-    [proposal, focused, focusSeq],
+    () => ({ staged, focused, focusSeq }),
+    [staged, focused, focusSeq],
   );
   const items = useMemo(() => calendarItemsOf(occurrences, marks), [occurrences, marks]);
   const itemsByKey = useMemo(() => new Map(items.map((i) => [i.ref.id, i])), [items]);
