@@ -114,6 +114,22 @@ describe('the calendar against the core', () => {
     await page.getByRole('button', { name: 'Today' }).click();
     await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('August 2026');
 
+    // The title follows the scroll; a step then starts from the month scrolled to.
+    const scroller = page.locator('.month-scroller');
+    await scroller.evaluate((el) => (el.scrollTop += (el.clientHeight / 6) * 5));
+    await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('September 2026');
+    await page.getByRole('button', { name: 'Previous' }).click();
+    await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('August 2026');
+    await page.getByRole('button', { name: 'Next' }).click();
+    await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('September 2026');
+    const topRow = await scroller.evaluate((el) => {
+      const top = el.getBoundingClientRect().top;
+      const row = [...el.querySelectorAll('.month-row')].find((r) => Math.abs(r.getBoundingClientRect().top - top) < 2);
+      return row?.querySelector('.month-cell')?.getAttribute('data-day-key');
+    });
+    expect(topRow).toBe('2026-08-30');
+    await page.getByRole('button', { name: 'Today' }).click();
+
     await weekAt(page, 8 * 60);
     await expect(page.locator('.calendar-title').textContent()).resolves.toBe('August 2026');
     await expect(page.getByRole('img', { name: 'Current time 10:00' }).count()).resolves.toBe(1);
