@@ -232,6 +232,24 @@ describe('the calendar against the core', () => {
     await page.close();
   });
 
+  it('dragging the bottom edge of a block resizes it and marks the page for resizing meanwhile', async () => {
+    const { page, ids } = await openCalendar([{ title: '写方案', at: '2026-08-13T09:00', duration: 60 }]);
+    await weekAt(page, 9 * 60);
+    const box = (await page.locator(`.calendar-block[data-item-key="${ids[0]}"]`).boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height - 3);
+    await page.mouse.down();
+    const to = await atMinute(page, '2026-08-13', 11 * 60 + 32);
+    await page.mouse.move(to.x, to.y, { steps: 6 });
+    await expect(page.evaluate(() => document.documentElement.getAttribute('data-dragging'))).resolves.toBe('ns-resize');
+    await page.mouse.up();
+    await expect.poll(async () => (await stored(page, ids[0]!)).duration).toBe(150);
+    expect((await stored(page, ids[0]!)).at).toBe('2026-08-13T09:00');
+    await expect(page.evaluate(() => document.documentElement.hasAttribute('data-dragging'))).resolves.toBe(false);
+    // The click after the release was swallowed: no popover opened.
+    await expect(page.getByRole('dialog', { name: '记录' }).count()).resolves.toBe(0);
+    await page.close();
+  });
+
   it('Escape during a drag leaves the record unchanged', async () => {
     const { page, ids } = await openCalendar([{ title: '午饭', at: '2026-08-12T12:00', duration: 60 }]);
     const before = await stored(page, ids[0]!);
