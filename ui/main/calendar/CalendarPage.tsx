@@ -173,13 +173,25 @@ export function CalendarPage() {
     closePopover();
   };
   const changeKind = async (kind: 'task' | 'note' | 'event') => {
-    if (!popoverEntry || !popover) return;
+    if (!popoverEntry || !popover || !selected) return;
+    const shown = { point: popover.point, ref: selected };
     const id = await changeRecordKind(popoverEntry, kind, store);
     // Choosing the kind is itself a change the person made.
     setCreated({ ...justCreated(id), touched: true });
-    setSelected((s) => (s ? { ...s, id } : s));
-    setPopover({ key: id, point: popover.point });
+    setSelected({ kind: shown.ref.kind, id });
+    setPopover({ key: id, point: shown.point });
   };
+
+  // A popover or menu whose record has left the lists closes, so new events can be made again.
+  const popoverGone = popover !== null && popoverEntry === null;
+  const menuGone = contextMenu !== null && menuEntry === null;
+  useEffect(() => {
+    if (popoverGone) {
+      setPopover(null);
+      setSelected(null);
+    }
+    if (menuGone) setContextMenu(null);
+  }, [popoverGone, menuGone]);
 
   const itemMarks = { selectedKey: selected?.id ?? null, dimKey: gestures.dimKey };
   const selectedItem = selected ? (itemsByKey.get(selected.id) ?? null) : null;
