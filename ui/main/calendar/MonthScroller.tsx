@@ -32,14 +32,13 @@ interface MonthScrollerProps {
   onOpenDay: (key: string) => void;
 }
 
-/** Items by the week rows of the window they touch. */
-function itemsByWeek(items: readonly CalendarItem[], window: MonthWindow): CalendarItem[][] {
-  const start = parseDateKey(window.startKey);
-  const keys = Array.from({ length: window.weeks * 7 }, (_, i) => dateKey(addDays(start, i)));
+/** Items by the week rows they touch, given the rows' days. */
+function itemsByWeek(items: readonly CalendarItem[], rowDays: readonly string[][]): CalendarItem[][] {
+  const keys = rowDays.flat();
   const index = new Map(keys.map((k, i) => [k, i]));
   const first = keys[0]!;
   const last = keys[keys.length - 1]!;
-  const weeks = Array.from({ length: window.weeks }, () => [] as CalendarItem[]);
+  const weeks = rowDays.map(() => [] as CalendarItem[]);
   for (const item of items) {
     if (item.startKey > last || item.endKey < first) continue;
     const from = item.startKey < first ? 0 : index.get(item.startKey)!;
@@ -83,7 +82,10 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
 
   // A month chosen by the header (not by scrolling) is brought to the top.
   useLayoutEffect(() => {
-    if (monthFromScroll.current === anchorMonthKey) return;
+    // The scroll itself brought this month in: the view is already there.
+    const fromScroll = monthFromScroll.current === anchorMonthKey;
+    monthFromScroll.current = null;
+    if (fromScroll) return;
     const el = scroller.current;
     const offset = monthWeekOffset(window, anchor);
     if (needsNewWindow(window, offset)) {
@@ -144,11 +146,11 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
     });
   };
 
-  const weeks = useMemo(() => itemsByWeek(items, window), [items, window]);
   const rowDays = useMemo(() => {
     const start = parseDateKey(window.startKey);
     return Array.from({ length: window.weeks }, (_, w) => Array.from({ length: 7 }, (_, i) => dateKey(addDays(start, w * 7 + i))));
   }, [window]);
+  const weeks = useMemo(() => itemsByWeek(items, rowDays), [items, rowDays]);
   const lanes = monthLanesThatFit(rowHeight);
 
   return (
@@ -236,7 +238,7 @@ const MonthRow = memo(function MonthRow({
   return (
     <div className="month-row" style={{ height: rowHeight }}>
       {firstOfMonth && (
-        <div className="month-row-label">
+        <div className="month-row-label" style={{ left: `calc(${(days.indexOf(firstOfMonth) / 7) * 100}% + 8px)` }}>
           {monthNames[parseDateKey(firstOfMonth).getMonth()]} {firstOfMonth.slice(0, 4)}
         </div>
       )}
