@@ -8,8 +8,8 @@ import { fakeTransport } from '../tests/fakeTransport';
 import { createUndoDeleteHolder, deleteWithUndo } from './deleteWithUndo';
 import { loadSlices, makePageStore, type PageStore } from './pageStore';
 import { addAttachments, createTag, createTask, reorderTasks, saveItemChanges, storeRecordBin } from './recordCommands';
-import { changeRecordKind, kindChangeWithAttachmentsText, recordWriter, writeRefusedText, type RecordWriter } from './recordWriter';
-import { noticeEvent } from './shell/notices';
+import { changeRecordKind, kindChangeWithAttachmentsText, recordWriter, type RecordWriter } from './recordWriter';
+import { failedText, noticeEvent } from './shell/notices';
 import { itemToEvent, itemToNote, itemToTask, type RecordEntry, type RecordPatch } from './records';
 
 const now = '2026-08-01T10:15';
@@ -170,7 +170,7 @@ describe('recordWriter', () => {
       };
       await expect(recordWriter(store).task('itm_t', { title: '新' })).rejects.toBeInstanceOf(AppCallError);
       expect(store.getState().task.all[0]?.title).toBe('旧');
-      expect(notices).toEqual([writeRefusedText]);
+      expect(notices).toEqual([failedText]);
     });
 
     it.each([

@@ -29,7 +29,7 @@ import {
   saveTask,
 } from './recordCommands';
 import { recordOf, type RecordEntry, type RecordKind, type RecordPatch, type RecordRef } from './records';
-import { showNotice } from './shell/notices';
+import { showFailure } from './shell/notices';
 
 export interface RecordWriter {
   task(id: string, patch: RecordPatch): Promise<void>;
@@ -46,9 +46,6 @@ export interface RecordWriter {
   /** Opens an attached file with the system's application for its type. */
   openFile(ref: RecordRef, attachmentId: string): Promise<void>;
 }
-
-/** Shown when the core refused a write without saying why. */
-export const writeRefusedText = '这次修改没有保存，已恢复成保存过的样子。';
 
 function recordKindOf(ref: RecordRef): RecordKind {
   if (ref.kind !== 'task' && ref.kind !== 'note' && ref.kind !== 'event') {
@@ -67,8 +64,7 @@ export function recordWriter(store: PageStore = pageStore): RecordWriter {
   // The page's copy may now show what the core did not keep: read the list
   // again, say why, and let the caller know too.
   const refused = async (kind: RecordKind, error: unknown): Promise<never> => {
-    const message = error instanceof Error && error.message ? error.message : writeRefusedText;
-    showNotice(message);
+    showFailure(error);
     await loadSlices([kind], store).catch(() => {});
     throw error;
   };

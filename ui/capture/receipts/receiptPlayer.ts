@@ -3,6 +3,7 @@
 // main window what was carried out, given up or asked to be shown.
 
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import type { AgentTrace } from '../../shared/agentTracePayload';
 import { defaultLabControls, onAgentLabScenario, type LabControls } from '../../shared/agentLabScenario';
 import { scriptedAgentAdapter, type ConfirmRequest } from './adapter';
 import { entityTitle } from './entityText';
@@ -12,25 +13,9 @@ import { entityKey, type AgentAnswer, type AgentScenario, type CompositeAnswer, 
 
 export const givenUpVerb = '没处理，先放进 Inbox';
 
-/** What the receipts tell the main window, as agent-trace payloads. */
-export type ReceiptTrace =
-  | {
-      kind: 'acted';
-      opId: string;
-      at: number;
-      verb: string;
-      entities: { id: string; title: string }[];
-      fadeMs: number;
-    }
-  | {
-      kind: 'jump';
-      target: { view: string; projectId?: string; chips: { id: string; label: string }[] };
-      focusId: string | null;
-    };
-
 export interface ReceiptPlayerOptions {
   /** Sends a payload to the main window; failures are the sender's to ignore. */
-  emitTrace: (trace: ReceiptTrace) => void;
+  emitTrace: (trace: AgentTrace) => void;
   /** A scenario was staged: open the capsule with its sentence in the composer. */
   onStaged?: (utterance: string) => void;
 }
@@ -53,7 +38,7 @@ export interface ReceiptPlayer {
   retry(opId: string): void;
 }
 
-function actedTrace(receipt: Receipt, verb: string, fadeMs: number): ReceiptTrace {
+function actedTrace(receipt: Receipt, verb: string, fadeMs: number): AgentTrace {
   return {
     kind: 'acted',
     opId: receipt.opId,

@@ -3,7 +3,7 @@
 
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { addDays, clockLabel, dateKey, dayOfMonth, dayTitle, monthNames, parseDateKey, weekdayShortNames } from '../dates';
-import { monthFirstLanePx, monthLanePx, monthRowMinPx, monthSlotPx, newEventTitle } from './calendarConstants';
+import { monthFirstLanePx, monthLanePx, monthSlotPx, newEventTitle } from './calendarConstants';
 import {
   growAtBottom,
   growAtTop,
@@ -49,10 +49,18 @@ function itemsByWeek(items: readonly CalendarItem[], window: MonthWindow): Calen
   return weeks;
 }
 
+/** Rows drawn beyond the visible ones on either side; the rest stand as empty spacers. */
+const overscanRows = 3;
+
+// The scroller's last measured height, so a view that mounts again starts
+// with the right row height instead of drawing every row twice.
+let lastScrollerHeight = 0;
+
 export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonthInView, onOpenDay }: MonthScrollerProps) {
   const scroller = useRef<HTMLDivElement>(null);
   const [window, setWindow] = useState<MonthWindow>(() => initialMonthWindow(anchor));
-  const [rowHeight, setRowHeight] = useState(monthRowMinPx);
+  const [rowHeight, setRowHeight] = useState(() => monthRowHeight(lastScrollerHeight));
+  const [shownRows, setShownRows] = useState<{ first: number; last: number }>({ first: 0, last: -1 });
   const pendingScroll = useRef<number | null>(null);
   const grown = useRef(false);
   const monthFromScroll = useRef<string | null>(null);
@@ -62,7 +70,10 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
   useLayoutEffect(() => {
     const el = scroller.current;
     if (!el) return;
-    const measure = () => setRowHeight(monthRowHeight(el.clientHeight));
+    const measure = () => {
+      lastScrollerHeight = el.clientHeight;
+      setRowHeight(monthRowHeight(el.clientHeight));
+    };
     measure();
     if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(measure);
@@ -93,6 +104,10 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
       pendingScroll.current = null;
     }
     grown.current = false;
+    if (!el) return;
+    const first = Math.max(0, Math.floor(el.scrollTop / rowHeight) - overscanRows);
+    const last = Math.ceil((el.scrollTop + el.clientHeight) / rowHeight) + overscanRows;
+    if (first !== shownRows.first || last !== shownRows.last) setShownRows({ first, last });
   });
 
   useEffect(() => () => {
@@ -105,6 +120,9 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
       frame.current = null;
       const el = scroller.current;
       if (!el) return;
+      const first = Math.max(0, Math.floor(el.scrollTop / rowHeight) - overscanRows);
+      const last = Math.ceil((el.scrollTop + el.clientHeight) / rowHeight) + overscanRows;
+      setShownRows((rows) => (rows.first === first && rows.last === last ? rows : { first, last }));
       const shown = monthAtScroll(window, el.scrollTop, el.clientHeight, rowHeight);
       const shownKey = dateKey(shown).slice(0, 7);
       if (shownKey !== anchorMonthKey) {
@@ -143,6 +161,9 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
       <div className="month-scroller" ref={scroller} onScroll={onScroll}>
         {weeks.map((weekItems, w) => {
           const days = rowDays[w]!;
+          if (w < shownRows.first || w > shownRows.last) {
+            return <div key={days[0]} className="month-row-spacer" style={{ height: rowHeight }} />;
+          }
           return (
             <MonthRow
               key={days[0]}

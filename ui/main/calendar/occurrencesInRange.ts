@@ -4,13 +4,11 @@
 import { addDays, dateKey, datePart, parseDateKey } from '../dates';
 import type { EventRecord, Repeat, TaskRecord } from '../records';
 import type { RecordEntry } from '../records';
+import { inActivePlace } from '../lists/listEntries';
 import { recordEnd, recursOn } from '../recordTime';
 import type { CalendarOccurrence } from './calendarTypes';
 
 type Timed = TaskRecord | EventRecord;
-
-const inPlace = (record: Timed, active: ReadonlySet<string> | undefined) =>
-  active === undefined || record.projectId === null || active.has(record.projectId);
 
 const entryOf = (kind: 'task' | 'event', record: Timed): RecordEntry =>
   kind === 'task' ? { kind, task: record as TaskRecord } : { kind, event: record as EventRecord };
@@ -41,7 +39,7 @@ export function occurrencesInRange(
 
   const add = (kind: 'task' | 'event', record: Timed, repeat: Repeat) => {
     const at = record.at;
-    if (at === null || record.deletedAt !== null || !inPlace(record, activeProjects)) return;
+    if (at === null || record.deletedAt !== null) return;
     const shape = record.duration !== null && record.duration > 0 ? 'block' : 'mark';
     if (inWindow(at, record.duration)) out.push({ item: entryOf(kind, record), shape, key: record.id });
     if (repeat === 'none') return;
@@ -50,13 +48,14 @@ export function occurrencesInRange(
     windowDays ??= dayKeysBetween(fromKey, toKey);
     for (const day of windowDays) {
       if (day <= startKey || !recursOn(repeat, startKey, day)) continue;
+      // A copy starts inside the window, so it always passes the window test.
       const moved = `${day}${timePart}`;
-      if (!inWindow(moved, record.duration)) continue;
       out.push({ item: entryOf(kind, { ...record, at: moved }), shape, key: `${record.id}@${day}` });
     }
   };
 
-  for (const event of events) if (event.status === 'scheduled') add('event', event, event.repeat);
-  for (const task of tasks) add('task', task, task.repeat);
+  const placed = <T extends Timed>(records: readonly T[]) => (activeProjects ? inActivePlace(records, activeProjects) : records);
+  for (const event of placed(events)) if (event.status === 'scheduled') add('event', event, event.repeat);
+  for (const task of placed(tasks)) add('task', task, task.repeat);
   return out;
 }

@@ -1,11 +1,12 @@
 // The task, note and event cards: what each kind shows folded and opened.
 
 import { CalendarDays, Clock, PenLine } from 'lucide-react';
-import type { ReactNode } from 'react';
 import type { Person, Tag } from '../../shared/bindings';
 import { nowDate } from '../dates';
+import { BodyEditor, type MentionSearch } from '../editor/BodyEditor';
+import type { RecordWriter } from '../recordWriter';
 import { recordEnd } from '../recordTime';
-import type { EventRecord, NoteRecord, PageRecord, RecordEntry, TaskRecord } from '../records';
+import type { EventRecord, NoteRecord, PageRecord, RecordEntry, RecordKind, TaskRecord } from '../records';
 import { CardFrame } from './CardFrame';
 import { AttachmentStrip, DoneCheckBox, MarksRow, ProjectBadge, StarButton, type PickAction } from './CardParts';
 import { isPastValue, whenLabel } from './labels';
@@ -15,7 +16,6 @@ export interface CardActions {
   toggleDone?: () => void;
   toggleStar?: () => void;
   rename: (title: string) => void;
-  editBody: (body: string) => void;
   openFile: (attachmentId: string) => void;
   removeFile: (attachmentId: string) => void;
   addFiles: (paths: readonly string[]) => void;
@@ -27,13 +27,6 @@ export interface CardPicks {
   tags?: PickAction;
 }
 
-/** A row the body editor's mention menu offers. */
-export interface MentionRow {
-  href: string;
-  label: string;
-  detail: string | null;
-}
-
 export interface RecordCardProps<R extends PageRecord> {
   record: R;
   /** Only for a record in a project; without it there is no badge. */
@@ -42,15 +35,17 @@ export interface RecordCardProps<R extends PageRecord> {
   people: readonly Person[];
   tags: readonly Tag[];
   picks: CardPicks;
-  mentionSearch?: (query: string) => readonly MentionRow[];
+  /** The body editor's mentions; without it the editor offers none. */
+  mentionSearch?: MentionSearch;
+  /** How the body's object links are followed; by default inside the page's router. */
   follow?: (href: string) => void;
   actions: CardActions;
+  /** What saves the body and reads it back. */
+  bodyWriter?: RecordWriter;
   startOpen?: boolean;
-  /** The body editor of the opened card, given the record and the body action. */
-  renderBody?: (record: R) => ReactNode;
 }
 
-function common<R extends PageRecord>(props: RecordCardProps<R>) {
+function common<R extends PageRecord>(props: RecordCardProps<R>, kind: RecordKind) {
   const { record, actions, picks } = props;
   return {
     title: record.title,
@@ -59,7 +54,14 @@ function common<R extends PageRecord>(props: RecordCardProps<R>) {
         <ProjectBadge name={props.projectName} onPick={picks.project} />
       ),
     attachments: <AttachmentStrip files={record.attachments} onOpen={actions.openFile} onRemove={actions.removeFile} />,
-    body: props.renderBody?.(record),
+    body: (
+      <BodyEditor
+        record={{ kind, id: record.id, body: record.body }}
+        mentionSearch={props.mentionSearch}
+        follow={props.follow}
+        writer={props.bodyWriter}
+      />
+    ),
     startOpen: props.startOpen,
     onRename: actions.rename,
   };
@@ -72,7 +74,7 @@ export function TaskCard(props: RecordCardProps<TaskRecord>) {
   const dueLabel = due === null ? null : <span className={late ? 'card-due late' : 'card-due'}>{due}</span>;
   return (
     <CardFrame
-      {...common(props)}
+      {...common(props, 'task')}
       kindClass="task"
       showText={`Show details for ${task.title}`}
       hideText={`Hide details for ${task.title}`}
@@ -107,7 +109,7 @@ export function NoteCard(props: RecordCardProps<NoteRecord>) {
     );
   return (
     <CardFrame
-      {...common(props)}
+      {...common(props, 'note')}
       kindClass="note"
       showText={`Show details for note ${note.title}`}
       hideText={`Hide details for note ${note.title}`}
@@ -127,7 +129,7 @@ export function EventCard(props: RecordCardProps<EventRecord>) {
   const span = when === null ? null : <span className="card-span">{when}</span>;
   return (
     <CardFrame
-      {...common(props)}
+      {...common(props, 'event')}
       kindClass="event"
       showText={`Show details for event ${event.title}`}
       hideText={`Hide details for event ${event.title}`}
@@ -149,10 +151,7 @@ export function EventCard(props: RecordCardProps<EventRecord>) {
 }
 
 /** The card of an entry's kind. */
-export function RecordCard(props: Omit<RecordCardProps<PageRecord>, 'record' | 'renderBody'> & {
-  entry: RecordEntry;
-  renderBody?: (record: PageRecord) => ReactNode;
-}) {
+export function RecordCard(props: Omit<RecordCardProps<PageRecord>, 'record'> & { entry: RecordEntry }) {
   const { entry, ...rest } = props;
   switch (entry.kind) {
     case 'task':

@@ -9,6 +9,7 @@ import { recordList, reloadKind, type PageStore } from '../pageStore';
 import type { RecordWriter } from '../recordWriter';
 import { saveItemChanges } from '../recordCommands';
 import { durationOnBareDate } from '../recordTime';
+import { showFailure } from '../shell/notices';
 import type { PageRecord, RecordKind, RecordPatch, RecordRef } from '../records';
 
 /** The time fields a drop may look at. */
@@ -22,7 +23,8 @@ function recordKindOf(ref: RecordRef): RecordKind {
 /**
  * Writes the patch `patchFor` makes from the record's current time: through
  * the writer when the page holds the record, else straight to the core
- * (reading the record first) and then reading its list again.
+ * (reading the record first) and then reading its list again. A refusal
+ * shows the core's message in the notice strip and rejects.
  */
 export async function writeDroppedRecord(
   store: PageStore,
@@ -36,8 +38,14 @@ export async function writeDroppedRecord(
     await writer.common(ref, patchFor(held));
     return;
   }
-  const stored = await unwrapResult(commandClient.getItem(ref.id));
-  await saveItemChanges(ref.id, patchFor(stored), nowStamp());
+  try {
+    const stored = await unwrapResult(commandClient.getItem(ref.id));
+    await saveItemChanges(ref.id, patchFor(stored), nowStamp());
+  } catch (error) {
+    // As the writer does for a record the page holds: say why, and let the caller know.
+    showFailure(error);
+    throw error;
+  }
   await reloadKind(kind, store);
 }
 

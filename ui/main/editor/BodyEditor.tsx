@@ -21,6 +21,8 @@ export interface BodyEditorProps {
   /** How an object link in the body is followed; by default inside the page's router. */
   follow?: (href: string) => void;
   writer?: RecordWriter;
+  /** Takes the edited body instead of the writer, for a card that owns its body action. */
+  commit?: (body: string) => void;
 }
 
 /** Writes a body, then reads back what a body edit touches. A failed save is not shown. */
@@ -45,13 +47,13 @@ export function mentionSearchOver(source: Omit<MentionQuery, 'query' | 'limit'>,
     );
 }
 
-export function BodyEditor({ record, placeholder = bodyPlaceholder, mentionSearch, follow, writer }: BodyEditorProps) {
+export function BodyEditor({ record, placeholder = bodyPlaceholder, mentionSearch, follow, writer, commit: commitTo }: BodyEditorProps) {
   const routedFollow = useFollowObjectLink();
   const bodyWriter = useMemo(() => writer ?? recordWriter(), [writer]);
   const { kind, id } = record;
   const commit = useCallback(
-    (markdown: string) => void saveBody(bodyWriter, { kind, id }, markdown),
-    [bodyWriter, kind, id],
+    (markdown: string) => (commitTo ? commitTo(markdown) : void saveBody(bodyWriter, { kind, id }, markdown)),
+    [commitTo, bodyWriter, kind, id],
   );
   return (
     <BodyEditorSurface

@@ -3,7 +3,7 @@ import type { Editor } from '@tiptap/core';
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { docToMarkdown, type DocNode } from './bodyMarkdown';
+import { docToMarkdown, markdownToDoc, type DocNode } from './bodyMarkdown';
 import { BodyEditorSurface, type BodyEditorSurfaceProps, type MentionRow } from './BodyEditorSurface';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -11,21 +11,34 @@ import { BodyEditorSurface, type BodyEditorSurfaceProps, type MentionRow } from 
 let root: Root | null = null;
 let container: HTMLElement;
 
-async function mount(props: Partial<BodyEditorSurfaceProps> & { body: string }) {
+async function mount(props: Partial<BodyEditorSurfaceProps> & { body: string }, holderClick?: () => void) {
   const commit = vi.fn();
   const follow = vi.fn();
   const all = { placeholder: '写点什么', commit, follow, ...props };
   container = document.createElement('div');
   document.body.append(container);
   root = createRoot(container);
-  await act(async () => root!.render(<BodyEditorSurface {...all} />));
+  await act(async () =>
+    root!.render(
+      <div onClick={holderClick}>
+        <BodyEditorSurface {...all} />
+      </div>,
+    ),
+  );
   const dom = container.querySelector<HTMLElement & { editor: Editor }>('.ProseMirror')!;
   const editor = dom.editor;
   return {
     commit,
     follow,
     editor,
-    rerender: (next: Partial<BodyEditorSurfaceProps>) => act(async () => root!.render(<BodyEditorSurface {...all} {...next} />)),
+    rerender: (next: Partial<BodyEditorSurfaceProps>) =>
+      act(async () =>
+        root!.render(
+          <div onClick={holderClick}>
+            <BodyEditorSurface {...all} {...next} />
+          </div>,
+        ),
+      ),
     focus: () => act(async () => void editor.commands.focus('end')),
     blur: () =>
       act(async () => {
@@ -38,8 +51,8 @@ async function mount(props: Partial<BodyEditorSurfaceProps> & { body: string }) 
         editor.view.dom.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
       }),
     markdown: () => docToMarkdown(editor.getJSON() as DocNode),
-    menuRows: () => [...container.querySelectorAll('[role="option"]')].map((o) => o.querySelector('.body-editor-menu-label')!.textContent),
-    activeRow: () => container.querySelector('[role="option"][aria-selected="true"] .body-editor-menu-label')?.textContent,
+    menuRows: () => [...document.querySelectorAll('[role="option"]')].map((o) => o.querySelector('.body-editor-menu-label')!.textContent),
+    activeRow: () => document.querySelector('[role="option"][aria-selected="true"] .body-editor-menu-label')?.textContent,
   };
 }
 
@@ -54,8 +67,11 @@ describe('commit on leaving', () => {
     ['a body of the subset', '# 标题\n\n正文'],
     ['a body the subset would write differently', '* 甲\n3. 乙\n\n\n\n丙  '],
     ['an empty body', ''],
+    ['marks inside code and code inside a link', '`**粗**` 和 [`码`](https://a.cn)'],
   ])('a blur without an edit writes nothing: %s', async (_, body) => {
     const ui = await mount({ body });
+    // The editor shows what the subset reads, marks and all.
+    expect(ui.markdown()).toBe(docToMarkdown(markdownToDoc(body)));
     await ui.focus();
     await ui.blur();
     expect(ui.commit).not.toHaveBeenCalled();
@@ -170,6 +186,20 @@ describe('menus', () => {
     expect(ui.markdown()).toBe(expected.replace('甲', '甲 '));
   });
 
+  it('a row can be clicked, and pressing it keeps the focus in the editor and the click from what holds it', async () => {
+    const holder = vi.fn();
+    const ui = await mount({ body: '', mentionSearch: () => rows }, holder);
+    await ui.focus();
+    await ui.type('@');
+    const row = [...document.querySelectorAll('[role="option"]')][1]!;
+    const press = new MouseEvent('mousedown', { bubbles: true, cancelable: true });
+    await act(async () => void row.dispatchEvent(press));
+    expect(press.defaultPrevented).toBe(true);
+    await act(async () => void (row as HTMLElement).click());
+    expect(ui.markdown()).toBe('[小明](tolvik://person/psn_1) ');
+    expect(holder).not.toHaveBeenCalled();
+  });
+
   it('Escape closes the menu until the next change', async () => {
     const ui = await mount({ body: '' });
     await ui.focus();
@@ -188,6 +218,34 @@ describe('menus', () => {
   });
 });
 
+describe('selection toolbar', () => {
+  const button = (label: string) => [...document.querySelectorAll('button')].find((b) => b.textContent === label);
+
+  it('shows only for a selection, toggles marks and shows whether they are on', async () => {
+    const ui = await mount({ body: '甲乙丙' });
+    await ui.focus();
+    expect(document.querySelector('[role="toolbar"]')).toBeNull();
+    await act(async () => void ui.editor.chain().focus().setTextSelection({ from: 1, to: 3 }).run());
+    expect([...document.querySelectorAll('[role="toolbar"] button')].map((b) => b.textContent)).toEqual([
+      '加粗', '斜体', '删除线', '代码', '加链接',
+    ]);
+    expect(button('加粗')!.getAttribute('aria-pressed')).toBe('false');
+    await act(async () => button('加粗')!.click());
+    expect(ui.markdown()).toBe('**甲乙**丙');
+    expect(button('加粗')!.getAttribute('aria-pressed')).toBe('true');
+    await act(async () => button('删除线')!.click());
+    expect(ui.markdown()).toBe('~~**甲乙**~~丙');
+  });
+
+  it('offers to remove the link the selection is in', async () => {
+    const ui = await mount({ body: '[甲乙](https://example.cn)丙' });
+    await act(async () => void ui.editor.chain().focus().setTextSelection({ from: 1, to: 2 }).run());
+    expect(button('加链接')).toBeUndefined();
+    await act(async () => button('去掉链接')!.click());
+    expect(ui.markdown()).toBe('甲乙丙');
+  });
+});
+
 describe('links in the body', () => {
   it('a press on an object link follows it; a press on a refused address does nothing', async () => {
     const ui = await mount({ body: '[周报](tolvik://task/itm_1) [坏](javascript:alert(1))' });
@@ -203,9 +261,9 @@ describe('links in the body', () => {
   it('the link field refuses a script address with a message and links a bare address as https', async () => {
     const ui = await mount({ body: '甲乙' });
     await act(async () => void ui.editor.chain().focus().setTextSelection({ from: 1, to: 3 }).run());
-    const addLink = [...container.querySelectorAll('button')].find((b) => b.textContent === '加链接')!;
+    const addLink = [...document.querySelectorAll('button')].find((b) => b.textContent === '加链接')!;
     await act(async () => addLink.click());
-    const field = container.querySelector<HTMLInputElement>('input[aria-label="网址"]')!;
+    let field = document.querySelector<HTMLInputElement>('input[aria-label="网址"]')!;
     expect(field.placeholder).toBe('粘贴网址，回车确定');
     const enter = (value: string) =>
       act(async () => {
@@ -215,10 +273,18 @@ describe('links in the body', () => {
         field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
       });
     await enter('javascript:alert(1)');
-    expect(container.querySelector('[role="alert"]')?.textContent).toBe('只能链接 http、https、mailto 或 tolvik 地址。');
+    expect(document.querySelector('[role="alert"]')?.textContent).toBe('只能链接 http、https、mailto 或 tolvik 地址。');
     expect(ui.markdown()).toBe('甲乙');
+    await act(async () => {
+      field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+    });
+    expect(document.querySelector('input[aria-label="网址"]')).toBeNull();
+    expect(ui.markdown()).toBe('甲乙');
+    await act(async () => void ui.editor.chain().focus().setTextSelection({ from: 1, to: 3 }).run());
+    await act(async () => [...document.querySelectorAll('button')].find((b) => b.textContent === '加链接')!.click());
+    field = document.querySelector<HTMLInputElement>('input[aria-label="网址"]')!;
     await enter('example.cn/a');
-    expect(container.querySelector('input[aria-label="网址"]')).toBeNull();
+    expect(document.querySelector('input[aria-label="网址"]')).toBeNull();
     expect(ui.markdown()).toBe('[甲乙](https://example.cn/a)');
   });
 });

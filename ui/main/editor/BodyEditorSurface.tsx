@@ -9,7 +9,16 @@ import { Placeholder } from '@tiptap/extensions';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
 import { GripVertical } from 'lucide-react';
-import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
+import {
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent as ReactKeyboardEvent,
+  type MouseEvent as ReactMouseEvent,
+  type ReactNode,
+} from 'react';
+import { createPortal } from 'react-dom';
 import { docToMarkdown, markdownToDoc, type DocNode } from './bodyMarkdown';
 import { cjkMarkShortcuts } from './cjkMarkShortcuts';
 import { filterBlockChoices, triggersAt, type BlockChoice, type Trigger } from './editorMenus';
@@ -23,7 +32,7 @@ export interface MentionRow {
   detail: string | null;
 }
 
-export type MentionSearch = (query: string) => MentionRow[];
+export type MentionSearch = (query: string) => readonly MentionRow[];
 
 export interface BodyEditorSurfaceProps {
   body: string;
@@ -41,17 +50,16 @@ interface Point {
 }
 
 type Menu =
-  | { kind: 'mention'; trigger: Trigger; point: Point; rows: MentionRow[] }
+  | { kind: 'mention'; trigger: Trigger; point: Point; rows: readonly MentionRow[] }
   | { kind: 'block'; trigger: Trigger; point: Point; rows: BlockChoice[] };
 
 interface Chrome {
-  focused: boolean;
   toolbar: Point | null;
   menu: Menu | null;
   active: number;
 }
 
-const closedChrome: Chrome = { focused: false, toolbar: null, menu: null, active: 0 };
+const closedChrome: Chrome = { toolbar: null, menu: null, active: 0 };
 
 const markButtons = [
   { mark: 'bold', label: '加粗', toggle: (e: Editor) => e.chain().focus().toggleBold().run() },
@@ -71,6 +79,15 @@ function coords(editor: Editor, pos: number): { left: number; right: number; top
 
 const keepFocus = (event: { preventDefault(): void }) => event.preventDefault();
 
+// A press on the editor's own controls is never meant for what holds the editor.
+const ownClick = (event: ReactMouseEvent) => event.stopPropagation();
+
+/**
+ * The toolbar, link field and menus stand over the page, outside whatever
+ * holds the editor, so that a scrolling or transformed card cannot move them.
+ */
+const floating = (node: ReactNode) => createPortal(node, document.body);
+
 const markdownOf = (editor: Editor) => docToMarkdown(editor.getJSON() as DocNode);
 
 export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, follow }: BodyEditorSurfaceProps) {
@@ -82,6 +99,8 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
   const dismissed = useRef(false);
   const chromeRef = useRef(chrome);
   chromeRef.current = chrome;
+  // Moved by the keys at once, before the menu draws again.
+  const activeRow = useRef(0);
   const props = useRef({ commit, mentionSearch, follow });
   props.current = { commit, mentionSearch, follow };
   const storedBody = useRef(body);
@@ -96,7 +115,8 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
     props.current.commit(markdown);
   };
 
-  const refresh = (editor: Editor) => {
+  /** Recomputes the toolbar and menus; the active row goes back to the first after a change. */
+  const refresh = (editor: Editor, changed: boolean) => {
     if (!editor.isFocused && !linkOpen.current) {
       setChrome((c) => (c === closedChrome ? c : closedChrome));
       return;
@@ -127,7 +147,8 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
         if (rows.length > 0) menu = { kind: 'block', trigger: triggers.block, point: pointOf(triggers.block), rows };
       }
     }
-    setChrome({ focused: true, toolbar, menu, active: 0 });
+    if (changed || !menu || activeRow.current >= menu.rows.length) activeRow.current = 0;
+    setChrome({ toolbar, menu, active: activeRow.current });
   };
 
   const pick = (editor: Editor, menu: Menu, index: number) => {
@@ -171,20 +192,25 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
     content: markdownToDoc(body),
     editorProps: {
       attributes: { class: 'body-editor-content', 'aria-label': placeholder },
-      handleKeyDown: (view, event) => {
-        const { menu, active } = chromeRef.current;
-        if (!menu || menu.rows.length === 0) return false;
+      handleKeyDown: (_view, event) => {
+        const { menu } = chromeRef.current;
+        // Keys that end an input method's composition belong to it.
+        if (!menu || menu.rows.length === 0 || event.isComposing) return false;
         const count = menu.rows.length;
+        const move = (step: number) => {
+          activeRow.current = (activeRow.current + step + count) % count;
+          setChrome((c) => ({ ...c, active: activeRow.current }));
+        };
         switch (event.key) {
           case 'ArrowDown':
-            setChrome((c) => ({ ...c, active: (active + 1) % count }));
+            move(1);
             return true;
           case 'ArrowUp':
-            setChrome((c) => ({ ...c, active: (active - 1 + count) % count }));
+            move(-1);
             return true;
           case 'Enter':
           case 'Tab':
-            if (editorRef.current) pick(editorRef.current, menu, active);
+            if (editorRef.current) pick(editorRef.current, menu, activeRow.current);
             return true;
           case 'Escape':
             dismissed.current = true;
@@ -213,10 +239,11 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
       },
     },
     onTransaction: ({ editor, transaction }) => {
-      if (transaction.docChanged || transaction.selectionSet) dismissed.current = false;
-      refresh(editor);
+      const changed = transaction.docChanged || transaction.selectionSet;
+      if (changed) dismissed.current = false;
+      refresh(editor, changed);
     },
-    onFocus: ({ editor }) => refresh(editor),
+    onFocus: ({ editor }) => refresh(editor, false),
     onBlur: ({ editor }) => {
       if (linkOpen.current) return;
       setChrome(closedChrome);
@@ -269,19 +296,20 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
   return (
     <div className="body-editor">
       <DragHandle editor={editor}>
-        <span className="body-editor-grip" aria-hidden="true">
+        <span className="body-editor-grip" aria-hidden="true" onClick={ownClick}>
           <GripVertical size={14} />
         </span>
       </DragHandle>
       <EditorContent editor={editor} />
 
-      {chrome.toolbar && !linkField ? (
+      {chrome.toolbar && !linkField ? floating(
         <div
           className="body-editor-toolbar"
           role="toolbar"
           aria-label="文字样式"
           style={{ left: chrome.toolbar.left, top: chrome.toolbar.top }}
           onMouseDown={keepFocus}
+          onClick={ownClick}
         >
           {markButtons.map((b) => (
             <button
@@ -310,10 +338,10 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
               加链接
             </button>
           )}
-        </div>
+        </div>,
       ) : null}
 
-      {linkField ? (
+      {linkField ? floating(
         <LinkField
           point={linkField.point}
           initial={linkField.initial}
@@ -322,20 +350,23 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
             closeLinkField(true);
           }}
           onLeave={() => closeLinkField(false)}
-        />
+        />,
       ) : null}
 
-      {chrome.menu ? (
+      {chrome.menu ? floating(
         <div
           className="body-editor-menu"
           role="listbox"
           aria-label={chrome.menu.kind === 'mention' ? '提及' : '插入块'}
           style={{ left: chrome.menu.point.left, top: chrome.menu.point.top }}
           onMouseDown={keepFocus}
+          onClick={ownClick}
         >
           {chrome.menu.kind === 'mention'
             ? chrome.menu.rows.map((row, i) => (
-                <div
+                <button
+                  type="button"
+                  tabIndex={-1}
                   key={row.href}
                   role="option"
                   aria-selected={i === chrome.active}
@@ -345,10 +376,12 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
                 >
                   <span className="body-editor-menu-label">{row.label}</span>
                   {row.detail ? <span className="body-editor-menu-detail">{row.detail}</span> : null}
-                </div>
+                </button>
               ))
             : chrome.menu.rows.map((choice, i) => (
-                <div
+                <button
+                  type="button"
+                  tabIndex={-1}
                   key={choice.key}
                   role="option"
                   aria-selected={i === chrome.active}
@@ -358,9 +391,9 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
                 >
                   <span className="body-editor-menu-label">{choice.label}</span>
                   <span className="body-editor-menu-detail">{choice.hint}</span>
-                </div>
+                </button>
               ))}
-        </div>
+        </div>,
       ) : null}
     </div>
   );

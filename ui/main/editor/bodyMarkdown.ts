@@ -193,14 +193,14 @@ function writeInline(nodes: readonly DocNode[] | undefined): string {
       continue;
     }
     if (node.type !== 'text') continue;
-    let piece = node.text ?? '';
-    if (hasMark(node, 'bold')) piece = `**${piece}**`;
-    if (hasMark(node, 'strike')) piece = `~~${piece}~~`;
-    if (hasMark(node, 'italic')) piece = `*${piece}*`;
-    if (hasMark(node, 'code')) piece = `\`${piece}\``;
+    let written = node.text ?? '';
+    if (hasMark(node, 'bold')) written = `**${written}**`;
+    if (hasMark(node, 'strike')) written = `~~${written}~~`;
+    if (hasMark(node, 'italic')) written = `*${written}*`;
+    if (hasMark(node, 'code')) written = `\`${written}\``;
     const link = (node.marks ?? []).find((m) => m.type === 'link');
-    if (link) piece = `[${piece}](${String(link.attrs?.href ?? '')})`;
-    out += piece;
+    if (link) written = `[${written}](${String(link.attrs?.href ?? '')})`;
+    out += written;
   }
   return out;
 }

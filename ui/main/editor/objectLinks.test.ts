@@ -4,7 +4,7 @@ import { setTransport } from '../../shared/transport';
 import { fakeCore, item } from '../../tests/fakeCore';
 import { loadSlices, makePageStore } from '../pageStore';
 import {
-  followObjectLinkWith,
+  followObjectLink,
   isAllowedLinkAddress,
   linkFieldAddress,
   objectLinkHref,
@@ -120,7 +120,7 @@ describe('followObjectLink', () => {
   ])('%s', async (href, paths, focused, aim) => {
     const s = await store();
     const navigate = vi.fn();
-    followObjectLinkWith(href, navigate, s);
+    followObjectLink(href, navigate, s);
     expect(navigate.mock.calls.map((c) => c[0])).toEqual(paths);
     expect(s.getState().agentTrace.focused).toBe(focused);
     expect(s.getState().agentTrace.calendarAim).toEqual(aim);

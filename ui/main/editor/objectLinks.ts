@@ -79,8 +79,8 @@ export async function openExternalLink(address: string): Promise<void> {
   }
 }
 
-/** Where following a link goes: a path to navigate to, and what to do to the store first. */
-export function followObjectLinkWith(href: string, navigate: (path: string) => void, store: PageStore = pageStore): void {
+/** Follows an object link inside the page: to a project, or to the list or calendar day that shows the record, which is then focused. People and unknown records lead nowhere. */
+export function followObjectLink(href: string, navigate: (path: string) => void, store: PageStore = pageStore): void {
   const ref = parseObjectLink(href);
   if (!ref) return;
   if (ref.kind === 'project') {
@@ -111,5 +111,5 @@ export function followObjectLinkWith(href: string, navigate: (path: string) => v
 /** `followObjectLink` for a view inside the router. */
 export function useFollowObjectLink(store: PageStore = pageStore): (href: string) => void {
   const navigate = useNavigate();
-  return useCallback((href: string) => followObjectLinkWith(href, (path) => void navigate(path), store), [navigate, store]);
+  return useCallback((href: string) => followObjectLink(href, (path) => void navigate(path), store), [navigate, store]);
 }

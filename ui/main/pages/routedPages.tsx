@@ -5,7 +5,7 @@ import { PlaceholderPage } from './PlaceholderPage';
 
 export { InboxPage } from '../lists/InboxPage';
 export { TodayPage } from '../today/TodayPage';
-export const CalendarPage = () => <PlaceholderPage title="Calendar" />;
+export { CalendarPage } from '../calendar/CalendarPage';
 export { ArchivePage } from '../archive/ArchivePage';
 export { TrashPage } from '../trash/TrashPage';
 export { CaptureLabPage } from '../labs/CaptureLabPage';

@@ -6,7 +6,12 @@ import { useMemo, useState, type MouseEvent } from 'react';
 import { useSelector } from 'react-redux';
 import type { Person, Tag } from '../../shared/bindings';
 import { RecordPicker, type OpenRecordPicker } from '../cards/RecordPicker';
-import { RecordCard, type CardPicks, type MentionRow } from '../cards/RecordCards';
+import { RecordCard, type CardPicks } from '../cards/RecordCards';
+import { recordCarry } from '../carry/recordCarry';
+import type { MentionRow, MentionSearch } from '../editor/BodyEditor';
+import { objectLinkHref } from '../editor/objectLinks';
+import { FileDropZone } from '../files/fileDropZone';
+import type { MentionTarget } from '../lists/findMentionTargets';
 import type { PageState } from '../pageStore';
 import { recordOf, refOf, type RecordEntry, type RecordRef } from '../records';
 import { useRecordWriter } from '../sidebar/usePageTools';
@@ -16,18 +21,11 @@ import { RecordMenu } from './RecordMenu';
 import { rowActions } from './rowWrites';
 import './rows.css';
 
-/** A record, project or person the body may mention, as the list's search finds it. */
-export interface MentionTarget {
-  ref: RecordRef;
-  title: string;
-  projectName?: string | null;
-}
-
 export interface RecordRowProps {
   entry: RecordEntry;
   /** The name of the record's project; without it the card shows no badge. */
   projectName?: string | null;
-  /** The list's mention search; without it the body offers no mentions. */
+  /** The list's mention search (its hits may hold the record itself); without it the body offers no mentions. */
   mentionSearch?: (query: string) => readonly MentionTarget[];
   /** Whether the card starts opened. */
   openCard?: boolean;
@@ -40,15 +38,12 @@ export function chosenInOrder<T extends { id: string }>(all: readonly T[], ids: 
   return all.filter((x) => ids.includes(x.id));
 }
 
-/** The list's hits without the record itself, as rows of the mention menu. */
-export function mentionRows(
-  targets: readonly MentionTarget[],
-  self: RecordRef,
-  href: (ref: RecordRef) => string,
-): MentionRow[] {
-  return targets
-    .filter((t) => !(t.ref.kind === self.kind && t.ref.id === self.id))
-    .map((t) => ({ href: href(t.ref), label: t.title, detail: t.projectName ?? null }));
+/** The list's search without the record itself, its hits as rows of the mention menu. */
+export function rowMentionSearch(search: (query: string) => readonly MentionTarget[], self: RecordRef): MentionSearch {
+  return (query) =>
+    search(query)
+      .filter((t) => !(t.ref.kind === self.kind && t.ref.id === self.id))
+      .map((t): MentionRow => ({ href: objectLinkHref(t.ref), label: t.title, detail: t.projectName }));
 }
 
 export function RecordRow({ entry, projectName, mentionSearch, openCard, withoutTimeline }: RecordRowProps) {
@@ -64,11 +59,19 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
   const people: Person[] = useMemo(() => chosenInOrder(allPeople, record.peopleIds), [allPeople, record.peopleIds]);
   const tags: Tag[] = useMemo(() => chosenInOrder(allTags, record.tagIds), [allTags, record.tagIds]);
 
+  const mentions = useMemo(
+    () => (mentionSearch ? rowMentionSearch(mentionSearch, ref) : undefined),
+    // The reference is rebuilt on every render; its parts are what count.
+    [mentionSearch, ref.kind, ref.id],
+  );
+
   const picks: CardPicks = {
     project: setProjectPoint,
     people: (point) => setPicker({ which: 'people', point }),
     tags: (point) => setPicker({ which: 'tags', point }),
   };
+
+  const actions = rowActions(entry, writer);
 
   const onContextMenu = (event: MouseEvent) => {
     event.preventDefault();
@@ -82,16 +85,20 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
   };
 
   return (
-    <div className="record-row" onContextMenu={onContextMenu}>
-      <RecordCard
-        entry={entry}
-        projectName={projectName}
-        people={people}
-        tags={tags}
-        picks={picks}
-        actions={rowActions(entry, writer)}
-        startOpen={openCard}
-      />
+    <div className="record-row" onContextMenu={onContextMenu} onPointerDown={recordCarry(ref, record.title)}>
+      <FileDropZone onPaths={(paths) => actions.addFiles(paths)}>
+        <RecordCard
+          entry={entry}
+          projectName={projectName}
+          people={people}
+          tags={tags}
+          picks={picks}
+          actions={actions}
+          mentionSearch={mentions}
+          bodyWriter={writer}
+          startOpen={openCard}
+        />
+      </FileDropZone>
       {menuPoint !== null && (
         <RecordMenu entry={entry} point={menuPoint} withoutTimeline={withoutTimeline} onClose={() => setMenuPoint(null)} />
       )}

@@ -66,6 +66,7 @@ function DurationField({ label, record, onChange }: { label: string } & Pick<Tim
     <label className="sheet-field">
       <span className="sheet-label">{label}</span>
       <select
+        aria-label={label}
         disabled={!timed}
         value={current === null ? '' : String(current)}
         onChange={(e) => onChange({ duration: e.target.value === '' ? null : Number(e.target.value) })}
@@ -105,7 +106,7 @@ function RepeatField({ label, record, onChange }: { label: string } & Pick<TimeS
     <div className="sheet-field">
       <label className="sheet-field-main">
         <span className="sheet-label">{label}</span>
-        <select value={choice} onChange={(e) => choose(e.target.value)}>
+        <select aria-label={label} value={choice} onChange={(e) => choose(e.target.value)}>
           {repeatChoices.map((c) => (
             <option key={c.key} value={c.key}>
               {c.label}
@@ -171,7 +172,7 @@ function ReminderField({ label, record, onChange }: { label: string } & Pick<Tim
     <div className="sheet-field">
       <label className="sheet-field-main">
         <span className="sheet-label">{label}</span>
-        <select value={choice} onChange={(e) => choose(e.target.value)}>
+        <select aria-label={label} value={choice} onChange={(e) => choose(e.target.value)}>
           {reminderChoices.map((c) => (
             <option key={c.key} value={c.key}>
               {c.label}

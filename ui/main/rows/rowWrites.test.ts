@@ -6,6 +6,7 @@ import { recordWriter } from '../recordWriter';
 import { itemToEvent, itemToNote, itemToTask, type RecordEntry } from '../records';
 import { rowActions } from './rowWrites';
 import { rowWorld } from './rowHarness';
+import { rowMentionSearch } from './RecordRow';
 
 afterEach(() => setTransport(null));
 
@@ -23,19 +24,14 @@ describe('the row\'s write table', () => {
     expect(actions.toggleStar !== undefined).toBe(star);
   });
 
-  it('writes a changed body and reads back; an unchanged one and an empty title write nothing', async () => {
-    const { store, core } = await rowWorld({ items: [item({ id: 'itm_1', body: '旧' })] });
+  it('an empty title and no files write nothing', async () => {
+    const { store, core } = await rowWorld({ items: [item({ id: 'itm_1' })] });
     const entry: RecordEntry = { kind: 'task', task: store.getState().task.all[0]! };
     const actions = rowActions(entry, recordWriter(store));
-    actions.editBody('旧');
     actions.rename('   ');
     actions.addFiles([]);
     await flush();
     expect(core.calls).toEqual([]);
-    actions.editBody('新的正文');
-    for (let i = 0; i < 10; i++) await flush();
-    expect(core.names()).toEqual(['save_item', 'list_all_items', 'list_all_items', 'list_all_items', 'list_links']);
-    expect(core.calls[0]?.args.saveInput).toEqual({ patch: { body: '新的正文' } });
   });
 
   it('adds dropped files one after another, then reads back', async () => {
@@ -46,5 +42,24 @@ describe('the row\'s write table', () => {
     for (let i = 0; i < 10; i++) await flush();
     expect(core.calls.filter((c) => c.cmd === 'add_attachment').map((c) => c.args.sourcePath)).toEqual(['/home/me/a.png', '/home/me/b.pdf']);
     expect(core.names().at(-1)).toBe('list_links');
+  });
+});
+
+describe('the row\'s mention search', () => {
+  it('leaves the record itself out and links each hit', () => {
+    const search = rowMentionSearch(
+      () => [
+        { ref: { kind: 'task', id: 'itm_1' }, title: '自己', projectName: null, nearby: true },
+        { ref: { kind: 'note', id: 'itm_1' }, title: '同号的笔记', projectName: '家里', nearby: true },
+        { ref: { kind: 'project', id: 'prj_1' }, title: '家里', projectName: null, nearby: true },
+        { ref: { kind: 'person', id: 'psn_1' }, title: 'Ada', projectName: null, nearby: false },
+      ],
+      { kind: 'task', id: 'itm_1' },
+    );
+    expect(search('')).toEqual([
+      { href: 'tolvik://note/itm_1', label: '同号的笔记', detail: '家里' },
+      { href: 'tolvik://project/prj_1', label: '家里', detail: null },
+      { href: 'tolvik://person/psn_1', label: 'Ada', detail: null },
+    ]);
   });
 });

@@ -1,16 +1,16 @@
-// What a row's card does to its record, kind by kind. Every write goes
+// What a row's card does to its record, kind by kind (the body editor saves
+// the body itself through the same writer). Every write goes
 // through the record writer, which shows the change at once and puts the
 // stored values back, with the core's message, when the core refuses it.
 
 import type { CardActions } from '../cards/RecordCards';
 import type { RecordWriter } from '../recordWriter';
-import { recordOf, refOf, type RecordEntry, type RecordPatch } from '../records';
+import { refOf, type RecordEntry, type RecordPatch } from '../records';
 
 // The writer has already shown why a write failed and read the list again.
 const quietly = (write: Promise<void>) => void write.catch(() => {});
 
 export function rowActions(entry: RecordEntry, writer: RecordWriter): CardActions {
-  const record = recordOf(entry);
   const ref = refOf(entry);
   const save = (patch: RecordPatch) => writer.common(ref, patch);
 
@@ -18,11 +18,6 @@ export function rowActions(entry: RecordEntry, writer: RecordWriter): CardAction
     rename(title) {
       const trimmed = title.trim();
       if (trimmed !== '') quietly(save({ title: trimmed }));
-    },
-    editBody(body) {
-      // The editor commits on every blur; an unchanged body is not written.
-      if (body === record.body) return;
-      quietly(save({ body }).then(() => writer.reload()));
     },
     openFile: (attachmentId) => quietly(writer.openFile(ref, attachmentId)),
     removeFile: (attachmentId) => quietly(writer.removeFile(ref, attachmentId)),

@@ -38,12 +38,14 @@ describe('the shell', () => {
     expect(page.container.querySelector('.drag-strip')?.getAttribute('windowDragRegion')).toBe('');
   });
 
-  it('Command, Shift and D opens the diagnostics page from any page', async () => {
+  it('Ctrl, Shift and D opens the diagnostics page from any page', async () => {
     fakeSidebarCore();
     page = await renderPage('/inbox');
-    await page.key(window, { code: 'KeyD', key: 'd', metaKey: true });
+    await page.key(window, { code: 'KeyD', key: 'd', ctrlKey: true });
     expect(page.path()).toBe('/inbox');
     await page.key(window, { code: 'KeyD', key: 'D', metaKey: true, shiftKey: true });
+    expect(page.path()).toBe('/inbox');
+    await page.key(window, { code: 'KeyD', key: 'D', ctrlKey: true, shiftKey: true });
     expect(page.path()).toBe('/beta-diagnostics');
   });
 
@@ -88,18 +90,21 @@ describe('the shell', () => {
     expect(page.container.querySelector('.notice-strip')).not.toBeNull();
   });
 
-  it("a drop the core refuses shows the core's message, not the move", async () => {
-    const core = fakeSidebarCore([], [project({ id: 'prj_1' })], [inboxTask]);
+  it.each([
+    ['a record the page holds', 'task' as const],
+    ['a note the page has not loaded', 'note' as const],
+  ])("a drop of %s the core refuses shows the core's message, not the move", async (_name, kind) => {
+    const core = fakeSidebarCore([], [project({ id: 'prj_1' })], [{ ...inboxTask, kind: kind === 'note' ? 'note' : 'todo' }]);
     core.handlers.save_item = () => {
       throw { code: 'db', message: '数据库忙', retryable: true };
     };
     page = await renderPage('/calendar');
     const dropTarget = page.container.querySelector('a[href="/project/prj_1"]')?.closest('[data-record-drop-target]');
     await act(async () =>
-      dropTarget!.dispatchEvent(new CustomEvent(recordDropEvent, { detail: { ref: { kind: 'task', id: 'itm_a' } } })),
+      dropTarget!.dispatchEvent(new CustomEvent(recordDropEvent, { detail: { ref: { kind, id: 'itm_a' } } })),
     );
     await settle();
-    expect(page.container.querySelector('.notice-strip')?.textContent).toContain('数据库忙');
+    expect(page.container.querySelector('.notice-strip .notice-message')?.textContent).toBe('数据库忙');
   });
 
   it('keeps files dropped outside a drop zone from being opened', async () => {
