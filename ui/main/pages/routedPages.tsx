@@ -8,7 +8,7 @@ export { TodayPage } from '../today/TodayPage';
 export { CalendarPage } from '../calendar/CalendarPage';
 export { ArchivePage } from '../archive/ArchivePage';
 export { TrashPage } from '../trash/TrashPage';
-export const CaptureLabPage = () => <PlaceholderPage title="Capture lab" />;
+export { CaptureLabPage } from '../labs/CaptureLabPage';
 export const AgentLabPage = () => <PlaceholderPage title="Agent lab" />;
 export { DiagnosticsPage } from '../diagnostics/DiagnosticsPage';
 
