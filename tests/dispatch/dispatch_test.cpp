@@ -114,7 +114,7 @@ class Dispatching : public ::testing::Test {
 TEST_F(Dispatching, GreetAnswersInline) {
   auto out = call(kMainWindow, "greet", {{"name", "小明"}});
   ASSERT_EQ(out.kind, Outcome::Kind::Ok);
-  EXPECT_EQ(out.value, "你好，小明！Tolvik 后端已就绪。");
+  EXPECT_EQ(out.value(), "你好，小明！Tolvik 后端已就绪。");
 }
 
 TEST_F(Dispatching, RefusalsArePlainText) {
@@ -144,7 +144,7 @@ TEST_F(Dispatching, TextArgumentsParseOnceWithTheLastOfARepeatedKey) {
   dispatcher_->dispatch_text(kMainWindow, "greet", R"({"name":"a","name":"b"})",
                              [&](Outcome o) { done.set_value(std::move(o)); });
   auto out = done.get_future().get();
-  EXPECT_EQ(out.value, "你好，b！Tolvik 后端已就绪。");
+  EXPECT_EQ(out.value(), "你好，b！Tolvik 后端已就绪。");
   std::promise<Outcome> bad;
   dispatcher_->dispatch_text(kMainWindow, "greet", "{", [&](Outcome o) { bad.set_value(std::move(o)); });
   EXPECT_EQ(bad.get_future().get().kind, Outcome::Kind::Refused);
@@ -182,13 +182,13 @@ TEST_F(Dispatching, ABusyDatabaseIsARetryableError) {
   ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
   auto out = call(kMainWindow, "create_tag", {{"name", "t"}, {"color", "blue"}, {"now", "2026-12-16T09:00"}});
   ASSERT_EQ(out.kind, Outcome::Kind::Error) << out.text;
-  EXPECT_EQ(out.value["code"], "db");
-  EXPECT_EQ(out.value["retryable"], true);
+  EXPECT_EQ(out.value()["code"], "db");
+  EXPECT_EQ(out.value()["retryable"], true);
   ASSERT_TRUE(other->exec("ROLLBACK"));
   // A refusal by the bridge carries no retry flag at all.
   auto refused = call(kMainWindow, "create_tag", {{"name", "t"}, {"color", "Blue"}, {"now", "2026-12-16T09:00"}});
   EXPECT_EQ(refused.kind, Outcome::Kind::Refused);
-  EXPECT_TRUE(refused.value.is_null());
+  EXPECT_TRUE(refused.value().is_null());
 }
 
 TEST_F(Dispatching, ARefusedCallWritesNothing) {
