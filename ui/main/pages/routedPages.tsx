@@ -9,7 +9,7 @@ export { CalendarPage } from '../calendar/CalendarPage';
 export { ArchivePage } from '../archive/ArchivePage';
 export { TrashPage } from '../trash/TrashPage';
 export const CaptureLabPage = () => <PlaceholderPage title="Capture lab" />;
-export const AgentLabPage = () => <PlaceholderPage title="Agent lab" />;
+export { AgentLabPage } from '../labs/agent/AgentLabPage';
 export { DiagnosticsPage } from '../diagnostics/DiagnosticsPage';
 
 export { ProjectListPage } from '../lists/ProjectListPage';
