@@ -92,6 +92,7 @@ describe('the agent lab plays scenarios in the capture page', () => {
 
     const pill = capture.locator('.receipt-pills [role="status"]').filter({ hasText: '建标签「SEC意见」？' });
     await pill.waitFor({ timeout: 10_000 });
+    if (shots) await capture.screenshot({ path: `${shots}/pill.png`, omitBackground: true });
     await expect.poll(traces, { timeout: 10_000 }).toEqual([
       { kind: 'acted', opId: 'op_1', at: expect.any(Number), verb: '建标签「SEC意见」？', entities: [{ id: 'tmp_tag', title: 'SEC意见' }], fadeMs: 0 },
     ]);
@@ -103,6 +104,7 @@ describe('the agent lab plays scenarios in the capture page', () => {
     const undone = capture.locator('.receipt-pills [role="status"]').filter({ hasText: '已撤销' });
     await undone.waitFor({ timeout: 10_000 });
     await expect(undone.getByRole('button', { name: '撤销', exact: true }).count()).resolves.toBe(0);
+    if (shots) await capture.screenshot({ path: `${shots}/undone-pill.png`, omitBackground: true });
 
     // The second, sent by a main-page script with Auto on and a shorter wait: the
     // scope choice waits for the person even so, since it is no single plain "T1".
@@ -157,7 +159,12 @@ describe('the agent lab plays scenarios in the capture page', () => {
 
     // The lab marks the scenario the person played last, not the one a script sent.
     await expect(main.locator('.agent-lab-scenario[aria-current="true"] .agent-lab-scenario-title').allTextContents()).resolves.toEqual(['创建标签']);
-    if (shots) await main.screenshot({ path: `${shots}/agent-lab.png`, fullPage: true });
+    if (shots) {
+      await main.getByRole('heading', { name: 'Agent 交互场景' }).scrollIntoViewIfNeeded();
+      await main.screenshot({ path: `${shots}/agent-lab-top.png` });
+      await main.getByRole('heading', { name: '活动记录' }).scrollIntoViewIfNeeded();
+      await main.screenshot({ path: `${shots}/agent-lab-activity.png` });
+    }
     expect(problems).toEqual([]);
     await capture.close();
     await main.close();
