@@ -228,7 +228,7 @@ TEST(MainWindow, AFileDroppedOnARecordsCardBecomesItsAttachment) {
   auto data = dir / "data";
   setenv("TOLVIK_DATA_DIR", data.c_str(), 1);
   auto seeded = call_core(data, R"({"window": "main", "command": "create_item", "args": {"item": {"projectId": null, )"
-                                R"("kind": "todo", "title": "报销单", "body": "", "ord": 1}, "now": "2026-08-01T10:00"}})");
+                                  R"("kind": "todo", "title": "报销单", "body": "", "ord": 1}, "now": "2026-08-01T10:00"}})");
   ASSERT_TRUE(seeded.contains("ok")) << seeded.dump();
   const std::string id = seeded["ok"];
   auto file = dir / "receipt.txt";

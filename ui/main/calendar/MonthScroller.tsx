@@ -3,7 +3,7 @@
 
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { addDays, clockLabel, dateKey, dayOfMonth, dayTitle, monthNames, parseDateKey, weekdayShortNames } from '../dates';
-import { monthFirstLanePx, monthLanePx, monthRowMinPx, monthSlotPx, newEventTitle } from './calendarConstants';
+import { monthFirstLanePx, monthLanePx, monthSlotPx, newEventTitle } from './calendarConstants';
 import {
   growAtBottom,
   growAtTop,
@@ -32,14 +32,13 @@ interface MonthScrollerProps {
   onOpenDay: (key: string) => void;
 }
 
-/** Items by the week rows of the window they touch. */
-function itemsByWeek(items: readonly CalendarItem[], window: MonthWindow): CalendarItem[][] {
-  const start = parseDateKey(window.startKey);
-  const keys = Array.from({ length: window.weeks * 7 }, (_, i) => dateKey(addDays(start, i)));
+/** Items by the week rows they touch, given the rows' days. */
+function itemsByWeek(items: readonly CalendarItem[], rowDays: readonly string[][]): CalendarItem[][] {
+  const keys = rowDays.flat();
   const index = new Map(keys.map((k, i) => [k, i]));
   const first = keys[0]!;
   const last = keys[keys.length - 1]!;
-  const weeks = Array.from({ length: window.weeks }, () => [] as CalendarItem[]);
+  const weeks = rowDays.map(() => [] as CalendarItem[]);
   for (const item of items) {
     if (item.startKey > last || item.endKey < first) continue;
     const from = item.startKey < first ? 0 : index.get(item.startKey)!;
@@ -49,10 +48,18 @@ function itemsByWeek(items: readonly CalendarItem[], window: MonthWindow): Calen
   return weeks;
 }
 
+/** Rows drawn beyond the visible ones on either side; the rest stand as empty spacers. */
+const overscanRows = 3;
+
+// The scroller's last measured height, so a view that mounts again starts
+// with the right row height instead of drawing every row twice.
+let lastScrollerHeight = 0;
+
 export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonthInView, onOpenDay }: MonthScrollerProps) {
   const scroller = useRef<HTMLDivElement>(null);
   const [window, setWindow] = useState<MonthWindow>(() => initialMonthWindow(anchor));
-  const [rowHeight, setRowHeight] = useState(monthRowMinPx);
+  const [rowHeight, setRowHeight] = useState(() => monthRowHeight(lastScrollerHeight));
+  const [shownRows, setShownRows] = useState<{ first: number; last: number }>({ first: 0, last: -1 });
   const pendingScroll = useRef<number | null>(null);
   const grown = useRef(false);
   const monthFromScroll = useRef<string | null>(null);
@@ -62,7 +69,10 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
   useLayoutEffect(() => {
     const el = scroller.current;
     if (!el) return;
-    const measure = () => setRowHeight(monthRowHeight(el.clientHeight));
+    const measure = () => {
+      lastScrollerHeight = el.clientHeight;
+      setRowHeight(monthRowHeight(el.clientHeight));
+    };
     measure();
     if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(measure);
@@ -72,7 +82,10 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
 
   // A month chosen by the header (not by scrolling) is brought to the top.
   useLayoutEffect(() => {
-    if (monthFromScroll.current === anchorMonthKey) return;
+    // The scroll itself brought this month in: the view is already there.
+    const fromScroll = monthFromScroll.current === anchorMonthKey;
+    monthFromScroll.current = null;
+    if (fromScroll) return;
     const el = scroller.current;
     const offset = monthWeekOffset(window, anchor);
     if (needsNewWindow(window, offset)) {
@@ -93,6 +106,10 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
       pendingScroll.current = null;
     }
     grown.current = false;
+    if (!el) return;
+    const first = Math.max(0, Math.floor(el.scrollTop / rowHeight) - overscanRows);
+    const last = Math.ceil((el.scrollTop + el.clientHeight) / rowHeight) + overscanRows;
+    if (first !== shownRows.first || last !== shownRows.last) setShownRows({ first, last });
   });
 
   useEffect(() => () => {
@@ -105,6 +122,9 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
       frame.current = null;
       const el = scroller.current;
       if (!el) return;
+      const first = Math.max(0, Math.floor(el.scrollTop / rowHeight) - overscanRows);
+      const last = Math.ceil((el.scrollTop + el.clientHeight) / rowHeight) + overscanRows;
+      setShownRows((rows) => (rows.first === first && rows.last === last ? rows : { first, last }));
       const shown = monthAtScroll(window, el.scrollTop, el.clientHeight, rowHeight);
       const shownKey = dateKey(shown).slice(0, 7);
       if (shownKey !== anchorMonthKey) {
@@ -126,11 +146,11 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
     });
   };
 
-  const weeks = useMemo(() => itemsByWeek(items, window), [items, window]);
   const rowDays = useMemo(() => {
     const start = parseDateKey(window.startKey);
     return Array.from({ length: window.weeks }, (_, w) => Array.from({ length: 7 }, (_, i) => dateKey(addDays(start, w * 7 + i))));
   }, [window]);
+  const weeks = useMemo(() => itemsByWeek(items, rowDays), [items, rowDays]);
   const lanes = monthLanesThatFit(rowHeight);
 
   return (
@@ -143,6 +163,9 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
       <div className="month-scroller" ref={scroller} onScroll={onScroll}>
         {weeks.map((weekItems, w) => {
           const days = rowDays[w]!;
+          if (w < shownRows.first || w > shownRows.last) {
+            return <div key={days[0]} className="month-row-spacer" style={{ height: rowHeight }} />;
+          }
           return (
             <MonthRow
               key={days[0]}
@@ -215,7 +238,7 @@ const MonthRow = memo(function MonthRow({
   return (
     <div className="month-row" style={{ height: rowHeight }}>
       {firstOfMonth && (
-        <div className="month-row-label">
+        <div className="month-row-label" style={{ left: `calc(${(days.indexOf(firstOfMonth) / 7) * 100}% + 8px)` }}>
           {monthNames[parseDateKey(firstOfMonth).getMonth()]} {firstOfMonth.slice(0, 4)}
         </div>
       )}

@@ -26,44 +26,45 @@ export function blockEndMinutes(at: string, end: string): number {
   return Math.max(start, endMinutes);
 }
 
+// Built as one literal per item: the calendar makes thousands of these, and
+// copying shared fields in by spreading costs far more than writing them.
 export function toCalendarItem(occurrence: CalendarOccurrence, marks: AgentMarks = noAgentMarks): CalendarItem {
   const record = recordOf(occurrence.item);
   const at = record.at ?? '';
   const startKey = datePart(at);
-  const common = {
-    title: record.title,
-    ghost: marks.staged.has(record.id),
-    flashSeq: marks.focused === record.id ? marks.focusSeq : null,
-    occurrence,
-  };
+  const ghost = marks.staged.has(record.id);
+  const flashSeq = marks.focused === record.id ? marks.focusSeq : null;
   if (occurrence.shape === 'mark') {
     return {
-      ...common,
       ref: { kind: 'reminder', id: occurrence.key },
+      title: record.title,
       color: 'orange',
       allDay: true,
       startKey,
       endKey: startKey,
       startMinutes: null,
       endMinutes: null,
+      ghost,
+      flashSeq,
+      occurrence,
     };
   }
   const color = occurrence.item.kind === 'event' ? 'blue' : 'teal';
-  const ref = { kind: 'event', id: occurrence.key } as const;
   const end = recordEnd(record) ?? at;
-  if (!at.includes('T')) {
-    const endKey = datePart(end) < startKey ? startKey : datePart(end);
-    return { ...common, ref, color, allDay: true, startKey, endKey, startMinutes: null, endMinutes: null };
-  }
+  const timed = at.includes('T');
+  const endDay = datePart(end);
   return {
-    ...common,
-    ref,
+    ref: { kind: 'event', id: occurrence.key },
+    title: record.title,
     color,
-    allDay: false,
+    allDay: !timed,
     startKey,
-    endKey: startKey,
-    startMinutes: minutesOfDay(at),
-    endMinutes: blockEndMinutes(at, end),
+    endKey: timed || endDay < startKey ? startKey : endDay,
+    startMinutes: timed ? minutesOfDay(at) : null,
+    endMinutes: timed ? blockEndMinutes(at, end) : null,
+    ghost,
+    flashSeq,
+    occurrence,
   };
 }
 
@@ -77,8 +78,19 @@ export function sortCalendarItems(items: CalendarItem[]): CalendarItem[] {
   );
 }
 
+// The item last made of each occurrence, with the marks it was made under.
+const itemOf = new WeakMap<CalendarOccurrence, { marks: AgentMarks; item: CalendarItem }>();
+
 export function calendarItemsOf(occurrences: readonly CalendarOccurrence[], marks: AgentMarks = noAgentMarks): CalendarItem[] {
-  return sortCalendarItems(occurrences.map((o) => toCalendarItem(o, marks)));
+  return sortCalendarItems(
+    occurrences.map((o) => {
+      const made = itemOf.get(o);
+      if (made && made.marks === marks) return made.item;
+      const item = toCalendarItem(o, marks);
+      itemOf.set(o, { marks, item });
+      return item;
+    }),
+  );
 }
 
 /** The title a bar, block or chip shows. */

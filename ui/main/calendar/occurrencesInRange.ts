@@ -4,16 +4,21 @@
 import { addDays, dateKey, datePart, parseDateKey } from '../dates';
 import type { EventRecord, Repeat, TaskRecord } from '../records';
 import type { RecordEntry } from '../records';
+import { inActivePlace } from '../lists/listEntries';
 import { recordEnd, recursOn } from '../recordTime';
 import type { CalendarOccurrence } from './calendarTypes';
 
 type Timed = TaskRecord | EventRecord;
 
-const inPlace = (record: Timed, active: ReadonlySet<string> | undefined) =>
-  active === undefined || record.projectId === null || active.has(record.projectId);
-
 const entryOf = (kind: 'task' | 'event', record: Timed): RecordEntry =>
   kind === 'task' ? { kind, task: record as TaskRecord } : { kind, event: record as EventRecord };
+
+// The copies made of a repeating record, by day. Page records are never
+// changed in place (a change replaces the object), so a record's copies stay
+// right for as long as the record itself is held, and a window moved by a
+// month makes only the days it newly covers.
+const copiesOf = new WeakMap<Timed, Map<string, CalendarOccurrence>>();
+const ownOf = new WeakMap<Timed, CalendarOccurrence>();
 
 /** The day keys from one key to another, both included. */
 export function dayKeysBetween(fromKey: string, toKey: string): string[] {
@@ -41,22 +46,33 @@ export function occurrencesInRange(
 
   const add = (kind: 'task' | 'event', record: Timed, repeat: Repeat) => {
     const at = record.at;
-    if (at === null || record.deletedAt !== null || !inPlace(record, activeProjects)) return;
+    if (at === null || record.deletedAt !== null) return;
     const shape = record.duration !== null && record.duration > 0 ? 'block' : 'mark';
-    if (inWindow(at, record.duration)) out.push({ item: entryOf(kind, record), shape, key: record.id });
+    if (inWindow(at, record.duration)) {
+      let own = ownOf.get(record);
+      if (!own) ownOf.set(record, (own = { item: entryOf(kind, record), shape, key: record.id }));
+      out.push(own);
+    }
     if (repeat === 'none') return;
     const startKey = datePart(at);
     const timePart = at.slice(10);
     windowDays ??= dayKeysBetween(fromKey, toKey);
+    let copies = copiesOf.get(record);
+    if (!copies) copiesOf.set(record, (copies = new Map()));
     for (const day of windowDays) {
       if (day <= startKey || !recursOn(repeat, startKey, day)) continue;
-      const moved = `${day}${timePart}`;
-      if (!inWindow(moved, record.duration)) continue;
-      out.push({ item: entryOf(kind, { ...record, at: moved }), shape, key: `${record.id}@${day}` });
+      // A copy starts inside the window, so it always passes the window test.
+      let copy = copies.get(day);
+      if (!copy) {
+        copy = { item: entryOf(kind, { ...record, at: `${day}${timePart}` }), shape, key: `${record.id}@${day}` };
+        copies.set(day, copy);
+      }
+      out.push(copy);
     }
   };
 
-  for (const event of events) if (event.status === 'scheduled') add('event', event, event.repeat);
-  for (const task of tasks) add('task', task, task.repeat);
+  const placed = <T extends Timed>(records: readonly T[]) => (activeProjects ? inActivePlace(records, activeProjects) : records);
+  for (const event of placed(events)) if (event.status === 'scheduled') add('event', event, event.repeat);
+  for (const task of placed(tasks)) add('task', task, task.repeat);
   return out;
 }

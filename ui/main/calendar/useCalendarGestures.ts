@@ -64,6 +64,9 @@ export function useCalendarGestures(handlers: GestureHandlers) {
   const [gesturing, setGesturing] = useState(false);
   const live = useRef<Live | null>(null);
   const swallowClick = useRef(false);
+  // Whether creating was allowed when each of the last two presses began,
+  // read before a popover's own outside-press handler closes it.
+  const pressAllowed = useRef<[boolean, boolean]>([false, false]);
   const latest = useRef(handlers);
   latest.current = handlers;
   const detach = useRef<(() => void) | null>(null);
@@ -87,9 +90,14 @@ export function useCalendarGestures(handlers: GestureHandlers) {
       event.stopPropagation();
       event.preventDefault();
     };
+    const notePress = () => {
+      pressAllowed.current = [pressAllowed.current[1], latest.current.mayCreate];
+    };
     document.addEventListener('click', swallow, true);
+    document.addEventListener('pointerdown', notePress, true);
     return () => {
       document.removeEventListener('click', swallow, true);
+      document.removeEventListener('pointerdown', notePress, true);
       end();
     };
   }, [end]);
@@ -208,7 +216,7 @@ export function useCalendarGestures(handlers: GestureHandlers) {
       begin({ kind: 'drag', item: hit.item, hold, x: event.clientX, y: event.clientY, started: false, drop: hold.from });
       return;
     }
-    if (target.closest('button') || !latest.current.mayCreate) return;
+    if (target.closest('button') || !pressAllowed.current[1]) return;
     const cell = dayCellOf(target);
     const dayKey = cell?.dataset.dayKey;
     if (!cell || !dayKey) return;
@@ -222,7 +230,8 @@ export function useCalendarGestures(handlers: GestureHandlers) {
 
   const onDoubleClick = (event: MouseEvent) => {
     const target = event.target as Element;
-    if (itemAt(target) || target.closest('button') || !latest.current.mayCreate) return;
+    const [first, second] = pressAllowed.current;
+    if (itemAt(target) || target.closest('button') || !first || !second || !latest.current.mayCreate) return;
     const cell = dayCellOf(target);
     const dayKey = cell?.dataset.dayKey;
     if (!cell || !dayKey) return;

@@ -5,12 +5,12 @@ import { PlaceholderPage } from './PlaceholderPage';
 
 export { InboxPage } from '../lists/InboxPage';
 export { TodayPage } from '../today/TodayPage';
-export const CalendarPage = () => <PlaceholderPage title="Calendar" />;
+export { CalendarPage } from '../calendar/CalendarPage';
 export { ArchivePage } from '../archive/ArchivePage';
 export { TrashPage } from '../trash/TrashPage';
-export const CaptureLabPage = () => <PlaceholderPage title="Capture lab" />;
+export { CaptureLabPage } from '../labs/CaptureLabPage';
 export const AgentLabPage = () => <PlaceholderPage title="Agent lab" />;
-export const DiagnosticsPage = () => <PlaceholderPage title="Diagnostics" />;
+export { DiagnosticsPage } from '../diagnostics/DiagnosticsPage';
 
 export { ProjectListPage } from '../lists/ProjectListPage';
 export { ProjectTimelinePage, FolderTimelinePage } from '../timeline/TimelinePages';

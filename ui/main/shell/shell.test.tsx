@@ -38,12 +38,14 @@ describe('the shell', () => {
     expect(page.container.querySelector('.drag-strip')?.getAttribute('windowDragRegion')).toBe('');
   });
 
-  it('Command, Shift and D opens the diagnostics page from any page', async () => {
+  it('Ctrl, Shift and D opens the diagnostics page from any page', async () => {
     fakeSidebarCore();
     page = await renderPage('/inbox');
-    await page.key(window, { code: 'KeyD', key: 'd', metaKey: true });
+    await page.key(window, { code: 'KeyD', key: 'd', ctrlKey: true });
     expect(page.path()).toBe('/inbox');
     await page.key(window, { code: 'KeyD', key: 'D', metaKey: true, shiftKey: true });
+    expect(page.path()).toBe('/inbox');
+    await page.key(window, { code: 'KeyD', key: 'D', ctrlKey: true, shiftKey: true });
     expect(page.path()).toBe('/beta-diagnostics');
   });
 
