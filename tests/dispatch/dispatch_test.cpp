@@ -25,7 +25,8 @@ const std::vector<std::string> kCatalogueOrder = {
     "delete_tag", "create_person", "rename_person", "delete_person", "set_view_pref", "add_attachment",
     "remove_attachment", "hotkey_status", "hotkey_permission_target", "open_attachment", "open_capture_attachment",
     "pick_capture_attachments", "grab_selection", "request_hotkey_permission", "show_capture_window",
-    "hide_capture_window", "focus_main_window", "resize_capture_window", "capture_region", "beta_client_info"};
+    "hide_capture_window", "focus_main_window", "resize_capture_window", "capture_region", "beta_client_info",
+    "beta_service_settings", "check_update", "download_and_install_update"};
 
 const std::set<std::string> kCaptureGrants = {"capture_region",         "focus_main_window",       "grab_selection",
                                               "hide_capture_window",    "open_capture_attachment", "pick_capture_attachments",
@@ -33,7 +34,8 @@ const std::set<std::string> kCaptureGrants = {"capture_region",         "focus_m
 const std::set<std::string> kMainRefused = {"grab_selection", "open_capture_attachment", "pick_capture_attachments",
                                             "focus_main_window"};
 const std::set<std::string> kInline = {"greet", "hotkey_status", "hotkey_permission_target",
-                                       "request_hotkey_permission", "beta_client_info"};
+                                       "request_hotkey_permission", "beta_client_info",
+                                       "beta_service_settings"};
 
 std::vector<std::string> table_names() {
   std::vector<std::string> names;
@@ -74,7 +76,7 @@ TEST(Catalogue, EveryNamedTypeOnceInOrderOfFirstReference) {
       "ContainerStatus", "Tag",          "TagColor",    "Person",        "ObjectLink",     "LinkProvenance",
       "ItemLinks",      "Change",        "Attachment",  "Occurrence",    "TodayRow",       "TodayBand",
       "ViewPref",       "NewItemInput",  "ItemPatchInput", "SaveItemInput", "AppError",     "ErrorCode",
-      "AttachmentFile", "HotkeyStatus",  "BetaClientInfo"};
+      "AttachmentFile", "HotkeyStatus",  "BetaClientInfo", "BetaServiceSettings", "UpdateInfo"};
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
   EXPECT_EQ(names.size(), expected.size());
   // The first command that can fail brings AppError; the sidebar brings Folder before Project.

@@ -1,7 +1,7 @@
 // The capture panel's page: one shell element around the capsule, kept the
 // size of the panel window, listening to the core's capture events.
 
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { backendEventListener, captureShownEvent, selectionTextEvent, voiceToggleEvent } from '../shared/client';
 import {
   insideDesktopShell,
@@ -13,18 +13,44 @@ import {
   type SourceOutcome,
 } from './attachments/attachmentSources';
 import { CapsuleBody } from './capsule/CapsuleBody';
+import { Composer } from './capsule/Composer';
 import { captureWindowCommands } from './captureWindowCommands';
+import { ConversationView } from './conversation/ConversationView';
+import { finishDictation } from './conversation/finishDictation';
+import { QuestionCard } from './conversation/QuestionCard';
+import { isUndecidedProposal } from './conversation/stages';
+import type { Stage, Turn } from './conversation/types';
+import { useConversation } from './conversation/useConversation';
+import { VoiceTray } from './conversation/VoiceTray';
+import { emitAgentTrace, type AgentTrace } from '../shared/agentTracePayload';
 import { usePanelSizeReporter } from './panelSizeReporter';
+import { useReceiptPlayer } from './receipts/receiptPlayer';
+import { ReceiptStack } from './receipts/ReceiptStack';
 import { withQuote } from './quotes';
 import type { CaptureSendRoutes } from './sendRoutes';
 import { useCaptureSession, type CaptureSession } from './session/captureSession';
-import type { CaptureAdapter, CaptureSpeech } from './session/types';
+import type { CaptureAdapter, CaptureAttachment, CaptureSpeech } from './session/types';
 
 /** Files dropped on the panel, as the core offers them. */
 export const captureFilesEvent = 'tolvik://capture-files';
 
 /** The core reads the selection itself when it shows the panel. */
 export const selectionGrabQuietMs = 1_200;
+
+/**
+ * The voice key of a page outside the desktop shell: Super held (the key
+ * the desktop's own gesture uses), neither Control nor Alt, and the key in
+ * the digit-2 position.
+ */
+export function browserVoiceShortcut(event: Pick<KeyboardEvent, 'metaKey' | 'ctrlKey' | 'altKey' | 'code'>): boolean {
+  return event.metaKey && !event.ctrlKey && !event.altKey && event.code === 'Digit2';
+}
+
+/** Brings the main window forward, then tells it; failures are ignored. */
+async function toMainWindow(payload: AgentTrace): Promise<void> {
+  await captureWindowCommands.focusMainWindow();
+  await emitAgentTrace(payload);
+}
 
 export interface CaptureRootProps {
   adapter: CaptureAdapter;
@@ -45,6 +71,30 @@ export function CaptureRoot(props: CaptureRootProps) {
 
   usePanelSizeReporter(shell, captureWindowCommands.resize);
 
+  // A staged lab scenario opens the capsule with its sentence ready to send.
+  const player = useReceiptPlayer({
+    emitTrace: (trace) => void emitAgentTrace(trace),
+    onStaged: (utterance) => {
+      dispatch({ type: 'opened' });
+      dispatch({ type: 'draftTextChanged', text: utterance, caret: utterance.length });
+    },
+  });
+  const reducedMotion = props.reducedMotion || player.controls.reducedMotion;
+
+  // A new proposal replaces an undecided one: the main window withdraws the
+  // old one by itself, so its turn is only marked here.
+  const onStage = (stage: Stage, turnId: string) => {
+    if (stage.kind === 'proposal') {
+      for (const turn of conversation.stateRef.current.turns) {
+        if (turn.id !== turnId && isUndecidedProposal(turn)) conversation.decide(turn.id, 'cancel');
+      }
+      void toMainWindow({ kind: 'proposal', roundId: stage.roundId, items: stage.items });
+    } else if (stage.kind === 'filter') {
+      void toMainWindow({ kind: 'filter', intent: stage.intent });
+    }
+  };
+  const conversation = useConversation({ onStage });
+
   const apply = useCallback(
     (outcome: SourceOutcome) => {
       for (const attachment of outcome.attachments) dispatch({ type: 'attachmentAdded', attachment });
@@ -60,7 +110,7 @@ export function CaptureRoot(props: CaptureRootProps) {
   backendEventListener<string>(selectionTextEvent, (text) => {
     if (typeof text === 'string') setQuotes((current) => withQuote(current, text));
   });
-  backendEventListener<null>(voiceToggleEvent, () => (props.onVoiceToggle ?? ((c) => c.toggleVoice()))(capture));
+  backendEventListener<null>(voiceToggleEvent, () => (props.onVoiceToggle ? props.onVoiceToggle(capture) : dictation.toggle()));
   backendEventListener<unknown>(captureFilesEvent, (payload) => {
     const files = wellFormedFiles(payload);
     if (files.length > 0) apply(offerCoreFiles(files, sessionRef.current.attachments));
@@ -73,9 +123,9 @@ export function CaptureRoot(props: CaptureRootProps) {
 
   useEffect(() => {
     const root = document.documentElement;
-    if (props.reducedMotion) root.setAttribute('data-reduced-motion', 'true');
+    if (reducedMotion) root.setAttribute('data-reduced-motion', 'true');
     else root.removeAttribute('data-reduced-motion');
-  }, [props.reducedMotion]);
+  }, [reducedMotion]);
 
   // Focus follows the window; coming back to it reads the selection again,
   // unless the core has only just read it while showing the panel.
@@ -108,40 +158,163 @@ export function CaptureRoot(props: CaptureRootProps) {
 
   const clearDraft = () => dispatch({ type: 'draftTextChanged', text: '' });
 
+  /** Asks the conversation with the draft, its attachments and the quotes; clears them when it takes it. */
+  const askWithDraft = (): boolean => {
+    const s = sessionRef.current;
+    const question = { text: s.draftText, attachments: s.attachments, quotes };
+    const ask = props.routes?.askConversation ?? ((q: typeof question) => conversation.ask(q.text, q.attachments, q.quotes));
+    if (!ask(question)) return false;
+    clearDraft();
+    setQuotes([]);
+    for (const attachment of s.attachments) dispatch({ type: 'attachmentRemoved', id: attachment.id });
+    return true;
+  };
+
+  const dictation = finishDictation({
+    capture,
+    askDraft: askWithDraft,
+    hasTurns: () => conversation.stateRef.current.turns.length > 0,
+    hide: () => void captureWindowCommands.hide(),
+  });
+
+  const native = insideDesktopShell();
+
+  // Outside the desktop shell the page hears the voice key itself.
+  useEffect(() => {
+    if (native) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (!browserVoiceShortcut(event)) return;
+      event.preventDefault();
+      latestToggle.current();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [native]);
+  const latestToggle = useRef(dictation.toggle);
+  latestToggle.current = props.onVoiceToggle ? () => props.onVoiceToggle?.(capture) : dictation.toggle;
+
   const send = () => {
     const { routes } = props;
     const s = sessionRef.current;
     const draft = s.draftText;
-    if (routes?.playStagedScenario?.()) {
+    const playStaged =
+      routes?.playStagedScenario ??
+      (() => player.staged !== null && player.receipts.length === 0 && player.answer === null && player.run());
+    const correctReceipt = routes?.correctReceipt ?? ((text: string) => player.waiting !== null && player.run(text));
+    if (playStaged()) {
       clearDraft();
       return;
     }
-    if (draft.trim() !== '' && routes?.correctReceipt?.(draft)) {
+    if (draft.trim() !== '' && correctReceipt(draft)) {
       clearDraft();
       return;
     }
-    if (draft.trim() !== '' && routes?.askConversation?.({ text: draft, attachments: s.attachments, quotes })) {
-      clearDraft();
-      setQuotes([]);
-      for (const attachment of s.attachments) dispatch({ type: 'attachmentRemoved', id: attachment.id });
-      return;
-    }
+    if (draft.trim() !== '' && askWithDraft()) return;
     capture.send();
   };
 
-  const native = insideDesktopShell();
+  const removeQuote = (index: number) => setQuotes((current) => current.filter((_, i) => i !== index));
+  const screenshot = () => void takeScreenshot(Date.now()).then(apply);
+  const pick = native ? () => void pickFiles(() => sessionRef.current.attachments).then(apply) : undefined;
+  const open = (attachment: CaptureAttachment) => void openAttachment(attachment);
+
+  const composer = (placeholder?: string, correcting = false) => (
+    <Composer
+      session={capture.session}
+      onEvent={capture.onEvent}
+      correcting={correcting}
+      placeholder={placeholder}
+      quotes={quotes}
+      onRemoveQuote={removeQuote}
+      onSend={send}
+      onToggleVoice={dictation.toggle}
+      onScreenshot={screenshot}
+      onPickFiles={pick}
+      onAddFiles={capture.addFiles}
+      onOpenAttachment={open}
+    />
+  );
+
+  const decide = (turn: Turn, decision: 'confirm' | 'cancel') => {
+    if (turn.stage?.kind !== 'proposal') return;
+    conversation.decide(turn.id, decision);
+    void emitAgentTrace({ kind: 'decision', roundId: turn.stage.roundId, decision });
+  };
+
+  const startNewConversation = () => {
+    const open = conversation.stateRef.current.turns.find(isUndecidedProposal);
+    if (open?.stage?.kind === 'proposal') void emitAgentTrace({ kind: 'decision', roundId: open.stage.roundId, decision: 'cancel' });
+    conversation.startNew();
+  };
+
+  const { turns } = conversation.state;
+  const askingTurn = turns.find((t) => t.status === 'asking');
+
+  let layout: ReactNode;
+  if (dictation.trayShown) {
+    layout = (
+      <VoiceTray
+        quotes={quotes}
+        attachments={capture.session.attachments}
+        onRemoveQuote={removeQuote}
+        onRemoveAttachment={(id) => dispatch({ type: 'attachmentRemoved', id })}
+        onOpenAttachment={open}
+        onCancel={dictation.cancel}
+        onFinish={dictation.finish}
+        onScreenshot={screenshot}
+        onPickFiles={pick}
+        onAddFiles={capture.addFiles}
+      />
+    );
+  } else if (askingTurn) {
+    layout = (
+      <QuestionCard
+        turn={askingTurn}
+        composer={composer('或者直接说点别的')}
+        composerBlank={capture.session.draftText.trim() === ''}
+        onAnswer={conversation.answerQuestion}
+        onPage={conversation.pageQuestion}
+        onStop={conversation.cancelQuestions}
+      />
+    );
+  } else if (turns.length > 0) {
+    layout = (
+      <ConversationView
+        state={conversation.state}
+        composer={composer('可以接着问')}
+        onDecide={decide}
+        onRetry={(turn) => conversation.retry(turn.id)}
+        onNewConversation={startNewConversation}
+        onPrev={conversation.goPrev}
+        onNext={conversation.goNext}
+        onObjectLink={(query) => void toMainWindow({ kind: 'locate', query })}
+        onOpenAttachment={open}
+        onHide={() => void captureWindowCommands.hide()}
+      />
+    );
+  } else {
+    layout = (
+      <ReceiptStack
+        player={player}
+        composer={(placeholder) => composer(placeholder, true)}
+        body={
+          <CapsuleBody
+            capture={capture}
+            quotes={quotes}
+            onRemoveQuote={removeQuote}
+            onSend={send}
+            onScreenshot={screenshot}
+            onPickFiles={pick}
+            onOpenAttachment={open}
+          />
+        }
+      />
+    );
+  }
 
   return (
     <div className="capture-root" ref={shell}>
-      <CapsuleBody
-        capture={capture}
-        quotes={quotes}
-        onRemoveQuote={(index) => setQuotes((current) => current.filter((_, i) => i !== index))}
-        onSend={send}
-        onScreenshot={() => void takeScreenshot(Date.now()).then(apply)}
-        onPickFiles={native ? () => void pickFiles(() => sessionRef.current.attachments).then(apply) : undefined}
-        onOpenAttachment={(attachment) => void openAttachment(attachment)}
-      />
+      {layout}
     </div>
   );
 }

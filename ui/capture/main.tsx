@@ -2,13 +2,14 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { CaptureRoot } from './CaptureRoot';
 import './capture.css';
-import { unconnectedAnalyser, unconnectedDictation } from './session/unconnected';
+import { fakeCaptureAdapter } from './session/fakeCaptureAdapter';
+import { fakeSpeech } from './session/fakeSpeech';
 
 const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <CaptureRoot adapter={unconnectedAnalyser} speech={unconnectedDictation} />
+      <CaptureRoot adapter={fakeCaptureAdapter()} speech={fakeSpeech()} />
     </StrictMode>,
   );
 }

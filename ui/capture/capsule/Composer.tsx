@@ -100,7 +100,7 @@ export function Composer(props: ComposerProps) {
   const full = session.attachments.length >= maxAttachments;
   const blank = session.draftText.trim() === '';
   const canSend = correcting ? !blank : !blank || session.attachments.length > 0;
-  const placeholder = props.placeholder ?? (correcting ? '继续说可以改' : '想到什么就写，或按 ⌘2 说');
+  const placeholder = props.placeholder ?? (correcting ? '继续说可以改' : '想到什么就写，或按 Super+2 说');
   const refused = session.rejectedSubmissionCount > 0;
 
   return (

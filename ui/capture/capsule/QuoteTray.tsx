@@ -10,7 +10,7 @@ export function quoteHead(text: string): string {
   return chars.length > headLength ? `${chars.slice(0, headLength).join('')}…` : text;
 }
 
-function QuoteChip(props: { text: string; onRemove: () => void }) {
+function QuoteChip(props: { text: string; onRemove?: () => void }) {
   const [open, setOpen] = useState(false);
   const head = quoteHead(props.text);
   return (
@@ -30,19 +30,22 @@ function QuoteChip(props: { text: string; onRemove: () => void }) {
           <span aria-hidden="true">❝</span> {head}
         </button>
       )}
-      <button type="button" className="quote-chip-remove" aria-label="移除选中的文字" onClick={props.onRemove}>
-        ×
-      </button>
+      {props.onRemove ? (
+        <button type="button" className="quote-chip-remove" aria-label="移除选中的文字" onClick={props.onRemove}>
+          ×
+        </button>
+      ) : null}
     </div>
   );
 }
 
-export function QuoteTray(props: { quotes: string[]; onRemove: (index: number) => void }) {
+/** Without `onRemove` the quotes are read-only. */
+export function QuoteTray(props: { quotes: string[]; onRemove?: (index: number) => void }) {
   if (props.quotes.length === 0) return null;
   return (
     <div className="quote-tray">
       {props.quotes.map((text, index) => (
-        <QuoteChip key={`${index}:${text}`} text={text} onRemove={() => props.onRemove(index)} />
+        <QuoteChip key={`${index}:${text}`} text={text} onRemove={props.onRemove ? () => props.onRemove?.(index) : undefined} />
       ))}
     </div>
   );

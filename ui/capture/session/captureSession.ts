@@ -31,6 +31,8 @@ export interface CaptureSession {
   submit: () => void;
   toggleVoice: () => void;
   cancelVoice: () => void;
+  /** A dictation has started and its final text has not been handled yet. */
+  voiceRunning: boolean;
 }
 
 export function useCaptureSession(props: { adapter: CaptureAdapter; speech: CaptureSpeech }): CaptureSession {
@@ -43,6 +45,8 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
   const [session, setSession] = useState<SessionState>(initialSessionState);
   const objectUrls = useRef<string[]>([]);
   const dictationCancelled = useRef(false);
+  const dictations = useRef(0);
+  const [voiceRunning, setVoiceRunning] = useState(false);
 
   const dispatch = useCallback((event: SessionEvent) => {
     const next = sessionReducer(sessionRef.current, event);
@@ -144,16 +148,24 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
     }
     dictationCancelled.current = false;
     dispatch({ type: 'listeningStarted' });
+    dictations.current += 1;
+    setVoiceRunning(true);
+    const ended = () => {
+      dictations.current -= 1;
+      if (dictations.current === 0) setVoiceRunning(false);
+    };
     speech
       .start((text) => dispatch({ type: 'transcriptPartial', text }))
       .then(
         (text) => {
           dispatch({ type: 'listeningStopped' });
           if (!dictationCancelled.current) dispatch({ type: 'transcriptCommitted', text });
+          ended();
         },
         (failure: unknown) => {
           dispatch({ type: 'listeningStopped' });
           dispatch({ type: 'errorRaised', message: captureErrorText(failure) });
+          ended();
         },
       );
   }, [dispatch]);
@@ -221,7 +233,8 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
       submit,
       toggleVoice,
       cancelVoice,
+      voiceRunning,
     }),
-    [session, dispatch, onEvent, confirm, undo, revise, send, addFiles, releaseAttachments, submit, toggleVoice, cancelVoice],
+    [session, dispatch, onEvent, confirm, undo, revise, send, addFiles, releaseAttachments, submit, toggleVoice, cancelVoice, voiceRunning],
   );
 }

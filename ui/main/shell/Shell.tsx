@@ -2,6 +2,7 @@
 // undo bar, the carry label and the notice strip.
 
 import { Outlet } from 'react-router';
+import { AgentLayer } from '../agent/AgentLayer';
 import { CarryLabel } from '../carry/CarryLabel';
 import { Sidebar } from '../sidebar/Sidebar';
 import { useRecordWriter } from '../sidebar/usePageTools';
@@ -21,6 +22,7 @@ export function Shell() {
       <main className="shell-main">
         <div className="drag-strip" aria-hidden="true" {...{ windowDragRegion: '' }} />
         <div className="page-area">
+          <AgentLayer />
           <Outlet />
         </div>
         <UndoBar write={writer.common} />

@@ -1,4 +1,4 @@
-// Command+Shift+D opens the diagnostics page from anywhere.
+// Ctrl+Shift+D opens the diagnostics page from anywhere.
 
 import { useEffect } from 'react';
 import { useNavigate } from 'react-router';
@@ -7,7 +7,7 @@ export function useDiagnosticsShortcut(): void {
   const navigate = useNavigate();
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.code !== 'KeyD' || !event.metaKey || !event.shiftKey) return;
+      if (event.code !== 'KeyD' || !event.ctrlKey || !event.shiftKey) return;
       event.preventDefault();
       event.stopPropagation();
       void navigate('/beta-diagnostics');

@@ -139,7 +139,8 @@ describe('created pill', () => {
     [1, '已创建笔记', true],
     [2, '已创建 2 条', false],
   ])('after creating %i: "%s", undo offered: %s; it goes after 4,000 ms and the panel hides', async (count, label, canUndo) => {
-    await start({ adapter: { ...adapter, confirm: async () => ({ token: 't', count, label: '笔记' }) } });
+    // The conversation takes typed questions; this draft goes to the capsule's analyser.
+    await start({ adapter: { ...adapter, confirm: async () => ({ token: 't', count, label: '笔记' }) }, routes: { askConversation: () => false } });
     typeInto(field(), '买牛奶');
     click(button(view.container, '提交'));
     await act(async () => vi.advanceTimersByTimeAsync(600));

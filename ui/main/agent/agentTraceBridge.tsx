@@ -1,0 +1,71 @@
+// The main window's listener for the capture panel: proposals become
+// records, decisions keep or withdraw them, filters become the AI view of
+// the page shown, locate queries and jumps go to a record, and records an
+// agent touched are marked until seen. It renders nothing.
+
+import { useEffect, useMemo, useRef } from 'react';
+import { useStore } from 'react-redux';
+import { useLocation, useNavigate } from 'react-router';
+import { onAgentTrace, type AgentTrace } from '../../shared/agentTracePayload';
+import { agentActed, aiViewApplied, filterApplied, locateAsked, rowFocused, touchSeen } from '../agentTrace';
+import type { PageStore } from '../pageStore';
+import { jumpRoute } from './jumpRoute';
+import { proposalStager } from './proposalRuns';
+
+export function AgentTraceBridge() {
+  const store = useStore() as PageStore;
+  const navigate = useNavigate();
+  const location = useLocation();
+  const path = useRef(location.pathname);
+  path.current = location.pathname;
+  const stager = useMemo(() => proposalStager(store, () => path.current), [store]);
+  const fadeTimers = useRef(new Set<ReturnType<typeof setTimeout>>());
+
+  useEffect(() => {
+    const timers = fadeTimers.current;
+    return () => {
+      for (const timer of timers) clearTimeout(timer);
+      timers.clear();
+    };
+  }, []);
+
+  onAgentTrace((payload: AgentTrace) => {
+    switch (payload.kind) {
+      case 'acted': {
+        const { opId, at, verb, entities, fadeMs } = payload;
+        store.dispatch(agentActed({ opId, at, verb, entities }));
+        if (fadeMs !== undefined && fadeMs > 0) {
+          for (const entity of entities) {
+            const timer = setTimeout(() => {
+              fadeTimers.current.delete(timer);
+              store.dispatch(touchSeen(entity.id));
+            }, fadeMs);
+            fadeTimers.current.add(timer);
+          }
+        }
+        return;
+      }
+      case 'proposal':
+        void stager.stageProposal(payload.roundId, payload.items);
+        return;
+      case 'decision':
+        void (payload.decision === 'confirm' ? stager.keepProposal() : stager.withdrawProposal());
+        return;
+      case 'filter':
+        store.dispatch(aiViewApplied({ path: path.current, intent: payload.intent }));
+        return;
+      case 'locate':
+        store.dispatch(locateAsked(payload.query));
+        return;
+      case 'jump': {
+        const route = jumpRoute(payload.target);
+        void navigate(route);
+        store.dispatch(filterApplied({ path: route, chips: payload.target.chips ?? [] }));
+        store.dispatch(rowFocused(payload.focusId ?? null));
+        return;
+      }
+    }
+  });
+
+  return null;
+}

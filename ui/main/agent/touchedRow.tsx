@@ -1,0 +1,54 @@
+// The wrapper of a list row: marks what an agent touched ("AI <verb>") and
+// what the staged proposal created, and flashes and scrolls to the row the
+// agent asked to focus. Clicking anywhere in it puts the mark away.
+
+import { useEffect, useRef, type ReactNode } from 'react';
+import { useDispatch, useSelector } from 'react-redux';
+import { touchSeen } from '../agentTrace';
+import type { PageDispatch, PageState } from '../pageStore';
+import { selectFocused, selectFocusSeq, selectStagedIds, selectTouched } from './agentSelectors';
+import { FocusFlash } from './focusFlash';
+import './agent.css';
+
+function motionReduced(): boolean {
+  if (document.documentElement.getAttribute('data-reduced-motion') === 'true') return true;
+  return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
+}
+
+export function TouchedRow(props: { id: string; children: ReactNode }) {
+  const dispatch = useDispatch<PageDispatch>();
+  const mark = useSelector((s: PageState) => selectTouched(s, props.id));
+  const staged = useSelector((s: PageState) => selectStagedIds(s).has(props.id));
+  const focused = useSelector((s: PageState) => selectFocused(s) === props.id);
+  const focusSeq = useSelector(selectFocusSeq);
+  const row = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!focused) return;
+    row.current?.scrollIntoView?.({ block: 'center', behavior: motionReduced() ? 'auto' : 'smooth' });
+  }, [focused, focusSeq]);
+
+  if (!mark && !staged && !focused) return <div className="touched-row">{props.children}</div>;
+
+  const classes = ['touched-row', mark ? 'touched-row-marked' : '', staged ? 'touched-row-proposed' : '', focused ? 'touched-row-focused' : '']
+    .filter(Boolean)
+    .join(' ');
+  return (
+    <div
+      ref={row}
+      className={classes}
+      data-proposed={staged ? 'true' : undefined}
+      onClick={() => {
+        if (mark) dispatch(touchSeen(props.id));
+      }}
+    >
+      {mark ? (
+        <span className="touched-badge" title={`${mark.verb} · 点一下就不提了`}>
+          AI {mark.verb}
+        </span>
+      ) : null}
+      {props.children}
+      {focused ? <FocusFlash seq={focusSeq} /> : null}
+    </div>
+  );
+}
