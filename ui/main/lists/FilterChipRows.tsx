@@ -1,7 +1,17 @@
 // The people and tag rows under the toolbar: one chip each, pressed while
-// the list shows only records naming it.
+// the list shows only records naming it, and a "+" that opens the picker
+// sheet to choose one or make a new one.
 
+import { useState, type MouseEvent } from 'react';
+import { useDispatch } from 'react-redux';
 import type { Person, Tag } from '../../shared/bindings';
+import { initials } from '../cards/labels';
+import { PickerSheet } from '../cards/PickerSheet';
+import { toggledIds } from '../cards/RecordPicker';
+import { nowStamp } from '../dates';
+import { loadPeople, loadTags, type PageDispatch } from '../pageStore';
+import { createPerson, createTag } from '../recordCommands';
+import type { MenuPoint } from '../widgets/PopupMenu';
 import type { ListFilter } from './listView';
 
 interface FilterChipRowsProps {
@@ -11,19 +21,42 @@ interface FilterChipRowsProps {
   tags: readonly Tag[];
 }
 
-const toggled = (ids: readonly string[], id: string) => (ids.includes(id) ? ids.filter((x) => x !== id) : [...ids, id]);
+type Which = 'people' | 'tags';
 
-/** One or two letters for a person's round chip. */
-function initialsOf(name: string): string {
-  const words = name.trim().split(/\s+/).filter(Boolean);
-  const first = words[0];
-  const last = words[words.length - 1];
-  if (!first || !last) return '?';
-  if (words.length === 1) return [...first][0]!.toUpperCase();
-  return ([...first][0]! + [...last][0]!).toUpperCase();
-}
+const sheets = {
+  people: { placeholder: '找人或新建', field: 'peopleIds' },
+  tags: { placeholder: '找标签或新建', field: 'tagIds' },
+} as const;
 
 export function FilterChipRows({ filter, onFilter, people, tags }: FilterChipRowsProps) {
+  const dispatch = useDispatch<PageDispatch>();
+  const [sheet, setSheet] = useState<{ which: Which; point: MenuPoint } | null>(null);
+  const toggle = (which: Which, id: string) => {
+    const field = sheets[which].field;
+    onFilter({ ...filter, [field]: toggledIds(filter[field], id) });
+  };
+
+  const openSheet = (which: Which) => (event: MouseEvent<HTMLButtonElement>) => {
+    const rect = event.currentTarget.getBoundingClientRect();
+    void dispatch(which === 'people' ? loadPeople() : loadTags());
+    setSheet({ which, point: { x: rect.left, y: rect.bottom + 4 } });
+  };
+
+  // A new person or tag is made and listed, but the list is not filtered by it.
+  const create = async (which: Which, name: string) => {
+    try {
+      if (which === 'people') {
+        await createPerson(name, nowStamp());
+        await dispatch(loadPeople());
+      } else {
+        await createTag(name, nowStamp());
+        await dispatch(loadTags());
+      }
+    } finally {
+      setSheet(null);
+    }
+  };
+
   return (
     <div className="filter-rows">
       <div className="filter-row">
@@ -36,11 +69,14 @@ export function FilterChipRows({ filter, onFilter, people, tags }: FilterChipRow
             title={person.name}
             aria-label={`只看 ${person.name} 的`}
             aria-pressed={filter.peopleIds.includes(person.id)}
-            onClick={() => onFilter({ ...filter, peopleIds: toggled(filter.peopleIds, person.id) })}
+            onClick={() => toggle('people', person.id)}
           >
-            {initialsOf(person.name)}
+            {initials(person.name)}
           </button>
         ))}
+        <button type="button" className="filter-add" aria-label="新建人员" onClick={openSheet('people')}>
+          +
+        </button>
       </div>
       <div className="filter-row">
         <span className="filter-row-label">标签</span>
@@ -50,12 +86,27 @@ export function FilterChipRows({ filter, onFilter, people, tags }: FilterChipRow
             type="button"
             className={`tag-chip tag-${tag.color}`}
             aria-pressed={filter.tagIds.includes(tag.id)}
-            onClick={() => onFilter({ ...filter, tagIds: toggled(filter.tagIds, tag.id) })}
+            onClick={() => toggle('tags', tag.id)}
           >
             {tag.name}
           </button>
         ))}
+        <button type="button" className="filter-add" aria-label="新建标签" onClick={openSheet('tags')}>
+          +
+        </button>
       </div>
+      {sheet && (
+        <PickerSheet
+          placeholder={sheets[sheet.which].placeholder}
+          point={sheet.point}
+          options={(sheet.which === 'people' ? people : tags).map(({ id, name }) => ({ id, label: name }))}
+          chosen={filter[sheets[sheet.which].field]}
+          onPick={(id) => toggle(sheet.which, id)}
+          // A failure leaves the sheet closed and the lists as they were.
+          onCreate={(name) => void create(sheet.which, name).catch(() => {})}
+          onClose={() => setSheet(null)}
+        />
+      )}
     </div>
   );
 }

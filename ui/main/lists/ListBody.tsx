@@ -4,18 +4,22 @@
 
 import { useMemo, useState, type ReactNode } from 'react';
 import { useSelector } from 'react-redux';
+import { applyAiView } from '../agent';
 import type { PageState } from '../pageStore';
 import type { RecordEntry, TaskRecord } from '../records';
-import { useApplyAiView } from './agentPieces';
 import { CompletedSection } from './CompletedSection';
 import { FilterChipRows } from './FilterChipRows';
 import { mentionableEntries } from './listEntries';
+import { memoLast } from './memoLast';
 import { useGroupNames, useRecordSlices } from './listHooks';
 import { ListToolbar } from './ListToolbar';
 import { emptyFilter, groupEntries, listFilter, sortEntries, type ListFilter, type ListGroup, type ListView } from './listView';
 import { RecordList } from './RecordList';
 
 export const noMatchText = '没有符合当前筛选的记录。';
+
+// Every list page offers the same records for mentions: sorted once per change of the lists, not once per page.
+const sharedMentionable = memoLast(mentionableEntries);
 
 interface ListBodyProps {
   entries: readonly RecordEntry[];
@@ -41,13 +45,13 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
   const tags = useSelector((s: PageState) => s.tag.items);
   const names = useGroupNames();
   const { tasks, notes, events } = useRecordSlices();
-  const ai = useApplyAiView({ filter, setFilter, view, setView, emptyFilter, defaultView: pageView, people, tags });
+  const ai = applyAiView({ filter, setFilter, view, setView, emptyFilter, defaultView: pageView, people, tags });
 
   // Each step is derived again only when what it reads changes.
   const filtered = useMemo(() => listFilter(entries, filter), [entries, filter]);
   const sorted = useMemo(() => sortEntries(filtered, view.sort), [filtered, view.sort]);
   const groups = useMemo(() => groupEntries(sorted, view.group, names), [sorted, view.group, names]);
-  const mentionable = useMemo(() => mentionableEntries(tasks, notes, events), [tasks, notes, events]);
+  const mentionable = sharedMentionable(tasks, notes, events);
 
   const aiViewBar = ai.active && (
     <div className="ai-view-bar">

@@ -17,22 +17,61 @@ import {
 import { arrayMove, SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical } from 'lucide-react';
-import type { ReactNode } from 'react';
-import { useStore } from 'react-redux';
-import { loadSlices, reloadsAfter, type PageStore } from '../pageStore';
+import { useCallback, type ReactNode } from 'react';
+import { useSelector, useStore } from 'react-redux';
+import { TouchedRow } from '../agent';
+import { recordCarry } from '../carry/recordCarry';
+import type { PageState, PageStore } from '../pageStore';
+import { loadSlices, reloadsAfter } from '../pageStore';
 import { reorderTasks } from '../recordCommands';
 import { recordOf, type RecordEntry } from '../records';
-import { TouchedRow } from './agentPieces';
-import { EntryRow, type RowOptions } from './EntryRow';
+import { RecordRow, type RecordRowProps } from '../rows/RecordRow';
+import { projectTitle } from '../sidebar/containerNames';
+import { findMentionTargets } from './findMentionTargets';
 import { defaultView, type ListGroupOf, type ListView } from './listView';
+import { useRowBudget, withinBudget } from './useRowBudget';
 
-export interface RecordListProps extends RowOptions {
+export interface RecordListProps {
   groups: readonly ListGroupOf[];
   /** Given on pages whose view the person chooses; the default view allows ordering by hand. */
   view?: ListView;
+  /** The records a body editor may mention; without them no mentions are offered. */
+  mentionable?: readonly RecordEntry[];
+  /** The page's project, whose records come first among mentions. */
+  projectId?: string | null;
+  /** Every project's name; without them the cards show no project badge. */
+  projectNames?: ReadonlyMap<string, string>;
+  openCards?: boolean;
+  withoutTimeline?: boolean;
+}
+
+/** What every row of one list shares. */
+interface RowOptions {
+  projectNames?: ReadonlyMap<string, string>;
+  mentionSearch?: RecordRowProps['mentionSearch'];
+  openCards?: boolean;
+  withoutTimeline?: boolean;
 }
 
 const rowKey = (entry: RecordEntry) => `${entry.kind}:${recordOf(entry).id}`;
+
+// The row's box starts the record carry; the grip passes its press through.
+const carryOf = (entry: RecordEntry) => recordCarry({ kind: entry.kind, id: recordOf(entry).id }, recordOf(entry).title);
+
+function Row({ entry, row }: { entry: RecordEntry; row: RowOptions }) {
+  const { projectId } = recordOf(entry);
+  const name = projectId !== null ? row.projectNames?.get(projectId) : undefined;
+  const projectName = name === undefined ? null : projectTitle(name);
+  return (
+    <RecordRow
+      entry={entry}
+      projectName={projectName}
+      mentionSearch={row.mentionSearch}
+      openCard={row.openCards}
+      withoutTimeline={row.withoutTimeline}
+    />
+  );
+}
 
 /** Writes a group's identifiers in their new order and reads the records back. */
 export async function reorderGroup(store: PageStore, ids: readonly string[]): Promise<void> {
@@ -40,11 +79,29 @@ export async function reorderGroup(store: PageStore, ids: readonly string[]): Pr
   await loadSlices(reloadsAfter.records, store);
 }
 
-export function RecordList({ groups, view, ...row }: RecordListProps) {
+function useMentionSearch(
+  mentionable: readonly RecordEntry[] | undefined,
+  projectId: string | null,
+  projectNames: ReadonlyMap<string, string> | undefined,
+): RecordRowProps['mentionSearch'] {
+  const people = useSelector((s: PageState) => s.person.items);
+  const search = useCallback(
+    (query: string) =>
+      findMentionTargets({ items: mentionable ?? [], people, projectId, projectNames: projectNames ?? new Map(), query }),
+    [mentionable, people, projectId, projectNames],
+  );
+  return mentionable ? search : undefined;
+}
+
+export function RecordList({ groups, view, mentionable, projectId = null, projectNames, openCards, withoutTimeline }: RecordListProps) {
   const sortable = view !== undefined && view.sort === defaultView.sort && view.group === defaultView.group;
+  const mentionSearch = useMentionSearch(mentionable, projectId, projectNames);
+  const row: RowOptions = { projectNames, mentionSearch, openCards, withoutTimeline };
+  const budget = useRowBudget(groups.reduce((n, g) => n + g.items.length, 0));
+  const shown = withinBudget(groups, budget);
   return (
     <div className="record-list">
-      {groups.map((group) => (
+      {groups.map((group, i) => (
         <section key={group.key} className="record-group">
           {group.label !== null && (
             <h3 className="record-group-heading">
@@ -52,7 +109,11 @@ export function RecordList({ groups, view, ...row }: RecordListProps) {
               <span className="record-group-count">{group.items.length}</span>
             </h3>
           )}
-          {sortable ? <SortableRows entries={group.items} row={row} /> : <PlainRows entries={group.items} row={row} />}
+          {sortable ? (
+            <SortableRows entries={group.items} shown={shown[i]!.items.length} row={row} />
+          ) : (
+            <PlainRows entries={shown[i]!.items} row={row} />
+          )}
         </section>
       ))}
     </div>
@@ -63,9 +124,9 @@ function PlainRows({ entries, row }: { entries: readonly RecordEntry[]; row: Row
   return (
     <ul className="record-rows">
       {entries.map((entry) => (
-        <li key={rowKey(entry)} className="record-row-box">
+        <li key={rowKey(entry)} className="record-row-box" data-drag-home="" onPointerDown={carryOf(entry)}>
           <TouchedRow id={recordOf(entry).id}>
-            <EntryRow entry={entry} {...row} />
+            <Row entry={entry} row={row} />
           </TouchedRow>
         </li>
       ))}
@@ -95,13 +156,15 @@ const verticalInColumn: Modifier = ({ transform, activatorEvent, active }) => {
   return { ...transform, x: 0 };
 };
 
-function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: RowOptions }) {
+/** `shown` of the group's rows are rendered; a drop writes the order of all of them. */
+function SortableRows({ entries, shown, row }: { entries: readonly RecordEntry[]; shown: number; row: RowOptions }) {
   const store = useStore() as PageStore;
   const sensors = useSensors(
     useSensor(PointerSensor, { activationConstraint: { distance: 4 } }),
     useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
   );
   const keys = entries.map(rowKey);
+  const visible = entries.slice(0, shown);
 
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     if (!over || over.id === active.id) return;
@@ -115,9 +178,9 @@ function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: 
 
   return (
     <DndContext sensors={sensors} collisionDetection={columnCollision} modifiers={[verticalInColumn]} onDragEnd={onDragEnd}>
-      <SortableContext items={keys} strategy={verticalListSortingStrategy}>
+      <SortableContext items={keys.slice(0, shown)} strategy={verticalListSortingStrategy}>
         <ul className="record-rows">
-          {entries.map((entry) => (
+          {visible.map((entry) => (
             <SortableRow key={rowKey(entry)} id={rowKey(entry)} entry={entry} row={row} />
           ))}
         </ul>
@@ -134,6 +197,7 @@ function SortableRow({ id, entry, row }: { id: string; entry: RecordEntry; row: 
       className={isDragging ? 'record-row-box sortable carried' : 'record-row-box sortable'}
       style={{ transform: CSS.Transform.toString(transform), transition }}
       data-drag-home=""
+      onPointerDown={carryOf(entry)}
     >
       <button
         ref={setActivatorNodeRef}
@@ -147,7 +211,7 @@ function SortableRow({ id, entry, row }: { id: string; entry: RecordEntry; row: 
         <GripVertical size={14} aria-hidden="true" />
       </button>
       <TouchedRow id={recordOf(entry).id}>
-        <EntryRow entry={entry} {...row} />
+        <Row entry={entry} row={row} />
       </TouchedRow>
     </li>
   );

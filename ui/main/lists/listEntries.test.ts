@@ -9,6 +9,7 @@ import {
   openListEntries,
   projectEntries,
 } from './listEntries';
+import { memoLast } from './memoLast';
 
 type Over = Parameters<typeof item>[0];
 const task = (id: string, over: Over = {}) => itemToTask(item({ id, ...over }));
@@ -98,5 +99,15 @@ describe('inActivePlace and doneTasksOf', () => {
       task('elsewhere', { status: 'done', ord: 0, projectId: 'p' }),
     ];
     expect(doneTasksOf(tasks, null).map((t) => t.id)).toEqual(['early', 'late']);
+  });
+});
+
+describe('memoLast', () => {
+  it('answers again only when an argument is a different list or key', () => {
+    let runs = 0;
+    const count = memoLast((list: readonly number[], key: string) => (runs++, `${key}${list.length}`));
+    const a = [1, 2];
+    expect([count(a, 'x'), count(a, 'x'), count([1, 2], 'x'), count(a, 'y')]).toEqual(['x2', 'x2', 'x2', 'y2']);
+    expect(runs).toBe(3);
   });
 });

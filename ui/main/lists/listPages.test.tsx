@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { item } from '../../tests/fakeCore';
 import { fakeSidebarCore, folder, project } from '../../tests/fakeSidebarCore';
 import { renderPage, settle } from '../../tests/renderPage';
+import { aiViewApplied } from '../agentTrace';
 
 let page: Awaited<ReturnType<typeof renderPage>> | null = null;
 beforeEach(() => {
@@ -16,7 +17,7 @@ afterEach(async () => {
   vi.useRealTimers();
 });
 
-const titles = () => [...page!.container.querySelectorAll('.record-list .entry-title')].map((t) => t.textContent);
+const titles = () => [...page!.container.querySelectorAll('.record-list .card-title')].map((t) => t.textContent);
 const emptyText = () => page!.container.querySelector('.list-empty')?.textContent ?? null;
 const button = (name: string) => page!.byLabel(name)[0] ?? page!.byText(name, 'button')[0];
 
@@ -80,6 +81,43 @@ describe('the Inbox', () => {
     expect(titles()).toEqual(['未办']);
     await page.click(header);
     expect(titles()).toEqual(['未办', '已办']);
+    // The open list is ordered by hand, the done tasks are not.
+    expect(page.byLabel('拖动排序')).toHaveLength(1);
+  });
+});
+
+describe('an AI view on a project page', () => {
+  it('stands in for the filter and view until cleared', async () => {
+    fakeSidebarCore(
+      [],
+      [project({ id: 'prj_1' })],
+      [item({ id: 'itm_t', title: '任务一', projectId: 'prj_1' }), item({ id: 'itm_n', kind: 'note', title: '笔记一', projectId: 'prj_1' })],
+    );
+    page = await renderPage('/project/prj_1');
+    const pressed = () => page!.byText('笔记', 'button').map((b) => b.getAttribute('aria-pressed'));
+    expect(page.container.querySelector('.ai-view-bar')).toBeNull();
+    await act(async () => {
+      page!.store.dispatch(aiViewApplied({ path: '/project/prj_1', intent: { kinds: ['note'], group: 'kind' } }));
+    });
+    await settle();
+    expect(page.container.querySelector('.ai-view-bar')?.textContent).toBe('✦ AI 筛选清除筛选');
+    expect(pressed()).toEqual(['true']);
+    expect(titles()).toEqual(['笔记一']);
+    expect(page.byText('分组：按类型', 'button')).toHaveLength(1);
+    await page.click(page.byText('清除筛选', 'button')[0]);
+    expect(page.container.querySelector('.ai-view-bar')).toBeNull();
+    expect(pressed()).toEqual(['false']);
+    expect(titles()).toEqual(['任务一', '笔记一']);
+  });
+});
+
+describe('a long list', () => {
+  it('shows its first rows at once and the rest right after', async () => {
+    fakeSidebarCore([], [], Array.from({ length: 55 }, (_, i) => item({ id: `itm_${i}`, title: `第${i}条`, ord: i })));
+    page = await renderPage('/inbox');
+    await settle();
+    expect(titles()).toHaveLength(55);
+    expect(titles()[54]).toBe('第54条');
   });
 });
 
@@ -104,7 +142,7 @@ describe('a folder list', () => {
     expect(page.byText('分组：按项目', 'button')).toHaveLength(1);
     // The first active project by order is the first target.
     expect(page.byLabel('在「甲」里新建')).toHaveLength(1);
-    await page.click(page.byText('甲', 'button')[0]);
+    await page.click(page.container.querySelector('.compose-target button')!);
     const menu = page.byLabel('新建到哪个项目')[0]!;
     expect([...menu.querySelectorAll('button')].map((b) => [b.textContent, b.disabled])).toEqual([
       ['✓ 甲', true],
@@ -114,6 +152,26 @@ describe('a folder list', () => {
     await page.click(button('在「乙」里新建'));
     await type(page.byLabel('新建到 乙')[0] as HTMLInputElement, '乙的新事', 'Enter');
     expect(core.argsOf('create_item').map((a) => (a.item as { projectId: string }).projectId)).toEqual(['p2']);
+  });
+
+  it('with projects but no records says so', async () => {
+    fakeSidebarCore([folder({ id: 'fld_a' })], [project({ id: 'p1', folderId: 'fld_a' })]);
+    page = await renderPage('/folder/fld_a');
+    expect(emptyText()).toBe('这个文件夹下的项目还什么都没有。');
+  });
+
+  it("has a timeline of its active projects' records", async () => {
+    fakeSidebarCore(
+      [folder({ id: 'fld_a' })],
+      [project({ id: 'p1', folderId: 'fld_a' }), project({ id: 'p2', folderId: 'fld_a', status: 'archived' })],
+      [
+        item({ id: 'itm_a', kind: 'note', title: '活项目的笔记', projectId: 'p1', at: '2026-07-31' }),
+        item({ id: 'itm_b', kind: 'note', title: '归档项目的笔记', projectId: 'p2', at: '2026-07-31' }),
+      ],
+    );
+    page = await renderPage('/folder/fld_a/timeline');
+    const rows = [...page.container.querySelectorAll('.timeline-entry')].map((e) => e.textContent);
+    expect(rows).toEqual(['Jul 31活项目的笔记笔记']);
   });
 
   it('without active projects offers to make one instead of a list', async () => {
@@ -165,6 +223,8 @@ describe('the Today page', () => {
     page = await renderPage('/today');
     expect(titles()).toEqual(['活的']);
     expect(page.byLabel('Current time 9:30 AM')).toHaveLength(1);
+    // Today's rows are not ordered by hand.
+    expect(page.byLabel('拖动排序')).toEqual([]);
   });
 });
 

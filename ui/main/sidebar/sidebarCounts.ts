@@ -4,12 +4,20 @@ import type { Project } from '../../shared/bindings';
 import { nowStamp, todayKey } from '../dates';
 import { inActivePlace, isLive as live, isUpcomingEvent } from '../lists/listEntries';
 import { activeProjectIds, type EventRecord, type TaskRecord } from '../records';
+import { memoLast } from '../lists/memoLast';
 import { buildTodayList } from '../today/buildTodayList';
 
 /** Open tasks without a project that are not in the bin. */
 export function inboxCount(tasks: readonly TaskRecord[]): number {
   return tasks.filter((t) => live(t) && t.status === 'open' && t.projectId === null).length;
 }
+
+const countToday = memoLast(
+  (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): number => {
+    const active = activeProjectIds(projects);
+    return buildTodayList(inActivePlace(tasks, active), inActivePlace(events, active), today).length;
+  },
+);
 
 /** How many entries Today shows for `today`. */
 export function todayCount(
@@ -18,8 +26,7 @@ export function todayCount(
   projects: readonly Project[],
   today: string = todayKey(),
 ): number {
-  const active = activeProjectIds(projects);
-  return buildTodayList(inActivePlace(tasks, active), inActivePlace(events, active), today).length;
+  return countToday(tasks, events, projects, today);
 }
 
 /** Per project: open tasks and scheduled events that have not ended, outside the bin. */
@@ -27,6 +34,14 @@ export function openCountsByProject(
   tasks: readonly TaskRecord[],
   events: readonly EventRecord[],
   now: string = nowStamp(),
+): ReadonlyMap<string, number> {
+  return countOpen(tasks, events, now);
+}
+
+const countOpen = memoLast(function countOpenByProject(
+  tasks: readonly TaskRecord[],
+  events: readonly EventRecord[],
+  now: string,
 ): Map<string, number> {
   const counts = new Map<string, number>();
   const add = (projectId: string | null) => {
@@ -35,4 +50,4 @@ export function openCountsByProject(
   for (const t of tasks) if (live(t) && t.status === 'open') add(t.projectId);
   for (const e of events) if (live(e) && isUpcomingEvent(e, now)) add(e.projectId);
   return counts;
-}
+});

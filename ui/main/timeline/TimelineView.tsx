@@ -3,10 +3,13 @@
 
 import { CalendarDays, CheckSquare, StickyNote } from 'lucide-react';
 import { useMemo, useState } from 'react';
+import { useStore } from 'react-redux';
 import type { Change } from '../../shared/bindings';
 import type { RecordEntry } from '../records';
-import { buildTimeline, shortDateLabel, type TimelineEntry } from './buildTimeline';
-import { useFollowRecord } from './useFollowRecord';
+import { shortDateLabel } from '../cards/labels';
+import { objectLinkHref, useFollowObjectLink } from '../editor/objectLinks';
+import type { PageStore } from '../pageStore';
+import { buildTimeline, type TimelineEntry } from './buildTimeline';
 
 type Scope = 'progress' | 'all';
 
@@ -20,7 +23,8 @@ interface TimelineViewProps {
 
 export function TimelineView({ entries, changes, now }: TimelineViewProps) {
   const [scope, setScope] = useState<Scope>('progress');
-  const follow = useFollowRecord();
+  const followLink = useFollowObjectLink(useStore() as PageStore);
+  const follow = (entry: TimelineEntry) => followLink(objectLinkHref(entry.ref));
   const all = useMemo(() => buildTimeline(entries, changes, now), [entries, changes, now]);
   const shown = useMemo(() => (scope === 'progress' ? all.filter((e) => e.progress) : all), [all, scope]);
 

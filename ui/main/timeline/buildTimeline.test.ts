@@ -3,7 +3,7 @@ import type { Change } from '../../shared/bindings';
 import { item } from '../../tests/fakeCore';
 import { eventEntry, noteEntry, taskEntry } from '../lists/listEntries';
 import { itemToEvent, itemToNote, itemToTask } from '../records';
-import { buildTimeline, changeVerb, shortDateLabel } from './buildTimeline';
+import { buildTimeline, changeVerb } from './buildTimeline';
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['Date'] });
@@ -48,19 +48,6 @@ describe('changeVerb', () => {
   ];
   it.each(cases)('%s', (_name, row, kind, expected) => {
     expect(changeVerb(change(row), kind)).toBe(expected);
-  });
-});
-
-describe('shortDateLabel', () => {
-  it.each([
-    ['2026-08-01', 'Aug 1'],
-    ['2026-12-31T23:59', 'Dec 31'],
-    ['2025-02-03T08:00:15', 'Feb 3, 2025'],
-    ['2026-02-30', null],
-    ['', null],
-    ['2026-08-01 09:00', null],
-  ])('%s', (text, expected) => {
-    expect(shortDateLabel(text)).toBe(expected);
   });
 });
 

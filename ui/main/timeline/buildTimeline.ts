@@ -2,7 +2,7 @@
 // place, and the history rows of its records, newest first.
 
 import type { Change } from '../../shared/bindings';
-import { monthNames, nowDate } from '../dates';
+import { shortDateLabel } from '../cards/labels';
 import { recordOf, refOf, type RecordEntry, type RecordKind, type RecordRef } from '../records';
 
 export interface TimelineEntry {
@@ -34,24 +34,6 @@ export const fieldLabels: Record<string, string> = {
 };
 
 const progressFields = new Set(['created', 'status', 'at', 'duration', 'deleted', 'restored']);
-
-const stampShape = /^(\d{4})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2}))?)?$/;
-
-/** "Aug 1", with ", 2025" when the year is not this one; null for an empty or unreadable value. */
-export function shortDateLabel(text: string | null): string | null {
-  if (!text) return null;
-  const match = stampShape.exec(text);
-  if (!match) return null;
-  const year = Number(match[1]);
-  const month = Number(match[2]);
-  const day = Number(match[3]);
-  const check = new Date(2000, 0, 1);
-  check.setFullYear(year, month - 1, day);
-  if (check.getMonth() !== month - 1 || check.getDate() !== day) return null;
-  if (match[4] !== undefined && (Number(match[4]) > 23 || Number(match[5]) > 59)) return null;
-  const label = `${monthNames[month - 1]!.slice(0, 3)} ${day}`;
-  return year === nowDate().getFullYear() ? label : `${label}, ${year}`;
-}
 
 /** The action text of one history row of a record of the given kind. */
 export function changeVerb(change: Pick<Change, 'field' | 'from' | 'to'>, kind: RecordKind): string {

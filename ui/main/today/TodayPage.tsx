@@ -3,14 +3,16 @@
 
 import { useMemo, useState } from 'react';
 import { useSelector } from 'react-redux';
+import { timeLabel } from '../cards/labels';
 import { datePart, minutesOfDay, nowStamp } from '../dates';
 import { eventEntry, inActivePlace, isLive, taskEntry } from '../lists/listEntries';
 import { usePageLoads, useGroupNames } from '../lists/listHooks';
 import { RecordList } from '../lists/RecordList';
+import { useRowBudget, withinBudget } from '../lists/useRowBudget';
 import type { PageState } from '../pageStore';
 import { activeProjectIds } from '../records';
 import { buildTodayList } from './buildTodayList';
-import { clock12Label, groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
+import { groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
 import '../lists/lists.css';
 
 function NowMarker({ label }: { label: string }) {
@@ -45,17 +47,20 @@ export function TodayPage() {
     [placedTasks, placedEvents],
   );
   const marker = nowMarkerIndex(groups);
-  const nowLabel = clock12Label(minutesOfDay(now));
+  // The rows of every group together share one first frame.
+  const budget = useRowBudget(groups.reduce((n, g) => n + g.rows.length, 0));
+  const shownRows = withinBudget(groups.map((g) => ({ ...g, items: g.rows })), budget);
+  const nowLabel = timeLabel(now) ?? '';
 
   let note: string | null = null;
   if (taskError !== null) note = taskError;
   else if (groups.length === 0) note = taskStatus === 'ready' ? '今天没有欠着的事。' : taskStatus === 'failed' ? null : '正在读取…';
 
-  const groupView = (group: TodayTimeGroup) => (
+  const groupView = (group: TodayTimeGroup, rows: readonly TodayTimeGroup['rows'][number][]) => (
     <section key={group.time} className={group.past ? 'today-group past' : 'today-group'}>
       <span className={group.past ? 'time-pill past' : 'time-pill'}>{group.time}</span>
       <RecordList
-        groups={[{ key: group.time, label: null, items: group.rows.map((r) => r.entry) }]}
+        groups={[{ key: group.time, label: null, items: rows.map((r) => r.entry) }]}
         mentionable={mentionable}
         projectNames={names.projects}
       />
@@ -70,7 +75,7 @@ export function TodayPage() {
         {groups.map((group, i) => (
           <div key={group.time} className="today-slot">
             {marker === i && <NowMarker label={nowLabel} />}
-            {groupView(group)}
+            {groupView(group, shownRows[i]!.items)}
           </div>
         ))}
         {marker === groups.length && groups.length > 0 && <NowMarker label={nowLabel} />}

@@ -1,7 +1,7 @@
 // Today's entries in groups by their time of day, and where "now" falls
 // between them.
 
-import { minutesOfDay } from '../dates';
+import { timeLabel } from '../cards/labels';
 import type { TodayEntry } from './buildTodayList';
 
 export const unscheduledLabel = 'Unscheduled';
@@ -11,13 +11,6 @@ export interface TodayTimeGroup {
   time: string;
   past: boolean;
   rows: TodayEntry[];
-}
-
-/** A minute of the day in American English: hour without leading zero, two-digit minutes, AM or PM. */
-export function clock12Label(minutes: number): string {
-  const hours = Math.floor(minutes / 60);
-  const hour12 = hours % 12 === 0 ? 12 : hours % 12;
-  return `${hour12}:${String(minutes % 60).padStart(2, '0')} ${hours < 12 ? 'AM' : 'PM'}`;
 }
 
 /** The minute of the day a group label stands for; null for "Unscheduled". */
@@ -30,7 +23,7 @@ function labelMinutes(label: string): number | null {
 export function groupTodayByTime(entries: readonly TodayEntry[], nowMinutes: number): TodayTimeGroup[] {
   const groups = new Map<string, TodayEntry[]>();
   for (const entry of entries) {
-    const label = entry.at !== null && entry.at.includes('T') ? clock12Label(minutesOfDay(entry.at)) : unscheduledLabel;
+    const label = timeLabel(entry.at) ?? unscheduledLabel;
     let rows = groups.get(label);
     if (!rows) groups.set(label, (rows = []));
     rows.push(entry);

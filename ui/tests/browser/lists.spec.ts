@@ -88,7 +88,7 @@ async function todayGroups(page: Page): Promise<[string, string[]][]> {
   return page.locator('.today-line .today-group').evaluateAll((groups) =>
     groups.map((g) => [
       g.querySelector('.time-pill')?.textContent ?? '',
-      [...g.querySelectorAll('.record-row-box')].map((row) => row.querySelector('.entry-title')?.textContent ?? ''),
+      [...g.querySelectorAll('.record-row-box')].map((row) => row.querySelector('.card-title')?.textContent ?? ''),
     ]),
   );
 }
@@ -172,7 +172,7 @@ describe('the list pages against the core', () => {
     const groups = await page.locator('.record-group').evaluateAll((sections) =>
       sections.map((s) => [
         s.querySelector('.record-group-heading')?.textContent ?? '',
-        [...s.querySelectorAll('.entry-title')].map((t) => t.textContent),
+        [...s.querySelectorAll('.card-title')].map((t) => t.textContent),
       ]),
     );
     expect(groups).toEqual([
@@ -188,7 +188,7 @@ describe('the list pages against the core', () => {
 
   it('ordering by keyboard writes the new order', async () => {
     const page = await open(`/project/${projectId}`);
-    const titles = () => page.locator('.record-group .entry-title').allTextContents();
+    const titles = () => page.locator('.record-group .card-title').allTextContents();
     await expect.poll(titles).toEqual(['写发布说明', '发布清单', '通知客户', '冻结代码', '发布会']);
     const grip = page.getByRole('button', { name: '拖动排序' }).first();
     await grip.focus();
@@ -232,6 +232,50 @@ describe('the list pages against the core', () => {
       ['Jul 25', '写发布说明', '新建'],
     ]);
     await page.screenshot({ path: `${shots}timeline.png`, fullPage: true });
+    await page.close();
+  });
+
+  it('the grip carries a record out of its list onto the Inbox without reordering the list', async () => {
+    const page = await open(`/project/${projectId}`);
+    const titles = () => page.locator('.record-group .card-title').allTextContents();
+    await expect.poll(titles).toEqual(['发布清单', '通知客户', '写发布说明', '冻结代码', '发布会']);
+    const row = page.locator('.record-row-box', { hasText: '冻结代码' });
+    await row.hover();
+    const grip = await row.getByRole('button', { name: '拖动排序' }).boundingBox();
+    const inbox = await page.getByRole('navigation', { name: 'Main navigation' }).getByRole('link', { name: /^Inbox/ }).boundingBox();
+    if (!grip || !inbox) throw new Error('nothing to drag');
+    await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2);
+    await page.mouse.down();
+    // Up across the rows first, still inside the list's column, then out to the sidebar.
+    await page.mouse.move(grip.x + 20, grip.y - 60, { steps: 6 });
+    await page.mouse.move(inbox.x + inbox.width / 2, inbox.y + inbox.height / 2, { steps: 12 });
+    await page.mouse.up();
+    await expect.poll(titles).toEqual(['发布清单', '通知客户', '写发布说明', '发布会']);
+    const stored = await call<{ title: string }[]>('list_items', { projectId });
+    expect(stored.map((i) => i.title)).toEqual(['发布清单', '通知客户', '写发布说明', '发布会']);
+    // No order was written: the row kept the place the keyboard gave it.
+    const inboxItems = await call<{ title: string; ord: number }[]>('list_items', { projectId: null });
+    expect(inboxItems.find((i) => i.title === '冻结代码')?.ord).toBe(3);
+    await page.close();
+  });
+
+  it('the pointer orders rows within the list: the drop row is the one nearest the dragged row', async () => {
+    const page = await open(`/project/${projectId}`);
+    const titles = () => page.locator('.record-group .card-title').allTextContents();
+    await expect.poll(titles).toEqual(['发布清单', '通知客户', '写发布说明', '发布会']);
+    const first = page.locator('.record-row-box', { hasText: '发布清单' });
+    const third = await page.locator('.record-row-box', { hasText: '写发布说明' }).boundingBox();
+    await first.hover();
+    const grip = await first.getByRole('button', { name: '拖动排序' }).boundingBox();
+    if (!grip || !third) throw new Error('nothing to drag');
+    const x = grip.x + grip.width / 2;
+    await page.mouse.move(x, grip.y + grip.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(x, third.y + third.height / 2 + 2, { steps: 10 });
+    await page.mouse.up();
+    await expect.poll(titles).toEqual(['通知客户', '写发布说明', '发布清单', '发布会']);
+    const stored = await call<{ title: string }[]>('list_items', { projectId });
+    expect(stored.map((i) => i.title)).toEqual(['通知客户', '写发布说明', '发布清单', '发布会']);
     await page.close();
   });
 });
