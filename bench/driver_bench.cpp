@@ -312,7 +312,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      times_[run.benchmark_name().substr(0, run.benchmark_name().find("/real_time"))] = run.GetAdjustedRealTime();
+      // "BM_X/10000/iterations:2000/real_time" stands as "BM_X/10000".
+      std::string name = run.benchmark_name();
+      for (const char* part : {"/iterations:", "/real_time"}) name = name.substr(0, name.find(part));
+      times_[name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
