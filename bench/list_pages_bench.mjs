@@ -225,8 +225,9 @@ try {
       for (const [key, ms] of top) console.log(`   ${ms.toFixed(1).padStart(7)} ms  ${key}`);
     }
   }
-  const rows = await page.evaluate(() => document.querySelectorAll('.record-row-box').length);
-  console.log(`Today shows ${rows} rows`);
+  const todayRows = await call(base, 'list_today', { today: dayKey(new Date()) });
+  const inboxRows = await call(base, 'list_items', { projectId: null });
+  console.log(`Today holds ${todayRows.length} records, the Inbox ${inboxRows.length}, a project 100`);
   const baseline = median(times.get('baseline: archive'));
   let failed = false;
   for (const [name, xs] of times) {

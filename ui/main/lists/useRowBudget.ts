@@ -5,7 +5,8 @@
 
 import { startTransition, useEffect, useState } from 'react';
 
-export const firstFrameRows = 40;
+// Enough to fill a tall window below the page's header.
+export const firstFrameRows = 24;
 
 /** How many of `total` rows to render now. */
 export function useRowBudget(total: number, first = firstFrameRows): number {
