@@ -7,7 +7,9 @@
 //
 // The driver defaults to TOLVIK_CALL, else build/tools/tolvik-call. Targets:
 // the month view renders in under 100 ms with 300 repeating and 2,000 single
-// records; a drag's preview update fits in one frame (16.7 ms at 60 Hz).
+// records; a drag's preview update fits in one frame (16.7 ms at 60 Hz). Each
+// figure is the script, rendering and layout of one change, without the wait
+// for the next frame.
 
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -108,11 +110,20 @@ async function measure(context, base) {
   }
   const figures = await page.evaluate(async (count) => {
     const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+    // After the microtasks that React renders in, before the next frame.
+    const settled = () =>
+      new Promise((r) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => r();
+        channel.port2.postMessage(0);
+      });
+    // Script, rendering, effects and layout of one change; the wait for the
+    // next frame is not counted.
     const timeTo = async (act) => {
       await frame();
       const t0 = performance.now();
       act();
-      await frame();
+      await settled();
       void document.body.offsetHeight;
       return performance.now() - t0;
     };
@@ -204,5 +215,7 @@ const row = (name, xs, ys, target) => {
   );
 };
 row('month view from the year view', empty.monthSwitch, full.monthSwitch, 100);
-row('month step (repeats expanded anew)', empty.monthStep, full.monthStep, 100);
+row('month step, Next and Previous', empty.monthStep, full.monthStep, 100);
+// The first step reaches days no earlier window covered: every copy there is new.
+console.log(`${'first month step'.padEnd(34)} ${full.monthStep[0].toFixed(1).padStart(6)} ms  baseline ${empty.monthStep[0].toFixed(1).padStart(5)} ms`);
 if (full.dragMoves.length) row('drag preview per pointer move', empty.dragMoves.length ? empty.dragMoves : [0], full.dragMoves, 16.7);

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "e2e/e2e_support.hpp"
 
@@ -58,11 +59,22 @@ const char* kFindCardScript = R"(
   for (let i = 0; i < 300 && !zone(); i++) await new Promise((r) => setTimeout(r, 100));
   const found = zone();
   if (!found) return {error: 'no card for the record on the inbox page'};
-  const r = found.getBoundingClientRect();
+  // The drop the page hears, to tell where it landed should the file not arrive.
+  window.lastFileDrop = null;
+  await window.__TOLVIK__.listen('tolvik://drag-drop', (e) => (window.lastFileDrop = e.payload));
+  // The list may still settle (counts, chips, fonts): wait for the card to stay put.
+  let r = found.getBoundingClientRect();
+  for (let i = 0; i < 50; i++) {
+    await new Promise((done) => setTimeout(done, 300));
+    const now = found.getBoundingClientRect();
+    if (now.left === r.left && now.top === r.top) break;
+    r = now;
+  }
   return {x: r.left + r.width / 2, y: r.top + Math.min(r.height / 2, 20), ratio: devicePixelRatio};
 )";
 
-// Waits up to 30 s for the record to hold an attachment and answers their names.
+// Waits up to 30 s for the record to hold an attachment and answers their
+// names; without one, where the drop landed.
 const char* kAttachmentsScript = R"(
   for (let i = 0; i < 300; i++) {
     const items = await window.__TOLVIK__.invoke('list_all_items', {});
@@ -70,7 +82,9 @@ const char* kAttachmentsScript = R"(
     if (item && item.attachments.length > 0) return item.attachments.map((a) => a.name);
     await new Promise((r) => setTimeout(r, 100));
   }
-  return [];
+  const drop = window.lastFileDrop;
+  const hit = drop && document.elementFromPoint(drop.position.x / devicePixelRatio, drop.position.y / devicePixelRatio);
+  return {drop, landedOn: hit ? hit.outerHTML.slice(0, 120) : null};
 )";
 
 // Lets this process's GTK answer the drag for a while.
@@ -89,7 +103,8 @@ class DragSource {
   explicit DragSource(std::string uri) : uri_(std::move(uri)) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), "drag source");
-    gtk_window_move(GTK_WINDOW(window_), 1600, 100);
+    // Right of the centred 1280 px main window on the 1920 px display.
+    gtk_window_move(GTK_WINDOW(window_), 1700, 500);
     gtk_window_set_default_size(GTK_WINDOW(window_), 120, 120);
     GtkWidget* box = gtk_event_box_new();
     gtk_container_add(GTK_CONTAINER(window_), box);
@@ -145,18 +160,22 @@ class Mouse {
 struct GtkOnDisplay {
   bool up = gtk_init_check(nullptr, nullptr);
   ~GtkOnDisplay() {
-    if (up) gdk_display_close(gdk_display_get_default());
+    if (!up) return;
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    gdk_display_close(gdk_display_get_default());
   }
 };
 
-// The top-left corner of a window's client area on the screen.
+// The top-left corner of a window's client area on the screen, asked of the
+// X server itself (xdotool's answer is off by the frame under some window
+// managers).
 std::pair<int, int> window_origin(const std::string& window) {
-  auto geometry = run_process({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window}).out;
-  auto field = [&](const std::string& name) {
-    auto at = geometry.find(name + "=");
-    return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + name.size() + 1);
-  };
-  return {field("X"), field("Y")};
+  ::Display* x = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  int rx = 0, ry = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x, std::stoul(window), DefaultRootWindow(x), 0, 0, &rx, &ry, &child);
+  return {rx, ry};
 }
 
 std::string write_script(const std::filesystem::path& path, const char* text) {
@@ -208,8 +227,8 @@ TEST(MainWindow, AFileDroppedOnARecordsCardBecomesItsAttachment) {
   TempDir dir;
   auto data = dir / "data";
   setenv("TOLVIK_DATA_DIR", data.c_str(), 1);
-  auto seeded = call_core(data, R"({"window": "main", "command": "create_item", "args": {"item": {"projectId": null,
-      "kind": "todo", "title": "报销单", "body": "", "ord": 1}, "now": "2026-08-01T10:00"}})");
+  auto seeded = call_core(data, R"({"window": "main", "command": "create_item", "args": {"item": {"projectId": null, )"
+                                  R"("kind": "todo", "title": "报销单", "body": "", "ord": 1}, "now": "2026-08-01T10:00"}})");
   ASSERT_TRUE(seeded.contains("ok")) << seeded.dump();
   const std::string id = seeded["ok"];
   auto file = dir / "receipt.txt";
@@ -237,9 +256,16 @@ TEST(MainWindow, AFileDroppedOnARecordsCardBecomesItsAttachment) {
   const int cx = wx + static_cast<int>(card["x"].get<double>() * ratio);
   const int cy = wy + static_cast<int>(card["y"].get<double>() * ratio);
 
-  std::optional<std::pair<int, int>> from;
-  for (int i = 0; i < 100 && !(from = source->centre()); ++i) pump(100ms);
-  ASSERT_TRUE(from) << "the drag source window did not map";
+  // Where the window manager put the source, once it stays there, and
+  // clear of the main window.
+  std::optional<std::pair<int, int>> from, last;
+  for (int i = 0; i < 100; ++i) {
+    pump(100ms);
+    last = std::exchange(from, source->centre());
+    if (from && from == last) break;
+  }
+  ASSERT_TRUE(from && from == last) << "the drag source window did not settle";
+  ASSERT_TRUE(from->first > wx + 1280 || from->second > wy + 820) << from->first << "," << from->second;
   Mouse mouse;
   mouse.move(from->first, from->second);
   mouse.press();

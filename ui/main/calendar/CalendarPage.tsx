@@ -4,6 +4,7 @@
 
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useDispatch, useSelector, useStore } from 'react-redux';
+import { selectCalendarAim, selectFocused, selectFocusSeq, selectStagedIds } from '../agent';
 import { calendarAimDone } from '../agentTrace';
 import { addDays, dateKey, minutesOfDay, nowStamp, parseDateKey, startOfMonth, todayKey as currentDayKey } from '../dates';
 import { loadSlices, type PageDispatch, type PageState, type PageStore } from '../pageStore';
@@ -69,10 +70,10 @@ export function CalendarPage() {
   const tasks = useSelector((s: PageState) => s.task.all);
   const events = useSelector((s: PageState) => s.event.items);
   const projects = useSelector((s: PageState) => s.project.items);
-  const proposal = useSelector((s: PageState) => s.agentTrace.proposal);
-  const focused = useSelector((s: PageState) => s.agentTrace.focused);
-  const focusSeq = useSelector((s: PageState) => s.agentTrace.focusSeq);
-  const aim = useSelector((s: PageState) => s.agentTrace.calendarAim);
+  const staged = useSelector(selectStagedIds);
+  const focused = useSelector(selectFocused);
+  const focusSeq = useSelector(selectFocusSeq);
+  const aim = useSelector(selectCalendarAim);
 
   const [view, setView] = useState<CalendarView>('month');
   const [anchor, setAnchor] = useState<Date>(() => parseDateKey(currentDayKey()));
@@ -110,8 +111,8 @@ export function CalendarPage() {
     return occurrencesInRange(tasks, events, fromKey, toKey, activeProjectIds(projects));
   }, [tasks, events, projects, anchorKey]);
   const marks: AgentMarks = useMemo(
-    () => ({ staged: new Set(proposal?.created.map((c) => c.id) ?? []), focused, focusSeq }),
-    [proposal, focused, focusSeq],
+    () => ({ staged, focused, focusSeq }),
+    [staged, focused, focusSeq],
   );
   const items = useMemo(() => calendarItemsOf(occurrences, marks), [occurrences, marks]);
   const itemsByKey = useMemo(() => new Map(items.map((i) => [i.ref.id, i])), [items]);
@@ -172,13 +173,25 @@ export function CalendarPage() {
     closePopover();
   };
   const changeKind = async (kind: 'task' | 'note' | 'event') => {
-    if (!popoverEntry || !popover) return;
+    if (!popoverEntry || !popover || !selected) return;
+    const shown = { point: popover.point, ref: selected };
     const id = await changeRecordKind(popoverEntry, kind, store);
     // Choosing the kind is itself a change the person made.
     setCreated({ ...justCreated(id), touched: true });
-    setSelected((s) => (s ? { ...s, id } : s));
-    setPopover({ key: id, point: popover.point });
+    setSelected({ kind: shown.ref.kind, id });
+    setPopover({ key: id, point: shown.point });
   };
+
+  // A popover or menu whose record has left the lists closes, so new events can be made again.
+  const popoverGone = popover !== null && popoverEntry === null;
+  const menuGone = contextMenu !== null && menuEntry === null;
+  useEffect(() => {
+    if (popoverGone) {
+      setPopover(null);
+      setSelected(null);
+    }
+    if (menuGone) setContextMenu(null);
+  }, [popoverGone, menuGone]);
 
   const itemMarks = { selectedKey: selected?.id ?? null, dimKey: gestures.dimKey };
   const selectedItem = selected ? (itemsByKey.get(selected.id) ?? null) : null;

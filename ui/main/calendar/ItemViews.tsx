@@ -2,6 +2,7 @@
 // timed chip in a month row, or a block in an hour column.
 
 import type { CSSProperties } from 'react';
+import { FocusFlash } from '../agent';
 import { clockLabel } from '../dates';
 import { smallestBlockPx, timeRangeShownPx } from './calendarConstants';
 import { shownTitle } from './calendarItems';
@@ -18,7 +19,8 @@ function classesOf(base: string, item: CalendarItem, marks: ItemMarks, extra: st
   return [
     base,
     `color-${item.color}`,
-    item.ghost ? 'ghost' : '',
+    // The staged proposal's style, as the lists and the sidebar draw it.
+    item.ghost ? 'touched-row-proposed' : '',
     marks.selectedKey === item.ref.id ? 'selected' : '',
     marks.dimKey === item.ref.id ? 'dimmed' : '',
     ...extra,
@@ -27,8 +29,7 @@ function classesOf(base: string, item: CalendarItem, marks: ItemMarks, extra: st
     .join(' ');
 }
 
-const flash = (item: CalendarItem) =>
-  item.flashSeq === null ? null : <span key={item.flashSeq} className="calendar-flash" aria-hidden="true" />;
+const flash = (item: CalendarItem) => (item.flashSeq === null ? null : <FocusFlash key={item.flashSeq} seq={item.flashSeq} />);
 
 /** A bar, a reminder chip or a timed chip in a row of days. */
 export function RowItem({

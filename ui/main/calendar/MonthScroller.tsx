@@ -18,7 +18,7 @@ import {
 import { previewTouches, type GesturePreview } from './calendarPreview';
 import type { CalendarItem } from './calendarTypes';
 import { RowItem, type ItemMarks } from './ItemViews';
-import { monthRowLayout } from './monthLanes';
+import { monthRowLayout, type MonthRowLayout } from './monthLanes';
 import { shownTitle } from './calendarItems';
 
 interface MonthScrollerProps {
@@ -32,14 +32,27 @@ interface MonthScrollerProps {
   onOpenDay: (key: string) => void;
 }
 
-/** Items by the week rows of the window they touch. */
-function itemsByWeek(items: readonly CalendarItem[], window: MonthWindow): CalendarItem[][] {
-  const start = parseDateKey(window.startKey);
-  const keys = Array.from({ length: window.weeks * 7 }, (_, i) => dateKey(addDays(start, i)));
+// What the month view last worked out, kept while the items stay the same
+// list, so switching back to the month redraws without laying out again.
+const weeksMade = new WeakMap<readonly CalendarItem[], { firstKey: string; weeks: number; byWeek: CalendarItem[][] }>();
+const rowsLaidOut = new WeakMap<readonly CalendarItem[], { lanes: number; layout: MonthRowLayout }>();
+
+function weeksOf(items: readonly CalendarItem[], rowDays: readonly string[][]): CalendarItem[][] {
+  const firstKey = rowDays[0]?.[0] ?? '';
+  const made = weeksMade.get(items);
+  if (made && made.firstKey === firstKey && made.weeks === rowDays.length) return made.byWeek;
+  const byWeek = itemsByWeek(items, rowDays);
+  weeksMade.set(items, { firstKey, weeks: rowDays.length, byWeek });
+  return byWeek;
+}
+
+/** Items by the week rows they touch, given the rows' days. */
+function itemsByWeek(items: readonly CalendarItem[], rowDays: readonly string[][]): CalendarItem[][] {
+  const keys = rowDays.flat();
   const index = new Map(keys.map((k, i) => [k, i]));
   const first = keys[0]!;
   const last = keys[keys.length - 1]!;
-  const weeks = Array.from({ length: window.weeks }, () => [] as CalendarItem[]);
+  const weeks = rowDays.map(() => [] as CalendarItem[]);
   for (const item of items) {
     if (item.startKey > last || item.endKey < first) continue;
     const from = item.startKey < first ? 0 : index.get(item.startKey)!;
@@ -83,7 +96,10 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
 
   // A month chosen by the header (not by scrolling) is brought to the top.
   useLayoutEffect(() => {
-    if (monthFromScroll.current === anchorMonthKey) return;
+    // The scroll itself brought this month in: the view is already there.
+    const fromScroll = monthFromScroll.current === anchorMonthKey;
+    monthFromScroll.current = null;
+    if (fromScroll) return;
     const el = scroller.current;
     const offset = monthWeekOffset(window, anchor);
     if (needsNewWindow(window, offset)) {
@@ -144,11 +160,11 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
     });
   };
 
-  const weeks = useMemo(() => itemsByWeek(items, window), [items, window]);
   const rowDays = useMemo(() => {
     const start = parseDateKey(window.startKey);
     return Array.from({ length: window.weeks }, (_, w) => Array.from({ length: 7 }, (_, i) => dateKey(addDays(start, w * 7 + i))));
   }, [window]);
+  const weeks = useMemo(() => weeksOf(items, rowDays), [items, rowDays]);
   const lanes = monthLanesThatFit(rowHeight);
 
   return (
@@ -225,10 +241,14 @@ const MonthRow = memo(function MonthRow({
   preview,
   onOpenDay,
 }: MonthRowProps) {
-  const layout = useMemo(
-    () => monthRowLayout(items.map((i) => ({ id: i.ref.id, startKey: i.startKey, endKey: i.endKey })), days, lanes),
-    [items, days, lanes],
-  );
+  const layout = useMemo(() => {
+    // A week's list belongs to one row of days, so the lanes are all that can differ.
+    const made = rowsLaidOut.get(items);
+    if (made && made.lanes === lanes) return made.layout;
+    const laidOut = monthRowLayout(items.map((i) => ({ id: i.ref.id, startKey: i.startKey, endKey: i.endKey })), days, lanes);
+    rowsLaidOut.set(items, { lanes, layout: laidOut });
+    return laidOut;
+  }, [items, days, lanes]);
   const byId = useMemo(() => new Map(items.map((i) => [i.ref.id, i])), [items]);
   const marks = { selectedKey, dimKey };
   const firstOfMonth = days.find((d) => dayOfMonth(d) === 1);
@@ -236,7 +256,7 @@ const MonthRow = memo(function MonthRow({
   return (
     <div className="month-row" style={{ height: rowHeight }}>
       {firstOfMonth && (
-        <div className="month-row-label">
+        <div className="month-row-label" style={{ left: `calc(${(days.indexOf(firstOfMonth) / 7) * 100}% + 8px)` }}>
           {monthNames[parseDateKey(firstOfMonth).getMonth()]} {firstOfMonth.slice(0, 4)}
         </div>
       )}

@@ -78,8 +78,19 @@ export function sortCalendarItems(items: CalendarItem[]): CalendarItem[] {
   );
 }
 
+// The item last made of each occurrence, with the marks it was made under.
+const itemOf = new WeakMap<CalendarOccurrence, { marks: AgentMarks; item: CalendarItem }>();
+
 export function calendarItemsOf(occurrences: readonly CalendarOccurrence[], marks: AgentMarks = noAgentMarks): CalendarItem[] {
-  return sortCalendarItems(occurrences.map((o) => toCalendarItem(o, marks)));
+  return sortCalendarItems(
+    occurrences.map((o) => {
+      const made = itemOf.get(o);
+      if (made && made.marks === marks) return made.item;
+      const item = toCalendarItem(o, marks);
+      itemOf.set(o, { marks, item });
+      return item;
+    }),
+  );
 }
 
 /** The title a bar, block or chip shows. */

@@ -88,6 +88,24 @@ describe('occurrencesInRange', () => {
   });
 });
 
+describe('copies kept between windows', () => {
+  it('reuses the copies of an unchanged record and makes new ones for a changed record', () => {
+    const daily = event('e', '2026-08-01T09:00', 30, { repeat: 'daily' });
+    const first = occurrencesInRange([], [daily], '2026-08-01', '2026-08-10');
+    const moved = occurrencesInRange([], [daily], '2026-08-05', '2026-08-15');
+    expect(moved.find((o) => o.key === 'e@2026-08-07')).toBe(first.find((o) => o.key === 'e@2026-08-07'));
+    expect(calendarItemsOf(moved)[2]).toBe(calendarItemsOf(moved)[2]);
+
+    const changed = { ...daily, at: '2026-08-01T14:00', title: '改了' };
+    const after = occurrencesInRange([], [changed], '2026-08-05', '2026-08-15');
+    const copy = after.find((o) => o.key === 'e@2026-08-07')!.item;
+    expect(copy.kind === 'event' && [copy.event.at, copy.event.title]).toEqual(['2026-08-07T14:00', '改了']);
+    expect(calendarItemsOf(after).find((i) => i.ref.id === 'e@2026-08-07')).toMatchObject({ startMinutes: 840, title: '改了' });
+    // Other marks make the items again.
+    expect(calendarItemsOf(after, { staged: new Set(['e']), focused: null, focusSeq: 0 }).every((i) => i.ghost)).toBe(true);
+  });
+});
+
 describe('calendar items', () => {
   const itemOf = (record: TaskRecord | EventRecord) => toCalendarItem(occurrencesInRange(
     'status' in record && (record.status === 'open' || record.status === 'done') ? [record as TaskRecord] : [],

@@ -3,7 +3,8 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fakeCore, item } from '../../tests/fakeCore';
 import { renderPage, settle } from '../../tests/renderPage';
-import { calendarAimed } from '../agentTrace';
+import { calendarAimed, proposalStaged, rowFocused } from '../agentTrace';
+import { loadEvents } from '../pageStore';
 
 let page: Awaited<ReturnType<typeof renderPage>> | null = null;
 beforeEach(() => {
@@ -94,5 +95,52 @@ describe('the calendar page', () => {
     await page.click(button('Day'));
     await page.click(page.container.querySelector('[data-item-key="itm_e"]')!);
     expect(page.container.querySelector('.day-detail')?.textContent).toBe('New EventJanuary 31, 202609:00 – 10:30');
+  });
+
+  it('draws the staged proposal in its style and flashes the focused record again on every request', async () => {
+    fakeCore([
+      item({ id: 'itm_a', kind: 'event', status: 'scheduled', title: '评审', at: '2026-01-20T09:00', duration: 60 }),
+      item({ id: 'itm_b', kind: 'event', status: 'scheduled', title: '周会', at: '2026-01-21', duration: 1440 }),
+    ]);
+    page = await renderPage('/calendar');
+    const el = (id: string) => page!.container.querySelector(`[data-item-key="${id}"]`)!;
+    await act(async () => {
+      page!.store.dispatch(proposalStaged({ opId: 'op1', created: [{ key: 'ghost-0', id: 'itm_a', kind: 'event', title: '评审' }] }));
+      page!.store.dispatch(rowFocused('itm_b'));
+    });
+    await settle();
+    expect([el('itm_a').classList.contains('touched-row-proposed'), el('itm_b').classList.contains('touched-row-proposed')]).toEqual([true, false]);
+    const flash = el('itm_b').querySelector('.focus-flash');
+    expect(flash).not.toBeNull();
+    expect(el('itm_a').querySelector('.focus-flash')).toBeNull();
+    await act(async () => page!.store.dispatch(rowFocused('itm_b')));
+    await settle();
+    // A new flash element, so the animation plays again.
+    expect(el('itm_b').querySelector('.focus-flash')).not.toBe(flash);
+  });
+
+  it('closes the popover of a record that has left the lists', async () => {
+    const core = fakeCore([item({ id: 'itm_e', kind: 'event', status: 'scheduled', title: '评审', at: '2026-01-20T09:00', duration: 60 })]);
+    page = await renderPage('/calendar');
+    await page.click(page.container.querySelector('[data-item-key="itm_e"]')!);
+    expect(page.byLabel('记录')).toHaveLength(1);
+    // The kind choice is only for a record the calendar has just made.
+    expect(page.byLabel('这是什么')).toHaveLength(0);
+    core.items.delete('itm_e');
+    await act(async () => void (await page!.store.dispatch(loadEvents())));
+    await settle();
+    expect(page.byLabel('记录')).toHaveLength(0);
+    // Nothing is left open, so a double click on a day makes an event again.
+    const cell = page.container.querySelector('.month-cell[data-day-key="2026-01-22"]')!;
+    core.clear();
+    await act(async () => {
+      for (let i = 0; i < 2; i++) {
+        cell.dispatchEvent(new MouseEvent('pointerdown', { bubbles: true, button: 0 }));
+        cell.dispatchEvent(new MouseEvent('pointerup', { bubbles: true, button: 0 }));
+      }
+      cell.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+    });
+    await settle();
+    expect(core.calls.filter((c) => c.cmd === 'create_item').map((c) => (c.args.item as { at: string }).at)).toEqual(['2026-01-22']);
   });
 });

@@ -13,6 +13,13 @@ type Timed = TaskRecord | EventRecord;
 const entryOf = (kind: 'task' | 'event', record: Timed): RecordEntry =>
   kind === 'task' ? { kind, task: record as TaskRecord } : { kind, event: record as EventRecord };
 
+// The copies made of a repeating record, by day. Page records are never
+// changed in place (a change replaces the object), so a record's copies stay
+// right for as long as the record itself is held, and a window moved by a
+// month makes only the days it newly covers.
+const copiesOf = new WeakMap<Timed, Map<string, CalendarOccurrence>>();
+const ownOf = new WeakMap<Timed, CalendarOccurrence>();
+
 /** The day keys from one key to another, both included. */
 export function dayKeysBetween(fromKey: string, toKey: string): string[] {
   const keys: string[] = [];
@@ -41,16 +48,26 @@ export function occurrencesInRange(
     const at = record.at;
     if (at === null || record.deletedAt !== null) return;
     const shape = record.duration !== null && record.duration > 0 ? 'block' : 'mark';
-    if (inWindow(at, record.duration)) out.push({ item: entryOf(kind, record), shape, key: record.id });
+    if (inWindow(at, record.duration)) {
+      let own = ownOf.get(record);
+      if (!own) ownOf.set(record, (own = { item: entryOf(kind, record), shape, key: record.id }));
+      out.push(own);
+    }
     if (repeat === 'none') return;
     const startKey = datePart(at);
     const timePart = at.slice(10);
     windowDays ??= dayKeysBetween(fromKey, toKey);
+    let copies = copiesOf.get(record);
+    if (!copies) copiesOf.set(record, (copies = new Map()));
     for (const day of windowDays) {
       if (day <= startKey || !recursOn(repeat, startKey, day)) continue;
       // A copy starts inside the window, so it always passes the window test.
-      const moved = `${day}${timePart}`;
-      out.push({ item: entryOf(kind, { ...record, at: moved }), shape, key: `${record.id}@${day}` });
+      let copy = copies.get(day);
+      if (!copy) {
+        copy = { item: entryOf(kind, { ...record, at: `${day}${timePart}` }), shape, key: `${record.id}@${day}` };
+        copies.set(day, copy);
+      }
+      out.push(copy);
     }
   };
 

@@ -1,4 +1,4 @@
-// The small pieces a card is made of: the project badge, the done check box,
+// What a card is built from: the project badge, the done check box,
 // the star, the attachment strip and the marks row.
 
 import {

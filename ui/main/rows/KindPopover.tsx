@@ -6,6 +6,7 @@ import { recordOf, type RecordEntry, type RecordKind } from '../records';
 import type { MenuPoint } from '../widgets/PopupMenu';
 import { kindPopoverPlacement } from './kindPopoverPlacement';
 import { RecordRow } from './RecordRow';
+import { useLiveEntry } from './useLiveEntry';
 
 export interface KindPopoverProps {
   entry: RecordEntry;
@@ -24,7 +25,8 @@ const offeredKinds: readonly { kind: RecordKind; label: string }[] = [
   { kind: 'task', label: '任务' },
 ];
 
-export function KindPopover({ entry, point, projectNames, onChangeKind, onClose, onEscape }: KindPopoverProps) {
+export function KindPopover({ entry: given, point, projectNames, onChangeKind, onClose, onEscape }: KindPopoverProps) {
+  const entry = useLiveEntry(given);
   const boxRef = useRef<HTMLDivElement>(null);
   const [top, setTop] = useState(point.y);
   const left = kindPopoverPlacement(point, 0, { width: window.innerWidth, height: window.innerHeight }).left;

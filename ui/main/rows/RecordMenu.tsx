@@ -13,6 +13,7 @@ import { recordOf, refOf, type RecordEntry, type RecordPatch } from '../records'
 import { useRecordWriter } from '../sidebar/usePageTools';
 import { PopupMenu, type MenuEntry, type MenuPoint } from '../widgets/PopupMenu';
 import { TimeSheet } from './TimeSheet';
+import { useLiveEntry } from './useLiveEntry';
 
 export interface RecordMenuProps {
   entry: RecordEntry;
@@ -21,7 +22,8 @@ export interface RecordMenuProps {
   withoutTimeline?: boolean;
 }
 
-export function RecordMenu({ entry, point, onClose, withoutTimeline }: RecordMenuProps) {
+export function RecordMenu({ entry: given, point, onClose, withoutTimeline }: RecordMenuProps) {
+  const entry = useLiveEntry(given);
   const writer = useRecordWriter();
   const store = useStore() as PageStore;
   const navigate = useNavigate();

@@ -2,7 +2,7 @@
 // the page, with the record menu on a right-click and the project picker
 // behind the card's badge.
 
-import { useMemo, useState, type MouseEvent } from 'react';
+import { useMemo, useState, type MouseEvent, type PointerEvent } from 'react';
 import { useSelector } from 'react-redux';
 import type { Person, Tag } from '../../shared/bindings';
 import { RecordPicker, type OpenRecordPicker } from '../cards/RecordPicker';
@@ -73,7 +73,15 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
 
   const actions = rowActions(entry, writer);
 
-  const onContextMenu = (event: MouseEvent) => {
+  // Presses in what the card floats over the page (the editor's menus and
+  // toolbar) reach the row through React but are not presses on the row.
+  const carry = recordCarry(ref, record.title);
+  const onPointerDown = (event: PointerEvent<HTMLDivElement>) => {
+    if (event.target instanceof Node && event.currentTarget.contains(event.target)) carry(event);
+  };
+
+  const onContextMenu = (event: MouseEvent<HTMLDivElement>) => {
+    if (!(event.target instanceof Node && event.currentTarget.contains(event.target))) return;
     event.preventDefault();
     event.stopPropagation();
     setMenuPoint({ x: event.clientX, y: event.clientY });
@@ -85,20 +93,23 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
   };
 
   return (
-    <div className="record-row" onContextMenu={onContextMenu} onPointerDown={recordCarry(ref, record.title)}>
-      <FileDropZone onPaths={(paths) => actions.addFiles(paths)}>
-        <RecordCard
-          entry={entry}
-          projectName={projectName}
-          people={people}
-          tags={tags}
-          picks={picks}
-          actions={actions}
-          mentionSearch={mentions}
-          bodyWriter={writer}
-          startOpen={openCard}
-        />
-      </FileDropZone>
+    <>
+      <div className="record-row" onContextMenu={onContextMenu} onPointerDown={onPointerDown}>
+        <FileDropZone onPaths={(paths) => actions.addFiles(paths)}>
+          <RecordCard
+            entry={entry}
+            projectName={projectName}
+            people={people}
+            tags={tags}
+            picks={picks}
+            actions={actions}
+            mentionSearch={mentions}
+            bodyWriter={writer}
+            startOpen={openCard}
+          />
+        </FileDropZone>
+      </div>
+      {/* Beside the row, so that presses on them never carry the record. */}
       {menuPoint !== null && (
         <RecordMenu entry={entry} point={menuPoint} withoutTimeline={withoutTimeline} onClose={() => setMenuPoint(null)} />
       )}
@@ -115,6 +126,6 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
           onClose={() => setPicker(null)}
         />
       )}
-    </div>
+    </>
   );
 }

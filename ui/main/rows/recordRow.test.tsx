@@ -392,6 +392,17 @@ describe('the kind popover', () => {
     expect(view.all('[role="menuitem"]').map((b) => b.textContent)).not.toContain('在时间线中查看');
   });
 
+  it('shows the store\'s copy when its owner holds on to the entry it opened with', async () => {
+    const w = await rowWorld({ items: [task()] });
+    const opened: RecordEntry = { kind: 'task', task: w.store.getState().task.all[0]! };
+    const view = await mount(w.store, () => <KindPopover entry={opened} point={{ x: 40, y: 40 }} projectNames={new Map()} onClose={() => {}} />);
+    cleanup = view.unmount;
+    await view.click(view.byLabel('Star 写周报'));
+    expect(view.byLabel('Star 写周报')?.getAttribute('aria-pressed')).toBe('true');
+    await view.rightClick(view.container.querySelector('.record-row')!);
+    expect(view.all('[role="menuitem"]').map((b) => b.textContent)).toContain('取消星标');
+  });
+
   it('Escape calls its Escape action when given, else closes; a press outside closes', async () => {
     const onEscape = vi.fn();
     const first = await showPopover(task(), { onEscape });

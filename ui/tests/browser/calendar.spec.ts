@@ -100,6 +100,9 @@ describe('the calendar against the core', () => {
       { title: '出差', at: '2026-08-17', duration: 3 * 1440 },
       { title: '每周例会', at: '2026-07-27T10:00', duration: 30, rrule: 'FREQ=WEEKLY' },
       { title: '交房租', at: '2026-08-05T08:00' },
+      { title: '团建', at: '2026-08-13', duration: 2 * 1440 },
+      { title: '交电费', kind: 'todo', at: '2026-08-11T08:00' },
+      { title: '站会', at: '2026-08-12T09:30', duration: 30 },
     ]);
     await expect(page.locator('.calendar-title').textContent()).resolves.toBe('August 2026');
     await expect(view(page, 'Month').getAttribute('aria-pressed')).resolves.toBe('true');
@@ -113,6 +116,22 @@ describe('the calendar against the core', () => {
     await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('July 2026');
     await page.getByRole('button', { name: 'Today' }).click();
     await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('August 2026');
+
+    // The title follows the scroll; a step then starts from the month scrolled to.
+    const scroller = page.locator('.month-scroller');
+    await scroller.evaluate((el) => (el.scrollTop += (el.clientHeight / 6) * 5));
+    await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('September 2026');
+    await page.getByRole('button', { name: 'Previous' }).click();
+    await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('August 2026');
+    await page.getByRole('button', { name: 'Next' }).click();
+    await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('September 2026');
+    const topRow = await scroller.evaluate((el) => {
+      const top = el.getBoundingClientRect().top;
+      const row = [...el.querySelectorAll('.month-row')].find((r) => Math.abs(r.getBoundingClientRect().top - top) < 2);
+      return row?.querySelector('.month-cell')?.getAttribute('data-day-key');
+    });
+    expect(topRow).toBe('2026-08-30');
+    await page.getByRole('button', { name: 'Today' }).click();
 
     await weekAt(page, 8 * 60);
     await expect(page.locator('.calendar-title').textContent()).resolves.toBe('August 2026');
@@ -180,6 +199,17 @@ describe('the calendar against the core', () => {
     await page.close();
   });
 
+  it('a drag from 09:07 to 10:52 in an hour column creates an event at 09:00 lasting 105 minutes', async () => {
+    const { page } = await openCalendar();
+    const earlier = new Set((await allItems(page)).map((i) => i.id));
+    await weekAt(page, 9 * 60);
+    await drag(page, await atMinute(page, '2026-08-14', 9 * 60 + 7), await atMinute(page, '2026-08-14', 10 * 60 + 52));
+    await page.getByRole('dialog', { name: '记录' }).waitFor();
+    const made = (await allItems(page)).filter((i) => !earlier.has(i.id));
+    expect(made.map((i) => [i.kind, i.title, i.at, i.duration])).toEqual([['event', '新事件', '2026-08-14T09:00', 105]]);
+    await page.close();
+  });
+
   it('moving a timed event onto an all-day cell makes it a bare date without duration', async () => {
     const { page, ids } = await openCalendar([{ title: '看牙', at: '2026-08-11T10:00', duration: 60 }]);
     await weekAt(page, 10 * 60);
@@ -202,6 +232,24 @@ describe('the calendar against the core', () => {
     await drag(page, from, to);
     await expect.poll(async () => (await stored(page, ids[0]!)).at).toBe('2026-08-13T22:00');
     expect((await stored(page, ids[0]!)).duration).toBe(180);
+    await page.close();
+  });
+
+  it('dragging the bottom edge of a block resizes it and marks the page for resizing meanwhile', async () => {
+    const { page, ids } = await openCalendar([{ title: '写方案', at: '2026-08-13T09:00', duration: 60 }]);
+    await weekAt(page, 9 * 60);
+    const box = (await page.locator(`.calendar-block[data-item-key="${ids[0]}"]`).boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height - 3);
+    await page.mouse.down();
+    const to = await atMinute(page, '2026-08-13', 11 * 60 + 32);
+    await page.mouse.move(to.x, to.y, { steps: 6 });
+    await expect(page.evaluate(() => document.documentElement.getAttribute('data-dragging'))).resolves.toBe('ns-resize');
+    await page.mouse.up();
+    await expect.poll(async () => (await stored(page, ids[0]!)).duration).toBe(150);
+    expect((await stored(page, ids[0]!)).at).toBe('2026-08-13T09:00');
+    await expect(page.evaluate(() => document.documentElement.hasAttribute('data-dragging'))).resolves.toBe(false);
+    // The click after the release was swallowed: no popover opened.
+    await expect(page.getByRole('dialog', { name: '记录' }).count()).resolves.toBe(0);
     await page.close();
   });
 

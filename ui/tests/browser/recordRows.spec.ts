@@ -134,9 +134,14 @@ describe('record rows against the core', () => {
     const gone = await call<string>('create_project', { name: '临时', folderId: null, now });
     const kept = await call<string>('create_item', { item: { projectId: keep, kind: 'note', title: '留着的笔记', body: '', ord: 2 }, now });
     const purged = await call<string>('create_item', { item: { projectId: null, kind: 'todo', title: '会被清掉', body: '', ord: 3 }, now });
+    await call('create_item', {
+      item: { projectId: keep, kind: 'event', title: '搬家', body: '', at: '2026-12-30', duration: 4320, ord: 5 },
+      now,
+    });
     const page = await openRows();
     await page.getByRole('button', { name: 'Show details for 会被清掉' }).waitFor();
     await page.getByRole('button', { name: 'Show details for note 留着的笔记' }).waitFor();
+    await shot(page, 'rows-folded');
 
     // Purged behind the page's back: the save is refused and the row goes.
     await call('purge_item', { id: purged, now });
@@ -146,10 +151,11 @@ describe('record rows against the core', () => {
 
     // A project purged behind the page's back: the move is refused and the badge shows the stored place again.
     await call('purge_project', { id: gone, now });
-    await page.getByRole('button', { name: '换个项目，现在在「长期」' }).click();
+    const noteRow = page.locator('.record-row', { hasText: '留着的笔记' });
+    await noteRow.getByRole('button', { name: '换个项目，现在在「长期」' }).click();
     await page.getByRole('dialog', { name: '换到哪个项目' }).getByRole('button', { name: '临时' }).click();
     await page.getByRole('status').getByText(`找不到项目：${gone}`).waitFor();
-    await page.getByRole('button', { name: '换个项目，现在在「长期」' }).waitFor();
+    await noteRow.getByRole('button', { name: '换个项目，现在在「长期」' }).waitFor();
     expect((await stored(kept)).projectId).toBe(keep);
     await page.close();
   });
