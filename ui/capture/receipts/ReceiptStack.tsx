@@ -121,15 +121,28 @@ export function ReceiptStack(props: ReceiptStackProps) {
     );
   };
 
+  const pills = others.length > 0 ? (
+    <div className="receipt-pills" {...peek.handlers}>
+      {others.map(pillOf)}
+    </div>
+  ) : null;
+
+  // With no card open the capsule folds to a pill that holds the receipts' pills.
+  if (pill) {
+    return (
+      <div className="receipt-stack">
+        <Capsule label="Agent" pill summary={summary} composer={props.composer()}>
+          {pills}
+        </Capsule>
+      </div>
+    );
+  }
+
   return (
     <div className="receipt-stack">
       {peek.peeked ? <ReceiptPeek entities={others.flatMap((r) => r.entities)} /> : null}
-      {others.length > 0 ? (
-        <div className="receipt-pills" {...peek.handlers}>
-          {others.map(pillOf)}
-        </div>
-      ) : null}
-      <Capsule label="Agent" pill={pill} summary={summary} composer={props.composer()}>
+      {pills}
+      <Capsule label="Agent" summary={summary} composer={props.composer()}>
         {open ? (
           <ReceiptCard
             key={open.opId}

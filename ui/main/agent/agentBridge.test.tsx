@@ -201,7 +201,11 @@ describe('views, locating and marks', () => {
     const eventId = page.store.getState().agentTrace.proposal!.created[1]!.id;
     await trace({ kind: 'locate', query: 'ghost:ghost-1' });
     await until(() => page!.path() === '/calendar');
-    expect(page.store.getState().agentTrace).toMatchObject({ calendarAim: { dateKey: '2026-08-02', view: 'week' }, focused: eventId, locate: null });
+    // The calendar takes the aim and clears it: the week of that day, with the event flashing.
+    await until(() => page!.store.getState().agentTrace.calendarAim === null);
+    expect(page.store.getState().agentTrace).toMatchObject({ focused: eventId, locate: null });
+    expect(page.container.querySelector('.hour-column')?.getAttribute('data-day-key')).toBe('2026-08-02');
+    await until(() => page!.container.querySelector(`[data-item-key="${eventId}"] .focus-flash`) !== null);
     await trace({ kind: 'locate', query: 'ghost:ghost-0' });
     await until(() => page!.path() === '/inbox');
     await trace({ kind: 'locate', query: 'ghost:ghost-9' });

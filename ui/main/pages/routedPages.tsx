@@ -1,7 +1,4 @@
-// The pages the routes show. Each is a stand-in that its own view replaces;
-// the container pages already sit inside their header and tabs.
-
-import { PlaceholderPage } from './PlaceholderPage';
+// The pages the routes show, each from its own view's folder.
 
 export { InboxPage } from '../lists/InboxPage';
 export { TodayPage } from '../today/TodayPage';
@@ -9,7 +6,7 @@ export { CalendarPage } from '../calendar/CalendarPage';
 export { ArchivePage } from '../archive/ArchivePage';
 export { TrashPage } from '../trash/TrashPage';
 export { CaptureLabPage } from '../labs/CaptureLabPage';
-export const AgentLabPage = () => <PlaceholderPage title="Agent lab" />;
+export { AgentLabPage } from '../labs/agent/AgentLabPage';
 export { DiagnosticsPage } from '../diagnostics/DiagnosticsPage';
 
 export { ProjectListPage } from '../lists/ProjectListPage';
