@@ -14,6 +14,7 @@ APT_PACKAGES=(
   libcurl4-openssl-dev libsodium-dev
   libx11-dev libxi-dev libxtst-dev libxres-dev
   libical-dev
+  fonts-noto-cjk fonts-symbola
   xvfb xauth openbox xdotool xclip imagemagick maim slop x11-utils procps
   chromium
   nodejs

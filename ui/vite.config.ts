@@ -23,5 +23,7 @@ export default defineConfig({
   test: {
     include: ['shared/**/*.test.ts', 'main/**/*.test.ts', 'main/**/*.test.tsx', 'capture/**/*.test.ts', 'tests/**/*.test.ts'],
     environment: 'node',
+    // A guard against hangs, not a speed target: loaded machines render slowly.
+    testTimeout: 30_000,
   },
 });

@@ -2,33 +2,40 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "attachment/paths.hpp"
 #include "store/read.hpp"
 
 namespace tolvik::attachment {
 
-namespace {
-std::optional<std::string> rel_path_of_row(shared::db::DbState& db, const std::string& id) {
-  auto conn = db.conn();
-  auto rel_path = store::read::attachment_rel_path(conn.get(), id);
-  if (!rel_path) return std::nullopt;
-  return std::move(*rel_path);
+PreviewCache& shared_previews() {
+  static PreviewCache cache;
+  return cache;
 }
-
-std::optional<std::string> preview_of(shared::db::DbState& db, const std::filesystem::path& data_dir,
-                                      const model::Attachment& attachment, const preview::Limits& limits) {
-  if (!attachment.mime.starts_with("image/")) return std::nullopt;
-  const auto rel_path = rel_path_of_row(db, attachment.id);  // the lock ends here
-  if (!rel_path) return std::nullopt;
-  return preview::thumbnail_url(stored_file(data_dir, *rel_path), limits);
-}
-}  // namespace
 
 void attach_previews(shared::db::DbState& db, const std::filesystem::path& data_dir, std::span<model::Item> items,
-                     const preview::Limits& limits) {
+                     const preview::Limits& limits, PreviewCache& cache) {
+  std::vector<model::Attachment*> images;
   for (auto& item : items) {
-    for (auto& attachment : item.attachments) attachment.preview_url = preview_of(db, data_dir, attachment, limits);
+    for (auto& attachment : item.attachments) {
+      if (attachment.mime.starts_with("image/")) images.push_back(&attachment);
+    }
+  }
+  if (images.empty()) return;
+  // An image whose row has gone meanwhile has no path and no preview.
+  std::vector<std::optional<std::string>> rel_paths;
+  rel_paths.reserve(images.size());
+  {
+    auto conn = db.conn();
+    for (const auto* image : images) {
+      auto rel_path = store::read::attachment_rel_path(conn.get(), image->id);
+      rel_paths.push_back(rel_path ? std::optional(std::move(*rel_path)) : std::nullopt);
+    }
+  }  // the lock ends here
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    images[i]->preview_url =
+        rel_paths[i] ? cache.thumbnail(stored_file(data_dir, *rel_paths[i]), *rel_paths[i], limits) : std::nullopt;
   }
 }
 

@@ -6,16 +6,20 @@
 #include <span>
 
 #include "attachment/preview.hpp"
+#include "attachment/preview_cache.hpp"
 #include "model/records.hpp"
 #include "shared/db/state.hpp"
 
 namespace tolvik::attachment {
 
+// The previews every listing shares.
+PreviewCache& shared_previews();
+
 // Sets `preview_url` of every image attachment of `items`, in order. The
-// database is locked only for each short read of a stored path; decoding
-// runs without it. Never fails: an attachment whose preview cannot be built
-// is left without one.
+// database is locked once, to read the stored paths; building previews (or
+// finding them in `cache`) runs without it. Never fails: an attachment whose
+// preview cannot be built is left without one.
 void attach_previews(shared::db::DbState& db, const std::filesystem::path& data_dir, std::span<model::Item> items,
-                     const preview::Limits& limits = {});
+                     const preview::Limits& limits = {}, PreviewCache& cache = shared_previews());
 
 }  // namespace tolvik::attachment

@@ -1,5 +1,7 @@
 #include "beta/client_info.hpp"
 
+#include "beta/app_version.hpp"
+
 #include <glib.h>
 
 #include <fstream>
@@ -71,7 +73,7 @@ std::string build_arch() {
 #endif
 }
 
-BetaClientInfo client_info(const FileReader& read) { return {TOLVIK_VERSION, os_version(read), build_arch()}; }
+BetaClientInfo client_info(const FileReader& read) { return {std::string(app_version()), os_version(read), build_arch()}; }
 
 namespace {
 using model::desc::FieldDesc;

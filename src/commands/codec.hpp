@@ -4,6 +4,7 @@
 // through TypeName.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "commands/type_ref.hpp"
 #include "model/json_read.hpp"
+#include "model/json_text.hpp"
 #include "model/json_write.hpp"
 #include "model/records.hpp"
 
@@ -97,6 +99,8 @@ struct ArgCodec<double> {
   static constexpr bool kMayBeAbsent = false;
   static Decoded<double> read(const Json& v) {
     if (!v.is_number()) return std::unexpected("invalid type: " + std::string(v.type_name()) + ", expected a number");
+    // The decoder keeps numbers past the float range as infinities.
+    if (!std::isfinite(v.get<double>())) return std::unexpected(std::string("number does not fit a 64-bit float"));
     return v.get<double>();
   }
   static TypeRef type() { return TypeRef::number(); }
@@ -147,11 +151,20 @@ struct ArgCodec<model::TagColor> {
 
 // ---- results ------------------------------------------------------------------
 
+// `append` adds a result's JSON text: straight from the record writers for
+// the model's types, through a document for the few small others.
 template <class T>
 struct ResultCodec {
   static OrderedJson write(const T& v) {
     OrderedJson j = v;
     return j;
+  }
+  static void append(std::string& out, const T& v) {
+    if constexpr (model::HasJsonText<T>) {
+      model::JsonText<T>::append(out, v);
+    } else {
+      out += model::dump_json(write(v));
+    }
   }
   static TypeRef type() {
     if constexpr (Named<T>) {
@@ -180,12 +193,27 @@ struct ResultCodec<std::vector<T>> {
     for (const auto& e : v) j.push_back(ResultCodec<T>::write(e));
     return j;
   }
+  static void append(std::string& out, const std::vector<T>& v) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      ResultCodec<T>::append(out, v[i]);
+    }
+    out.push_back(']');
+  }
   static TypeRef type() { return TypeRef::list(ResultCodec<T>::type()); }
 };
 
 template <class T>
 struct ResultCodec<std::optional<T>> {
   static OrderedJson write(const std::optional<T>& v) { return v ? ResultCodec<T>::write(*v) : OrderedJson(nullptr); }
+  static void append(std::string& out, const std::optional<T>& v) {
+    if (v) {
+      ResultCodec<T>::append(out, *v);
+    } else {
+      out += "null";
+    }
+  }
   static TypeRef type() { return TypeRef::optional(ResultCodec<T>::type()); }
 };
 
@@ -197,6 +225,13 @@ struct ResultCodec<std::pair<A, B>> {
     j.push_back(ResultCodec<A>::write(v.first));
     j.push_back(ResultCodec<B>::write(v.second));
     return j;
+  }
+  static void append(std::string& out, const std::pair<A, B>& v) {
+    out.push_back('[');
+    ResultCodec<A>::append(out, v.first);
+    out.push_back(',');
+    ResultCodec<B>::append(out, v.second);
+    out.push_back(']');
   }
   static TypeRef type() { return TypeRef::pair(ResultCodec<A>::type(), ResultCodec<B>::type()); }
 };

@@ -1,5 +1,7 @@
 #include "commands/dispatch.hpp"
 
+#include "commands/json_decode.hpp"
+
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
@@ -58,19 +60,27 @@ void Dispatcher::dispatch(std::string_view window, std::string_view command, Jso
 
 void Dispatcher::dispatch_text(std::string_view window, std::string_view command, std::string_view args_text,
                                Reply reply) {
-  // Parsed into one value first; of a key repeated in the text the last counts.
-  Json args = Json::parse(args_text.begin(), args_text.end(), nullptr, false);
-  if (args.is_discarded()) {
-    reply(Outcome::refused("invalid args for command `" + std::string(command) + "`: not valid JSON"));
+  // Decoded into one value first; of a key repeated in the text the last counts.
+  auto args = decode_json(args_text);
+  if (!args) {
+    reply(Outcome::refused("invalid args for command `" + std::string(command) + "`: " +
+                           decode_failure_reason(args.error())));
     return;
   }
-  dispatch(window, command, std::move(args), std::move(reply));
+  dispatch(window, command, std::move(*args), std::move(reply));
 }
 
 Outcome Dispatcher::call(std::string_view window, std::string_view command, Json args) {
   std::promise<Outcome> done;
   auto future = done.get_future();
   dispatch(window, command, std::move(args), [&done](Outcome outcome) { done.set_value(std::move(outcome)); });
+  return future.get();
+}
+
+Outcome Dispatcher::call_text(std::string_view window, std::string_view command, std::string_view args_text) {
+  std::promise<Outcome> done;
+  auto future = done.get_future();
+  dispatch_text(window, command, args_text, [&done](Outcome outcome) { done.set_value(std::move(outcome)); });
   return future.get();
 }
 

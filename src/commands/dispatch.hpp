@@ -32,6 +32,8 @@ class Dispatcher {
   void dispatch_text(std::string_view window, std::string_view command, std::string_view args_text, Reply reply);
   // Dispatches and waits for the outcome.
   Outcome call(std::string_view window, std::string_view command, Json args);
+  // The same with the argument object as JSON text.
+  Outcome call_text(std::string_view window, std::string_view command, std::string_view args_text);
 
   // Finishes the tasks already started and stops the pool.
   void shut_down();

@@ -11,15 +11,52 @@ namespace tolvik::commands {
 namespace {
 
 using input::Fields;
+using model::desc::FieldDesc;
+using model::desc::kBoolean;
+using model::desc::kInteger;
+using model::desc::kString;
+using model::desc::named;
 
-// Field order is the array form's element order.
-constexpr std::array<std::string_view, 9> kNewItemKeys = {"projectId", "kind",     "title",    "body", "at",
-                                                           "duration",  "rrule",   "reminder", "ord"};
+constexpr bool kMayBeLeftOut = true;
+
+// The one field list of each input: the readers take their keys from it and
+// the catalogue describes it. Field order is the array form's element order.
+constexpr FieldDesc kNewItemInputFields[] = {
+    {"projectId", kString, kMayBeLeftOut, ""},
+    {"kind", named("ItemKind"), false, ""},
+    {"title", kString, false, ""},
+    {"body", kString, kMayBeLeftOut, ""},
+    {"at", kString, kMayBeLeftOut, ""},
+    {"duration", kInteger, kMayBeLeftOut, ""},
+    {"rrule", kString, kMayBeLeftOut, ""},
+    {"reminder", named("Reminder"), kMayBeLeftOut, ""},
+    {"ord", kInteger, kMayBeLeftOut, " Where it lands. Absent means the end of the list."},
+};
+
+constexpr FieldDesc kItemPatchInputFields[] = {
+    {"projectId", kString, kMayBeLeftOut, ""},
+    {"title", kString, kMayBeLeftOut, ""},
+    {"body", kString, kMayBeLeftOut, ""},
+    {"at", kString, kMayBeLeftOut, ""},
+    {"duration", kInteger, kMayBeLeftOut, ""},
+    {"rrule", kString, kMayBeLeftOut, ""},
+    {"reminder", named("Reminder"), kMayBeLeftOut, ""},
+    {"status", named("ItemStatus"), kMayBeLeftOut, ""},
+    {"starred", kBoolean, kMayBeLeftOut, ""},
+};
+
+template <std::size_t N>
+constexpr std::array<std::string_view, N> keys_of(const FieldDesc (&fields)[N]) {
+  std::array<std::string_view, N> keys{};
+  for (std::size_t i = 0; i < N; ++i) keys[i] = fields[i].key;
+  return keys;
+}
+
+constexpr auto kNewItemKeys = keys_of(kNewItemInputFields);
 // An array must reach the title.
 constexpr std::size_t kNewItemMinLength = 3;
 
-constexpr std::array<std::string_view, 9> kPatchKeys = {"projectId", "title", "body",   "at",     "duration",
-                                                         "rrule",     "reminder", "status", "starred"};
+constexpr auto kPatchKeys = keys_of(kItemPatchInputFields);
 
 const auto read_text = [](const Json& v) { return input::text(v); };
 const auto read_integer = [](const Json& v) { return model::read_int64(v); };
@@ -150,38 +187,7 @@ item::application::ItemPatch to_item_patch(ItemPatchInput input) {
 
 namespace {
 
-using model::desc::FieldDesc;
-using model::desc::kBoolean;
-using model::desc::kInteger;
-using model::desc::kString;
-using model::desc::named;
 using model::desc::TypeDesc;
-
-constexpr bool kMayBeLeftOut = true;
-
-constexpr FieldDesc kNewItemInputFields[] = {
-    {"projectId", kString, kMayBeLeftOut, ""},
-    {"kind", named("ItemKind"), false, ""},
-    {"title", kString, false, ""},
-    {"body", kString, kMayBeLeftOut, ""},
-    {"at", kString, kMayBeLeftOut, ""},
-    {"duration", kInteger, kMayBeLeftOut, ""},
-    {"rrule", kString, kMayBeLeftOut, ""},
-    {"reminder", named("Reminder"), kMayBeLeftOut, ""},
-    {"ord", kInteger, kMayBeLeftOut, " Where it lands. Absent means the end of the list."},
-};
-
-constexpr FieldDesc kItemPatchInputFields[] = {
-    {"projectId", kString, kMayBeLeftOut, ""},
-    {"title", kString, kMayBeLeftOut, ""},
-    {"body", kString, kMayBeLeftOut, ""},
-    {"at", kString, kMayBeLeftOut, ""},
-    {"duration", kInteger, kMayBeLeftOut, ""},
-    {"rrule", kString, kMayBeLeftOut, ""},
-    {"reminder", named("Reminder"), kMayBeLeftOut, ""},
-    {"status", named("ItemStatus"), kMayBeLeftOut, ""},
-    {"starred", kBoolean, kMayBeLeftOut, ""},
-};
 
 constexpr TypeDesc kInputTypes[] = {
     {"NewItemInput",

@@ -16,6 +16,9 @@ class Opener;
 namespace tolvik::shared::platform::hotkey {
 struct HotkeyState;
 }
+namespace tolvik::update {
+class Updater;
+}
 
 namespace tolvik::commands {
 
@@ -43,6 +46,7 @@ struct Managed {
   EventSink* events = nullptr;
   attachment::Opener* opener = nullptr;  // hands files to the desktop
   Platform* platform = nullptr;
+  update::Updater* updater = nullptr;  // the self-update facility, in the application only
 };
 
 }  // namespace tolvik::commands

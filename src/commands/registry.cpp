@@ -4,7 +4,7 @@
 
 namespace tolvik::commands {
 
-Outcome Outcome::error(const AppError& e) { return {Kind::Error, shared::error::to_json(e), {}}; }
+Outcome Outcome::error(const AppError& e) { return {Kind::Error, model::dump_json(shared::error::to_json(e)), {}}; }
 
 std::string camel_case(std::string_view snake) {
   std::string out;

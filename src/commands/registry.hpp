@@ -30,16 +30,22 @@ inline constexpr std::string_view kCaptureWindow = "capture";
 enum WindowSet : unsigned { kMain = 1u, kCapture = 2u, kBoth = kMain | kCapture };
 
 // What a call comes to: a JSON value, an AppError (as its JSON object), or a
-// plain-text refusal by the bridge before anything ran.
+// plain-text refusal by the bridge before anything ran. Values travel as
+// their compact JSON text, written once by the command.
 struct Outcome {
   enum class Kind { Ok, Error, Refused };
   Kind kind = Kind::Refused;
-  OrderedJson value;  // Ok: the result; Error: the AppError object
-  std::string text;   // Refused
+  std::string json;  // Ok: the result's JSON text; Error: the AppError object's
+  std::string text;  // Refused
 
-  static Outcome ok(OrderedJson v) { return {Kind::Ok, std::move(v), {}}; }
+  // The value read back into a document (null for a refusal), for callers
+  // that look inside it.
+  OrderedJson value() const { return json.empty() ? OrderedJson(nullptr) : OrderedJson::parse(json); }
+
+  static Outcome ok(const OrderedJson& v) { return {Kind::Ok, model::dump_json(v), {}}; }
+  static Outcome ok_text(std::string json) { return {Kind::Ok, std::move(json), {}}; }
   static Outcome error(const AppError& e);
-  static Outcome refused(std::string text) { return {Kind::Refused, nullptr, std::move(text)}; }
+  static Outcome refused(std::string text) { return {Kind::Refused, {}, std::move(text)}; }
 };
 
 struct ArgInfo {
@@ -104,8 +110,10 @@ struct FnTraits<R (*)(Managed&, A...)> {
 };
 
 template <class T>
-OrderedJson encode_value(T&& value) {
-  return ResultCodec<std::decay_t<T>>::write(value);
+std::string encode_value(T&& value) {
+  std::string out;
+  ResultCodec<std::decay_t<T>>::append(out, value);
+  return out;
 }
 
 template <class R, class Run>
@@ -115,15 +123,15 @@ Outcome run_and_encode(Run&& run) {
     auto result = run();
     if (!result) return Outcome::error(result.error());
     if constexpr (std::is_void_v<typename Traits::Value>) {
-      return Outcome::ok(nullptr);
+      return Outcome::ok_text("null");
     } else {
-      return Outcome::ok(encode_value(std::move(*result)));
+      return Outcome::ok_text(encode_value(std::move(*result)));
     }
   } else if constexpr (std::is_void_v<R>) {
     run();
-    return Outcome::ok(nullptr);
+    return Outcome::ok_text("null");
   } else {
-    return Outcome::ok(encode_value(run()));
+    return Outcome::ok_text(encode_value(run()));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "beta/client_info.hpp"
+#include "beta/service_settings.hpp"
 #include "commands/attachments.hpp"
 #include "commands/greet.hpp"
 #include "commands/records.hpp"
@@ -10,17 +11,21 @@
 #include "item/ipc.hpp"
 #include "lib/capture_commands.hpp"
 #include "lib/hotkey_commands.hpp"
+#include "update/commands.hpp"
 
 namespace tolvik::commands {
 
 TOLVIK_NAMED_TYPE(shared::platform::hotkey::HotkeyStatus, "HotkeyStatus");
 TOLVIK_NAMED_TYPE(shared::platform::screenshot::AttachmentFile, "AttachmentFile");
 TOLVIK_NAMED_TYPE(beta::BetaClientInfo, "BetaClientInfo");
+TOLVIK_NAMED_TYPE(beta::BetaServiceSettings, "BetaServiceSettings");
+TOLVIK_NAMED_TYPE(update::UpdateInfo, "UpdateInfo");
 
 namespace {
 
 bool hotkey_registered(const Managed& m) { return m.hotkey != nullptr; }
 bool db_registered(const Managed& m) { return m.db != nullptr; }
+bool updater_registered(const Managed& m) { return m.updater != nullptr; }
 bool db_and_data_dir_registered(const Managed& m) { return m.db != nullptr && m.data_dir != nullptr; }
 bool attachment_state_registered(const Managed& m) {
   return m.db != nullptr && m.data_dir != nullptr && m.sources != nullptr;
@@ -378,6 +383,28 @@ std::vector<CommandEntry> build_table() {
        .doc = " The build and the machine, for the top of the diagnostics page. None of this\n"
               " leaves the Mac by itself; it is shown on screen and attached to events."},
       {}));
+  t.push_back(make_command<&beta_service_settings>(
+      {.name = "beta_service_settings",
+       .answered_inline = true,
+       .doc = " Where the diagnostics page reaches the test service, with the access token\n"
+              " from this run's environment; the page bundle itself holds neither."},
+      {}));
+  t.push_back(make_command<&check_update>(
+      {.name = "check_update",
+       .doc = " Asks the update server for a version newer than this one. `None` means\n"
+              " there is none; an offered version that is not newer is refused.",
+       .needs = &updater_registered,
+       .needs_what = "Updater"},
+      {}));
+  t.push_back(make_command<&download_and_install_update>(
+      {.name = "download_and_install_update",
+       .doc = " Downloads the update the last check found, with progress as\n"
+              " `tolvik://update-download` events, and puts it in place of the running\n"
+              " program once its signature verifies. The running program is untouched\n"
+              " when anything fails; the restart is the shell's.",
+       .needs = &updater_registered,
+       .needs_what = "Updater"},
+      {"version"}));
   return t;
 }
 

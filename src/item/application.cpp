@@ -97,9 +97,10 @@ StoreResult<void> write_row(Connection& conn, std::string_view id, const store::
       "UPDATE item SET project_id=?1, title=?2, body=?3, at=?4, duration=?5, rrule=?6, reminder_rule=?7, "
       "reminder_value=?8, follow_up_at=?9, status=?10, starred=?11, updated_at=?12 WHERE id=?13";
   const auto reminder = model::to_stored(merged.reminder);
-  const auto follow_up = logic::reminder::follow_up_at(merged.reminder, merged.at);
+  const auto follow_up = store::write::follow_up_to_store(merged.reminder, merged.at);
+  if (!follow_up) return std::unexpected(follow_up.error());
   return store::write::sql::run(conn, kUpdate, merged.project_id, merged.title, merged.body, merged.at,
-                                merged.duration, merged.rrule, reminder.rule, reminder.value, follow_up,
+                                merged.duration, merged.rrule, reminder.rule, reminder.value, *follow_up,
                                 model::to_stored(merged.status), merged.starred, now, id);
 }
 

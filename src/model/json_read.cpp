@@ -1,5 +1,6 @@
 #include "model/json_read.hpp"
 
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -47,9 +48,17 @@ JsonRead<std::int64_t> read_int64(const Json& j) {
     return static_cast<std::int64_t>(u);
   }
   if (j.is_number_integer()) return j.template get<std::int64_t>();
-  // The parser turns integers too large for 64 bits into floats; they are
-  // refused here with the fractions.
-  if (j.is_number_float()) return std::unexpected(std::string("expected an integer, got a fractional number"));
+  // Integers beyond 64 bits arrive as floats (infinities past the float
+  // range): refused as not fitting, whichever end they are beyond. A float
+  // of exactly -2^63 is one of them too, as that integer itself arrives as
+  // an integer.
+  if (j.is_number_float()) {
+    const double v = j.template get<double>();
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (!std::isfinite(v) || (std::trunc(v) == v && (v >= kTwoTo63 || v <= -kTwoTo63)))
+      return std::unexpected(std::string("integer does not fit a signed 64-bit value"));
+    return std::unexpected(std::string("expected an integer, got a fractional number"));
+  }
   return std::unexpected(std::string("expected an integer, got ") + j.type_name());
 }
 

@@ -1,7 +1,8 @@
-// The JSON forms the pages receive. Every record is an object whose keys are
-// written in field order, all of them always, with null for an absent value.
-// Writers take nlohmann's ordered_json so the order survives; `ordered_json
-// j = item;` picks these up through ADL.
+// The JSON forms the pages receive, as documents. Every record is an object
+// whose keys are written in field order, all of them always, with null for
+// an absent value. The answers themselves are written straight to text
+// (json_text.hpp); these document forms are read back from that text, so
+// the two never differ. `ordered_json j = item;` picks them up through ADL.
 //
 // Wire JSON is always serialised with dump_json: record texts may hold bytes
 // that are not UTF-8 (a body is stored byte for byte), and a plain dump()

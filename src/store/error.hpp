@@ -54,6 +54,7 @@ inline constexpr const char* kNote = "笔记";
 inline constexpr const char* kEvent = "日程";
 
 inline constexpr const char* kReminder = "提醒";
+inline constexpr const char* kOrd = "排序值";
 inline constexpr const char* kStar = "星标";
 inline constexpr const char* kStatusOpen = "未完成状态";
 inline constexpr const char* kStatusDone = "完成";

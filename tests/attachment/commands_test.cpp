@@ -75,6 +75,7 @@ class Commands : public ::testing::Test {
   AllowedSources::Clock::time_point now_{std::chrono::hours(5)};
   AllowedSources sources_;
   CapturedConsole console_;
+  PreviewCache cache_;
 };
 
 // ---- add_attachment ----------------------------------------------------------
@@ -351,6 +352,53 @@ TEST_F(Commands, PreviewsAreFilledForImagesOnly) {
   items[0].attachments[0].preview_url.reset();
   EXPECT_EQ(items[0], first);
   EXPECT_EQ(items[1], second);
+}
+
+// A preview is built once per version of its file: the same name, size and
+// modification time give the kept one, a file written anew is built again.
+TEST_F(Commands, PreviewsAreKeptUntilTheirFileChanges) {
+  auto png = add(dropped("photo.png", solid_image(100, 50, {0, 0, 255}, "png")));
+  ASSERT_TRUE(png);
+  const auto file = fx_.attachments() / row(*png).rel_path;
+  const Row r = row(*png);
+  auto list = [&] {
+    model::Item item;
+    item.id = "itm_1";
+    item.attachments = {model::Attachment{*png, r.item_id, r.name, r.mime, r.size, std::nullopt, r.added_at}};
+    std::vector<model::Item> items = {item};
+    attach_previews(fx_.db(), fx_.data_dir(), items, {}, cache_);
+    return items[0].attachments[0].preview_url.value_or("");
+  };
+  const std::string first = list();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(cache_.size(), 1u);
+
+  // Another image grown to the same size, with the old modification time put back.
+  const auto written = std::filesystem::last_write_time(file);
+  write_file(file, pad_png(solid_image(10, 10, {255, 0, 0}, "png"), std::filesystem::file_size(file)));
+  std::filesystem::last_write_time(file, written);
+  EXPECT_EQ(list(), first);
+
+  std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+  const std::string rebuilt = list();
+  EXPECT_NE(rebuilt, first);
+  const auto image = decode_png_url(rebuilt);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 400);
+  EXPECT_EQ(image->height, 400);
+  EXPECT_EQ(cache_.size(), 2u);
+}
+
+TEST(PreviewCacheBound, DropsTheLeastRecentlyUsedBeyondItsEntries) {
+  DataDirFixture fx;
+  PreviewCache cache(2);
+  std::vector<std::filesystem::path> files;
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    files.push_back(fx.outside(name));
+    write_file(files.back(), solid_image(4, 4, {0, 0, 255}, "png"));
+  }
+  for (const auto& f : files) EXPECT_TRUE(cache.thumbnail(f, f.filename(), {}));
+  EXPECT_EQ(cache.size(), 2u);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ Outcome CommandFixture::call(std::string_view command, Json args) {
 namespace {
 std::string describe(const Outcome& out) {
   switch (out.kind) {
-    case Outcome::Kind::Ok: return "ok " + out.value.dump();
-    case Outcome::Kind::Error: return "error " + out.value.dump();
+    case Outcome::Kind::Ok: return "ok " + out.value().dump();
+    case Outcome::Kind::Error: return "error " + out.value().dump();
     case Outcome::Kind::Refused: return "refused " + out.text;
   }
   return {};
@@ -54,7 +54,7 @@ OrderedJson CommandFixture::ok(std::string_view command, Json args) {
     ADD_FAILURE() << command << " " << args.dump() << ": " << describe(out);
     return nullptr;
   }
-  return out.value;
+  return out.value();
 }
 
 OrderedJson CommandFixture::error(std::string_view command, Json args) {
@@ -63,7 +63,7 @@ OrderedJson CommandFixture::error(std::string_view command, Json args) {
     ADD_FAILURE() << command << " " << args.dump() << " should fail: " << describe(out);
     return nullptr;
   }
-  return out.value;
+  return out.value();
 }
 
 std::string CommandFixture::refused(std::string_view command, Json args) {

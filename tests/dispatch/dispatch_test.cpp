@@ -25,7 +25,8 @@ const std::vector<std::string> kCatalogueOrder = {
     "delete_tag", "create_person", "rename_person", "delete_person", "set_view_pref", "add_attachment",
     "remove_attachment", "hotkey_status", "hotkey_permission_target", "open_attachment", "open_capture_attachment",
     "pick_capture_attachments", "grab_selection", "request_hotkey_permission", "show_capture_window",
-    "hide_capture_window", "focus_main_window", "resize_capture_window", "capture_region", "beta_client_info"};
+    "hide_capture_window", "focus_main_window", "resize_capture_window", "capture_region", "beta_client_info",
+    "beta_service_settings", "check_update", "download_and_install_update"};
 
 const std::set<std::string> kCaptureGrants = {"capture_region",         "focus_main_window",       "grab_selection",
                                               "hide_capture_window",    "open_capture_attachment", "pick_capture_attachments",
@@ -33,7 +34,8 @@ const std::set<std::string> kCaptureGrants = {"capture_region",         "focus_m
 const std::set<std::string> kMainRefused = {"grab_selection", "open_capture_attachment", "pick_capture_attachments",
                                             "focus_main_window"};
 const std::set<std::string> kInline = {"greet", "hotkey_status", "hotkey_permission_target",
-                                       "request_hotkey_permission", "beta_client_info"};
+                                       "request_hotkey_permission", "beta_client_info",
+                                       "beta_service_settings"};
 
 std::vector<std::string> table_names() {
   std::vector<std::string> names;
@@ -74,7 +76,7 @@ TEST(Catalogue, EveryNamedTypeOnceInOrderOfFirstReference) {
       "ContainerStatus", "Tag",          "TagColor",    "Person",        "ObjectLink",     "LinkProvenance",
       "ItemLinks",      "Change",        "Attachment",  "Occurrence",    "TodayRow",       "TodayBand",
       "ViewPref",       "NewItemInput",  "ItemPatchInput", "SaveItemInput", "AppError",     "ErrorCode",
-      "AttachmentFile", "HotkeyStatus",  "BetaClientInfo"};
+      "AttachmentFile", "HotkeyStatus",  "BetaClientInfo", "BetaServiceSettings", "UpdateInfo"};
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
   EXPECT_EQ(names.size(), expected.size());
   // The first command that can fail brings AppError; the sidebar brings Folder before Project.
@@ -112,7 +114,7 @@ class Dispatching : public ::testing::Test {
 TEST_F(Dispatching, GreetAnswersInline) {
   auto out = call(kMainWindow, "greet", {{"name", "小明"}});
   ASSERT_EQ(out.kind, Outcome::Kind::Ok);
-  EXPECT_EQ(out.value, "你好，小明！Tolvik 后端已就绪。");
+  EXPECT_EQ(out.value(), "你好，小明！Tolvik 后端已就绪。");
 }
 
 TEST_F(Dispatching, RefusalsArePlainText) {
@@ -142,7 +144,7 @@ TEST_F(Dispatching, TextArgumentsParseOnceWithTheLastOfARepeatedKey) {
   dispatcher_->dispatch_text(kMainWindow, "greet", R"({"name":"a","name":"b"})",
                              [&](Outcome o) { done.set_value(std::move(o)); });
   auto out = done.get_future().get();
-  EXPECT_EQ(out.value, "你好，b！Tolvik 后端已就绪。");
+  EXPECT_EQ(out.value(), "你好，b！Tolvik 后端已就绪。");
   std::promise<Outcome> bad;
   dispatcher_->dispatch_text(kMainWindow, "greet", "{", [&](Outcome o) { bad.set_value(std::move(o)); });
   EXPECT_EQ(bad.get_future().get().kind, Outcome::Kind::Refused);
@@ -180,13 +182,13 @@ TEST_F(Dispatching, ABusyDatabaseIsARetryableError) {
   ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
   auto out = call(kMainWindow, "create_tag", {{"name", "t"}, {"color", "blue"}, {"now", "2026-12-16T09:00"}});
   ASSERT_EQ(out.kind, Outcome::Kind::Error) << out.text;
-  EXPECT_EQ(out.value["code"], "db");
-  EXPECT_EQ(out.value["retryable"], true);
+  EXPECT_EQ(out.value()["code"], "db");
+  EXPECT_EQ(out.value()["retryable"], true);
   ASSERT_TRUE(other->exec("ROLLBACK"));
   // A refusal by the bridge carries no retry flag at all.
   auto refused = call(kMainWindow, "create_tag", {{"name", "t"}, {"color", "Blue"}, {"now", "2026-12-16T09:00"}});
   EXPECT_EQ(refused.kind, Outcome::Kind::Refused);
-  EXPECT_TRUE(refused.value.is_null());
+  EXPECT_TRUE(refused.value().is_null());
 }
 
 TEST_F(Dispatching, ARefusedCallWritesNothing) {

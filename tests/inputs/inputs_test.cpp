@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/inputs.hpp"
+#include "commands/json_decode.hpp"
 #include "item/ipc.hpp"
 
 namespace tolvik::commands {
@@ -15,7 +16,8 @@ using model::ItemKind;
 using model::ItemStatus;
 using model::Reminder;
 
-Json parse(const std::string& text) { return Json::parse(text); }
+// Decoded the way every call's arguments are.
+Json parse(const std::string& text) { return decode_json(text).value(); }
 
 // ---- NewItemInput ---------------------------------------------------------------
 
@@ -105,7 +107,10 @@ TEST(NewItemInputReader, Refusals) {
       {R"({"kind":"todo","title":"x","ord":9223372036854775808})",
        "`ord`: integer does not fit a signed 64-bit value"},
       {R"({"kind":"todo","title":"x","ord":-9223372036854775809})",
-       "`ord`: expected an integer, got a fractional number"},
+       "`ord`: integer does not fit a signed 64-bit value"},
+      {R"({"kind":"todo","title":"x","ord":99999999999999999999})",
+       "`ord`: integer does not fit a signed 64-bit value"},
+      {R"({"kind":"todo","title":"x","ord":-1e999})", "`ord`: integer does not fit a signed 64-bit value"},
       {R"({"kind":"todo","title":"x","ord":1e3})", "`ord`: expected an integer, got a fractional number"},
       {R"({"kind":"todo","title":"x","projectId":7})", "`projectId`: invalid type: number, expected a string"},
       {R"({"kind":"todo","title":"x","reminder":{"rule":"minutesBefore"}})", "`reminder`: missing key `minutes`"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/descriptions.hpp"
+#include "model/json_text.hpp"
 
 namespace tolvik::model {
 namespace {
@@ -178,6 +179,38 @@ TEST(JsonWrite, InvalidUtf8IsReplacedNotThrown) {
   EXPECT_TRUE(back["body"].get<std::string>().ends_with("tail"));
   // Non-ASCII text stays as UTF-8 rather than escapes.
   EXPECT_NE(dump_json(Person{"psn_1", "小明"}).find("小明"), std::string::npos);
+}
+
+// The text writers take their keys from the descriptions; each writes one
+// value per described field.
+TEST(JsonText, EachRecordWriterHasItsDescriptionsFields) {
+  const auto written = written_records();
+  EXPECT_EQ(written.size(), 12u);
+  for (const auto& record : written) {
+    const auto* described = desc::find_type(record.type);
+    ASSERT_NE(described, nullptr) << record.type;
+    EXPECT_EQ(record.fields, described->fields.size()) << record.type;
+  }
+}
+
+// Strings come out as the library writes them: the same escapes, UTF-8 kept,
+// the same replacement for bytes that are not UTF-8.
+TEST(JsonText, StringsAreWrittenAsTheLibraryWritesThem) {
+  const std::string texts[] = {
+      "",
+      "plain",
+      "quote \" backslash \\ slash /",
+      std::string("\x00\x01\x1f\x7f\b\f\n\r\t", 10),
+      "小明 ✓ \xF0\x9F\x98\x80",
+      "ok\xff\xfe",
+      std::string("\xe4\xb8", 2) + "tail",
+      "\xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80 é",
+  };
+  for (const auto& text : texts) {
+    std::string ours;
+    append_json_string(ours, text);
+    EXPECT_EQ(ours, dump_json(ordered_json(text))) << text;
+  }
 }
 
 }  // namespace

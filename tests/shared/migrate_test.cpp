@@ -74,6 +74,8 @@ const std::vector<std::string> kLiveTables = {
 const std::vector<std::string> kLiveIndexes = {
     "idx_attachment_item", "idx_change_target", "idx_item_at",         "idx_item_follow_up",
     "idx_item_link_unique", "idx_item_parent",  "idx_item_person_person", "idx_item_project",
+    // The one index beyond the numbered steps (ensure_extra_indexes).
+    "idx_item_project_ord",
     "idx_item_tag_tag",    "idx_object_link_to", "idx_object_link_unique", "idx_project_folder"};
 
 TEST(Open, FreshFileReachesNewestVersionWithExactlyTheLiveSchema) {
@@ -89,6 +91,26 @@ TEST(Open, FreshFileReachesNewestVersionWithExactlyTheLiveSchema) {
   auto mode = conn->query_one<std::string>("PRAGMA journal_mode",
                                            [](Statement& s) -> DbResult<std::string> { return s.column_text(0); });
   EXPECT_EQ(**mode, "wal");
+}
+
+// Finding the end of a list reads one index entry, not every record of the
+// project, and the extra index leaves the stored version alone.
+TEST(Open, TheEndOfAListIsFoundThroughTheProjectOrderIndex) {
+  TempDir dir;
+  auto conn = open((dir / "tolvik.db").string());
+  ASSERT_TRUE(conn);
+  for (const char* where : {"project_id = 'prj_a'", "project_id IS NULL"}) {
+    auto plan = conn->query<std::string>(std::string("EXPLAIN QUERY PLAN SELECT max(ord) FROM item WHERE ") + where,
+                                         [](Statement& s) -> DbResult<std::string> { return s.column_text(3); });
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->size(), 1u) << where;
+    EXPECT_NE(plan->front().find("idx_item_project_ord"), std::string::npos) << plan->front();
+  }
+  ASSERT_TRUE(conn->exec("DROP INDEX idx_item_project_ord"));
+  auto reopened = open((dir / "tolvik.db").string());
+  ASSERT_TRUE(reopened);
+  EXPECT_THAT(names(*reopened, "index"), ElementsAreArray(kLiveIndexes));
+  EXPECT_EQ(meta_version(*reopened), "6");
 }
 
 TEST(Open, OlderFilesMigrateStepByStep) {

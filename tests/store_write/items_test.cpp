@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 
 #include "store/write.hpp"
@@ -138,6 +139,21 @@ TEST(CreateItem, RefusesBadInputBeforeWritingAnything) {
       {"folder id as project", with([](NewItem& i) { i.project_id = "fld_a"; }),
        "project_id 只接受 prj_ 开头的 id，收到 fld_a"},
       {"missing project", with([](NewItem& i) { i.project_id = "prj_none"; }), "找不到项目：prj_none"},
+      // A reminder whose follow-up leaves years 1 to 9999 has no time text to store.
+      {"follow-up after year 9999",
+       with([](NewItem& i) { i.at = "9999-12-31T23:30", i.reminder = model::Reminder::minutes_before(-60); }),
+       "时间格式不认识：10000-01-01T00:30:00"},
+      {"follow-up in year 0",
+       with([](NewItem& i) { i.at = "0001-01-01", i.reminder = model::Reminder::days_before(1); }),
+       "时间格式不认识：0000-12-31"},
+      {"follow-up before year 1",
+       with([](NewItem& i) { i.at = "2026-08-01T09:00", i.reminder = model::Reminder::days_before(1'000'000); }),
+       "时间格式不认识：-712-09-03T09:00:00"},
+      {"follow-up beyond 64-bit minutes",
+       with([](NewItem& i) {
+         i.at = "2026-08-01T09:00", i.reminder = model::Reminder::minutes_before(std::numeric_limits<std::int64_t>::min());
+       }),
+       "时间格式不认识：2026-08-01T09:00"},
   };
   WriteDb db;
   db.folder("fld_a", "F");
@@ -146,6 +162,17 @@ TEST(CreateItem, RefusesBadInputBeforeWritingAnything) {
     EXPECT_EQ(message_of(create_item(db.conn(), c.item, kNow)), c.message) << c.name;
     EXPECT_EQ(db.snapshot(), before) << c.name;
   }
+}
+
+TEST(CreateItem, RefusesToAppendAfterTheLargestOrderValue) {
+  WriteDb db;
+  db.item("itm_last", "todo", "last", "ord", "9223372036854775807");
+  const std::string before = db.snapshot();
+  EXPECT_EQ(message_of(create_item(db.conn(), todo("next"), kNow)), "排序值 不能有 比 9223372036854775807 更大的值");
+  EXPECT_EQ(db.snapshot(), before);
+  NewItem placed = todo("placed");
+  placed.ord = 5;
+  EXPECT_TRUE(create_item(db.conn(), placed, kNow));
 }
 
 TEST(CreateItem, AcceptsWholeDaysOnADateAndPartsOfADayOnATime) {

@@ -39,6 +39,7 @@ class WriteDb {
   }
 
   Connection& conn() { return conn_; }
+  std::string path() const { return (dir_ / "tolvik.db").string(); }
 
   // Runs SQL that must succeed (seeding, triggers).
   void exec(const std::string& sql) {

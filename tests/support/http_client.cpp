@@ -5,7 +5,7 @@
 namespace tolvik::testing {
 
 HttpReply http_request(std::uint16_t port, const std::string& method, const std::string& target,
-                       const std::string& body, const std::string& host) {
+                       const std::string& body, const std::string& host, const HttpHeaders& headers) {
   HttpReply reply;
   asio::io_context io;
   asio::ip::tcp::socket socket(io);
@@ -13,8 +13,9 @@ HttpReply http_request(std::uint16_t port, const std::string& method, const std:
   socket.connect({asio::ip::make_address("127.0.0.1"), port}, ec);
   if (ec) return reply;
   std::string request = method + " " + target + " HTTP/1.1\r\nHost: " +
-                        (host.empty() ? "127.0.0.1:" + std::to_string(port) : host) +
-                        "\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+                        (host.empty() ? "127.0.0.1:" + std::to_string(port) : host) + "\r\n";
+  for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
+  request += "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   asio::write(socket, asio::buffer(request), ec);
   std::string raw;
   char buf[4096];

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tolvik::testing {
 
@@ -12,7 +14,12 @@ struct HttpReply {
   std::string body;
 };
 
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// `headers` are sent besides Host, Connection and Content-Length; by default
+// the body is said to be JSON, as the pages send it.
 HttpReply http_request(std::uint16_t port, const std::string& method, const std::string& target,
-                       const std::string& body = "", const std::string& host = "");
+                       const std::string& body = "", const std::string& host = "",
+                       const HttpHeaders& headers = {{"Content-Type", "application/json"}});
 
 }  // namespace tolvik::testing

@@ -50,6 +50,47 @@ TEST_F(HttpMode, CallsAnswerLikeTheRequestLines) {
   EXPECT_EQ(bad.body, R"({"refused":"invalid args for command `greet`: not valid JSON"})");
 }
 
+// A web page of another site can send a plain-text or form POST without
+// asking first, and every request it makes names its origin: neither may
+// reach a command.
+TEST_F(HttpMode, RefusesCallsThatAreNotJsonOrComeFromAnotherOrigin) {
+  const std::string create = R"({"item":{"kind":"todo","title":"x"},"now":"2026-08-01T09:30"})";
+  const std::string own = "http://127.0.0.1:" + std::to_string(port_);
+  struct Case {
+    std::string name;
+    testing::HttpHeaders headers;
+    int status;
+  };
+  const Case cases[] = {
+      {"plain text", {{"Content-Type", "text/plain"}}, 415},
+      {"form", {{"Content-Type", "application/x-www-form-urlencoded"}}, 415},
+      {"no type", {}, 415},
+      {"another origin", {{"Content-Type", "application/json"}, {"Origin", "http://example.test"}}, 403},
+      {"another port", {{"Content-Type", "application/json"}, {"Origin", "http://127.0.0.1:1"}}, 403},
+      {"opaque origin", {{"Content-Type", "application/json"}, {"Origin", "null"}}, 403},
+  };
+  for (const auto& c : cases) {
+    auto r = http_request(port_, "POST", "/call/main/create_item", create, "", c.headers);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    auto e = http_request(port_, "POST", "/emit/main/x", "{}", "", c.headers);
+    EXPECT_EQ(e.status, c.status) << c.name;
+  }
+  auto listed = http_request(port_, "POST", "/call/main/list_all_items", "{}");
+  EXPECT_EQ(listed.body, R"({"ok":[]})");
+  // The served page names its own origin; its calls go through.
+  auto page = http_request(port_, "POST", "/call/main/create_item", create, "",
+                           {{"Content-Type", "application/json; charset=UTF-8"}, {"Origin", own}});
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.body.rfind(R"({"ok":"itm_)", 0), 0u) << page.body;
+}
+
+TEST_F(HttpMode, RefusesArgumentsNestedTooDeeply) {
+  std::string deep = R"({"name":"x","extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  auto r = http_request(port_, "POST", "/call/main/greet", deep);
+  EXPECT_EQ(r.body, R"({"refused":"invalid args for command `greet`: nested more than 128 levels deep"})");
+  EXPECT_EQ(http_request(port_, "POST", "/call/main/greet", R"({"name":"y"})").status, 200);
+}
+
 TEST_F(HttpMode, ServesThePagesAndNothingOutsideThem) {
   struct Case {
     std::string target;

@@ -2,10 +2,14 @@
 
 #include <asio.hpp>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <list>
 #include <map>
@@ -13,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "commands/json_decode.hpp"
 #include "requests.hpp"
 #include "shell/asset_response.hpp"
 #include "shell/directory_assets.hpp"
@@ -22,6 +27,10 @@ namespace tolvik::call {
 namespace {
 
 using asio::ip::tcp;
+
+// Workers serving connections, and connections that may wait for one.
+constexpr std::size_t kConnectionWorkers = 16;
+constexpr std::size_t kWaitingConnections = 64;
 
 struct Request {
   std::string method;
@@ -35,11 +44,26 @@ std::string lower(std::string s) {
   return s;
 }
 
-// Reads one request; false at end of stream or on a malformed one.
+// How long a connection may sit between requests before its worker is
+// given to another; the browser opens a new one when it needs it.
+constexpr int kIdleMillis = 10000;
+
+// Waits until the socket has bytes to read; false after kIdleMillis.
+bool readable(tcp::socket& socket) {
+  pollfd ready{socket.native_handle(), POLLIN, 0};
+  return poll(&ready, 1, kIdleMillis) > 0;
+}
+
+// Reads one request; false at end of stream, on a malformed one, or when
+// none begins within the idle limit.
 bool read_request(tcp::socket& socket, asio::streambuf& buffer, Request& request) {
   asio::error_code ec;
-  asio::read_until(socket, buffer, "\r\n\r\n", ec);
-  if (ec) return false;
+  while (std::string_view(static_cast<const char*>(buffer.data().data()), buffer.size()).find("\r\n\r\n") ==
+         std::string_view::npos) {
+    if (buffer.size() > (64u << 10) || !readable(socket)) return false;
+    asio::read(socket, buffer, asio::transfer_at_least(1), ec);
+    if (ec) return false;
+  }
   std::istream in(&buffer);
   std::string line;
   if (!std::getline(in, line)) return false;
@@ -66,7 +90,8 @@ bool read_request(tcp::socket& socket, asio::streambuf& buffer, Request& request
   }
   if (length > (64u << 20)) return false;
   while (buffer.size() < length) {
-    asio::read(socket, buffer, asio::transfer_at_least(length - buffer.size()), ec);
+    if (!readable(socket)) return false;
+    asio::read(socket, buffer, asio::transfer_at_least(1), ec);
     if (ec) return false;
   }
   request.body.resize(length);
@@ -141,9 +166,8 @@ class Broadcaster final : public commands::EventSink {
 
  private:
   void send(const std::string& window, const std::string& event, const std::string& payload_json) {
-    auto payload = commands::Json::parse(payload_json, nullptr, false);
-    if (payload.is_discarded()) payload = nullptr;
-    commands::OrderedJson message{{"event", event}, {"payload", payload}};
+    auto payload = commands::decode_json(payload_json);
+    commands::OrderedJson message{{"event", event}, {"payload", payload ? std::move(*payload) : nullptr}};
     std::string frame = "data: " + model::dump_json(message) + "\n\n";
     std::lock_guard lock(mutex_);
     for (auto& s : subscribers_) {
@@ -195,8 +219,20 @@ void serve_file(tcp::socket& socket, const shell::AssetSource& pages, const std:
   write_response(socket, answer.status, answer.reason, answer.mime, answer.body);
 }
 
+// Calls and page events carry JSON, said so by their content type; a form
+// or a plain-text body, which any web page may send without asking, is not
+// one of them.
+bool is_json_body(const Request& request) {
+  auto it = request.headers.find("content-type");
+  if (it == request.headers.end()) return false;
+  std::string type = lower(it->second.substr(0, it->second.find(';')));
+  type.erase(type.find_last_not_of(" \t") + 1);
+  return type == "application/json";
+}
+
 void handle_connection(tcp::socket socket, commands::Dispatcher& dispatcher, Broadcaster& events,
-                       const shell::AssetSource& pages, const std::string& expected_host_suffix) {
+                       const shell::AssetSource& pages, const std::string& expected_host_suffix,
+                       std::atomic<int>& streams) {
   asio::streambuf buffer;
   while (true) {
     Request request;
@@ -208,17 +244,32 @@ void handle_connection(tcp::socket socket, commands::Dispatcher& dispatcher, Bro
       write_response(socket, 421, "Misdirected Request", "text/plain", "wrong host");
       return;
     }
+    // A request sent by a page of another site names that site; only our
+    // own pages may reach the core.
+    if (auto origin = request.headers.find("origin");
+        origin != request.headers.end() && origin->second != "http://" + host) {
+      write_response(socket, 403, "Forbidden", "text/plain", "cross-origin request");
+      return;
+    }
     auto segs = segments(request.target);
-    if (request.method == "POST" && segs.size() == 3 && segs[0] == "call") {
-      auto outcome = [&] {
-        auto args = commands::Json::parse(request.body.empty() ? std::string("{}") : request.body, nullptr, false);
-        if (args.is_discarded()) return commands::Outcome::refused("invalid args for command `" + segs[2] + "`: not valid JSON");
-        return dispatcher.call(segs[1], segs[2], std::move(args));
-      }();
+    const bool call = request.method == "POST" && segs.size() == 3 && segs[0] == "call";
+    const bool emit = request.method == "POST" && segs.size() == 3 && segs[0] == "emit" && allowed_window(segs[1]);
+    if ((call || emit) && !is_json_body(request)) {
+      write_response(socket, 415, "Unsupported Media Type", "text/plain", "a body of type application/json");
+      return;
+    }
+    if (call) {
+      auto outcome = dispatcher.call_text(segs[1], segs[2], request.body.empty() ? std::string_view("{}") : request.body);
       write_response(socket, 200, "OK", "application/json", answer_text(outcome));
-    } else if (request.method == "POST" && segs.size() == 3 && segs[0] == "emit" && allowed_window(segs[1])) {
+    } else if (emit) {
+      auto payload = commands::decode_json(request.body.empty() ? std::string_view("null") : request.body);
+      if (!payload) {
+        write_response(socket, 400, "Bad Request", "text/plain",
+                       "event payload " + commands::decode_failure_reason(payload.error()));
+        continue;
+      }
       // A page's event goes to every window, as in the application.
-      events.emit_all(segs[2], request.body.empty() ? "null" : request.body);
+      events.emit_all(segs[2], model::dump_json(*payload));
       write_response(socket, 204, "No Content", "text/plain", "");
     } else if (request.method == "GET" && segs.size() == 1 && segs[0] == "events") {
       std::string window = query_value(request.target, "window");
@@ -226,7 +277,15 @@ void handle_connection(tcp::socket socket, commands::Dispatcher& dispatcher, Bro
         write_response(socket, 400, "Bad Request", "text/plain", "unknown window");
         return;
       }
+      // A stream holds its worker for as long as the page is open; half the
+      // pool stays free for calls.
+      if (streams.fetch_add(1) >= static_cast<int>(kConnectionWorkers / 2)) {
+        streams.fetch_sub(1);
+        write_response(socket, 503, "Service Unavailable", "text/plain", "too many event streams");
+        return;
+      }
       stream_events(socket, events, window);
+      streams.fetch_sub(1);
       return;
     } else if (request.method == "GET" || request.method == "HEAD") {
       serve_file(socket, pages, request.target);
@@ -235,6 +294,38 @@ void handle_connection(tcp::socket socket, commands::Dispatcher& dispatcher, Bro
     }
   }
 }
+
+// A fixed set of workers serving accepted connections in turn. Connections
+// beyond what the queue holds are closed at once rather than piling up.
+class ConnectionPool {
+ public:
+  explicit ConnectionPool(std::function<void(tcp::socket)> serve) : serve_(std::move(serve)) {
+    for (std::size_t i = 0; i < kConnectionWorkers; ++i) workers_.emplace_back([this] { work(); });
+  }
+  void offer(tcp::socket socket) {
+    std::lock_guard lock(mutex_);
+    if (waiting_.size() >= kWaitingConnections) return;  // the socket closes as it goes
+    waiting_.push_back(std::move(socket));
+    wake_.notify_one();
+  }
+
+ private:
+  void work() {
+    while (true) {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return !waiting_.empty(); });
+      tcp::socket socket = std::move(waiting_.front());
+      waiting_.pop_front();
+      lock.unlock();
+      serve_(std::move(socket));
+    }
+  }
+  std::function<void(tcp::socket)> serve_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<tcp::socket> waiting_;
+  std::vector<std::thread> workers_;
+};
 
 }  // namespace
 
@@ -262,13 +353,15 @@ std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatc
   const auto port = acceptor.local_endpoint().port();
   std::cout << "[tolvik] serving on http://" << options.host << ":" << port << "/" << std::endl;
   const std::string host_suffix = ":" + std::to_string(port);
+  static std::atomic<int> streams{0};
+  static ConnectionPool pool([&dispatcher, host_suffix](tcp::socket socket) {
+    handle_connection(std::move(socket), dispatcher, events, pages, host_suffix, streams);
+  });
   while (true) {
     tcp::socket socket(io);
     acceptor.accept(socket, ec);
     if (ec) continue;
-    std::thread(handle_connection, std::move(socket), std::ref(dispatcher), std::ref(events), std::cref(pages),
-                host_suffix)
-        .detach();
+    pool.offer(std::move(socket));
   }
 }
 

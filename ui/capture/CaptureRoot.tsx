@@ -24,6 +24,8 @@ import { useConversation } from './conversation/useConversation';
 import { VoiceTray } from './conversation/VoiceTray';
 import { emitAgentTrace, type AgentTrace } from '../shared/agentTracePayload';
 import { usePanelSizeReporter } from './panelSizeReporter';
+import { useReceiptPlayer } from './receipts/receiptPlayer';
+import { ReceiptStack } from './receipts/ReceiptStack';
 import { withQuote } from './quotes';
 import type { CaptureSendRoutes } from './sendRoutes';
 import { useCaptureSession, type CaptureSession } from './session/captureSession';
@@ -84,6 +86,16 @@ export function CaptureRoot(props: CaptureRootProps) {
 
   usePanelSizeReporter(shell, captureWindowCommands.resize);
 
+  // A staged lab scenario opens the capsule with its sentence ready to send.
+  const player = useReceiptPlayer({
+    emitTrace: (trace) => void emitAgentTrace(trace),
+    onStaged: (utterance) => {
+      dispatch({ type: 'opened' });
+      dispatch({ type: 'draftTextChanged', text: utterance, caret: utterance.length });
+    },
+  });
+  const reducedMotion = props.reducedMotion || player.controls.reducedMotion;
+
   // A new proposal replaces an undecided one: the main window withdraws the
   // old one by itself, so its turn is only marked here.
   const onStage = (stage: Stage, turnId: string) => {
@@ -126,9 +138,9 @@ export function CaptureRoot(props: CaptureRootProps) {
 
   useEffect(() => {
     const root = document.documentElement;
-    if (props.reducedMotion) root.setAttribute('data-reduced-motion', 'true');
+    if (reducedMotion) root.setAttribute('data-reduced-motion', 'true');
     else root.removeAttribute('data-reduced-motion');
-  }, [props.reducedMotion]);
+  }, [reducedMotion]);
 
   // Focus follows the window; coming back to it reads the selection again,
   // unless the core has only just read it while showing the panel.
@@ -200,11 +212,15 @@ export function CaptureRoot(props: CaptureRootProps) {
     const { routes } = props;
     const s = sessionRef.current;
     const draft = s.draftText;
-    if (routes?.playStagedScenario?.()) {
+    const playStaged =
+      routes?.playStagedScenario ??
+      (() => player.staged !== null && player.receipts.length === 0 && player.answer === null && player.run());
+    const correctReceipt = routes?.correctReceipt ?? ((text: string) => player.waiting !== null && player.run(text));
+    if (playStaged()) {
       clearDraft();
       return;
     }
-    if (draft.trim() !== '' && routes?.correctReceipt?.(draft)) {
+    if (draft.trim() !== '' && correctReceipt(draft)) {
       clearDraft();
       return;
     }
@@ -217,11 +233,11 @@ export function CaptureRoot(props: CaptureRootProps) {
   const pick = native ? () => void pickFiles(() => sessionRef.current.attachments).then(apply) : undefined;
   const open = (attachment: CaptureAttachment) => void openAttachment(attachment);
 
-  const composer = (placeholder: string) => (
+  const composer = (placeholder?: string, correcting = false) => (
     <Composer
       session={capture.session}
       onEvent={capture.onEvent}
-      correcting={false}
+      correcting={correcting}
       placeholder={placeholder}
       quotes={quotes}
       onRemoveQuote={removeQuote}
@@ -293,14 +309,20 @@ export function CaptureRoot(props: CaptureRootProps) {
     );
   } else {
     layout = (
-      <CapsuleBody
-        capture={capture}
-        quotes={quotes}
-        onRemoveQuote={removeQuote}
-        onSend={send}
-        onScreenshot={screenshot}
-        onPickFiles={pick}
-        onOpenAttachment={open}
+      <ReceiptStack
+        player={player}
+        composer={(placeholder) => composer(placeholder, true)}
+        body={
+          <CapsuleBody
+            capture={capture}
+            quotes={quotes}
+            onRemoveQuote={removeQuote}
+            onSend={send}
+            onScreenshot={screenshot}
+            onPickFiles={pick}
+            onOpenAttachment={open}
+          />
+        }
       />
     );
   }

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { setTransport } from '../shared/transport';
+import { invoke, setTransport } from '../shared/transport';
 import { fakeCore, item } from '../tests/fakeCore';
 import { fakeTransport } from '../tests/fakeTransport';
 import {
@@ -134,25 +134,41 @@ describe('a load asked for while the same list is loading', () => {
         return answer.promise;
       },
       list_people: () => [],
+      create_tag: () => 'tag_2',
     });
     return { core, answers };
   }
+  // A write the running load may have missed.
+  const write = () => invoke('create_tag', { name: 'x', color: 'blue' });
 
-  it('runs after the running one ends, so the later answer lands', async () => {
+  it('shares the running one when nothing was written since it began', async () => {
     const { core, answers } = slowTags();
     const store = makePageStore();
     const first = store.dispatch(loadTags());
+    const asked = [store.dispatch(loadTags()), store.dispatch(loadTags())];
+    await flush();
+    answers[0]!.resolve([{ id: 'tag_1', name: '旧', color: 'blue' }]);
+    await Promise.all([first, ...asked]);
+    expect(core.names()).toEqual(['list_tags']);
+    expect(store.getState().tag).toMatchObject({ load: 'ready', items: [{ name: '旧' }] });
+  });
+
+  it('runs after the running one ends when a write was sent meanwhile, so the later answer lands', async () => {
+    const { core, answers } = slowTags();
+    const store = makePageStore();
+    const first = store.dispatch(loadTags());
+    await write();
     const second = store.dispatch(loadTags());
     let secondDone = false;
     void second.then(() => (secondDone = true));
     await flush();
-    expect(core.names()).toEqual(['list_tags']);
+    expect(core.names()).toEqual(['list_tags', 'create_tag']);
     expect(store.getState().tag.load).toBe('loading');
 
     answers[0]!.resolve([{ id: 'tag_1', name: '旧', color: 'blue' }]);
     await first;
     await flush();
-    expect(core.names()).toEqual(['list_tags', 'list_tags']);
+    expect(core.names()).toEqual(['list_tags', 'create_tag', 'list_tags']);
     expect(secondDone).toBe(false);
 
     answers[1]!.resolve([{ id: 'tag_1', name: '新', color: 'blue' }]);
@@ -160,10 +176,24 @@ describe('a load asked for while the same list is loading', () => {
     expect(store.getState().tag).toMatchObject({ load: 'ready', items: [{ name: '新' }] });
   });
 
+  it('counts a write still unanswered when the load began as one it may miss', async () => {
+    const answer = deferred<unknown>();
+    const core = fakeTransport({ list_tags: () => [], create_tag: () => answer.promise });
+    const store = makePageStore();
+    const pending = write();
+    const first = store.dispatch(loadTags());
+    answer.resolve('tag_2');
+    await pending;
+    const second = store.dispatch(loadTags());
+    await Promise.all([first, second]);
+    expect(core.names()).toEqual(['create_tag', 'list_tags', 'list_tags']);
+  });
+
   it('shares one follow-up among all that asked meanwhile, and then runs again only when asked', async () => {
     const { core, answers } = slowTags();
     const store = makePageStore();
     const running = store.dispatch(loadTags());
+    await write();
     const waiting = [store.dispatch(loadTags()), store.dispatch(loadTags()), store.dispatch(loadTags())];
     await flush();
     answers[0]!.resolve([]);
@@ -171,11 +201,11 @@ describe('a load asked for while the same list is loading', () => {
     await flush();
     answers[1]!.resolve([]);
     await Promise.all(waiting);
-    expect(core.names()).toEqual(['list_tags', 'list_tags']);
+    expect(core.names()).toEqual(['list_tags', 'create_tag', 'list_tags']);
 
     const later = store.dispatch(loadTags());
     await flush();
-    expect(core.names()).toHaveLength(3);
+    expect(core.names()).toHaveLength(4);
     answers[2]!.resolve([]);
     await later;
   });
@@ -198,9 +228,11 @@ describe('a load asked for while the same list is loading', () => {
         if (calls === 1) throw 'command refused';
         return [{ id: 'psn_1', name: '小明' }];
       },
+      create_person: () => 'psn_1',
     });
     const store = makePageStore();
     const first = store.dispatch(loadPeople());
+    await invoke('create_person', { name: '小明' });
     const second = store.dispatch(loadPeople());
     await Promise.all([first, second]);
     expect(store.getState().person).toMatchObject({ load: 'ready', error: null, items: [{ name: '小明' }] });

@@ -14,6 +14,7 @@ import {
 } from '@reduxjs/toolkit';
 import type { Change, Folder, LinkProvenance, Person, Project, Tag } from '../shared/bindings';
 import { commandClient, unwrapResult } from '../shared/client';
+import { writeCount } from '../shared/transport';
 import { agentTraceSlice } from './agentTrace';
 import {
   splitItemsByKind,
@@ -47,11 +48,13 @@ export interface TaskState {
   error: string | null;
 }
 
-// A load asked for while the same list is loading waits for that load to end
-// and then runs: what a write changed is always read back. Requests that pile
-// up meanwhile share the one load that follows.
+// A load asked for while the same list is loading shares that load when no
+// write was sent or answered since it began (the sidebar and its tree both
+// ask at start); otherwise the running load may have missed the write, so the
+// request waits for it to end and then runs, and what the write changed is
+// read back. Requests that pile up meanwhile share the one load that follows.
 interface LoadGate {
-  busy: boolean;
+  running: { promise: Promise<void>; writes: number } | null;
   queued: { promise: Promise<void>; resolve: () => void } | null;
 }
 
@@ -65,19 +68,23 @@ type LoadThunk = (dispatch: AnyDispatch, getState: () => unknown, extra: PageExt
 function queuedLoad(key: string, start: () => ReturnType<ListThunk<unknown>>): LoadThunk {
   return (dispatch, _getState, { gates }) => {
     let gate = gates.get(key);
-    if (!gate) gates.set(key, (gate = { busy: false, queued: null }));
+    if (!gate) gates.set(key, (gate = { running: null, queued: null }));
     const g = gate;
-    const runOnce = async (): Promise<void> => {
-      await dispatch(start());
-      const next = g.queued;
-      g.queued = null;
-      if (next) void runOnce().then(next.resolve);
-      else g.busy = false;
+    const runOnce = (): Promise<void> => {
+      const writes = writeCount();
+      const promise = (async () => {
+        await dispatch(start());
+        const next = g.queued;
+        g.queued = null;
+        if (next) void runOnce().then(next.resolve);
+        else g.running = null;
+      })();
+      // The load above cannot end before this line: it awaits first.
+      g.running = { promise, writes };
+      return promise;
     };
-    if (!g.busy) {
-      g.busy = true;
-      return runOnce();
-    }
+    if (!g.running) return runOnce();
+    if (!g.queued && g.running.writes === writeCount()) return g.running.promise;
     if (!g.queued) {
       let resolve = () => {};
       const promise = new Promise<void>((r) => (resolve = r));

@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Item } from '../shared/bindings';
 import { AppCallError } from '../shared/client';
@@ -7,7 +8,8 @@ import { fakeTransport } from '../tests/fakeTransport';
 import { createUndoDeleteHolder, deleteWithUndo } from './deleteWithUndo';
 import { loadSlices, makePageStore, type PageStore } from './pageStore';
 import { addAttachments, createTag, createTask, reorderTasks, saveItemChanges, storeRecordBin } from './recordCommands';
-import { changeRecordKind, kindChangeWithAttachmentsText, recordWriter } from './recordWriter';
+import { changeRecordKind, kindChangeWithAttachmentsText, recordWriter, type RecordWriter } from './recordWriter';
+import { failedText, noticeEvent } from './shell/notices';
 import { itemToEvent, itemToNote, itemToTask, type RecordEntry, type RecordPatch } from './records';
 
 const now = '2026-08-01T10:15';
@@ -27,6 +29,8 @@ async function loadedStore(): Promise<PageStore> {
   await loadSlices(['task', 'note', 'event'], store);
   return store;
 }
+
+const reloadNames = ['list_all_items', 'list_all_items', 'list_all_items', 'list_links'];
 
 const saves = (core: ReturnType<typeof fakeTransport>) => core.calls.filter((c) => c.cmd === 'save_item');
 
@@ -129,14 +133,80 @@ describe('recordWriter', () => {
     expect(core.calls).toEqual([{ cmd: 'save_item', args: { id: 'itm_t', saveInput: { patch: { title: '新' } }, now } }]);
   });
 
-  it('leaves the copy patched when the save fails', async () => {
-    const core = fakeCore([item({ id: 'itm_n', kind: 'note', title: '旧' })]);
+  describe('a write the core refuses', () => {
+    let notices: string[];
+    const listen = (event: Event) => notices.push((event as CustomEvent<{ message: string }>).detail.message);
+    beforeEach(() => {
+      notices = [];
+      window.addEventListener(noticeEvent, listen);
+    });
+    afterEach(() => window.removeEventListener(noticeEvent, listen));
+
+    it('reads the list again so the stored values come back, and shows the core\'s message', async () => {
+      const core = fakeCore([item({ id: 'itm_n', kind: 'note', title: '旧' })]);
+      const store = await loadedStore();
+      core.handlers.save_item = () => {
+        throw { code: 'db', message: '数据库忙', retryable: true };
+      };
+      await expect(recordWriter(store).note('itm_n', { title: '新' })).rejects.toMatchObject({ retryable: true });
+      expect(store.getState().note.items[0]?.title).toBe('旧');
+      expect(notices).toEqual(['数据库忙']);
+    });
+
+    it('drops a record purged behind the page\'s back', async () => {
+      const core = fakeCore([item({ id: 'itm_t' })]);
+      const store = await loadedStore();
+      core.items.delete('itm_t');
+      await expect(recordWriter(store).task('itm_t', { starred: true })).rejects.toMatchObject({ code: 'notFound' });
+      expect(store.getState().task.all).toEqual([]);
+      expect(notices).toEqual(['找不到记录：itm_t']);
+    });
+
+    it('says the change was not kept when a refusal carries no message', async () => {
+      const core = fakeCore([item({ id: 'itm_t', title: '旧' })]);
+      const store = await loadedStore();
+      core.handlers.save_item = () => {
+        throw 'invalid args for command `save_item`';
+      };
+      await expect(recordWriter(store).task('itm_t', { title: '新' })).rejects.toBeInstanceOf(AppCallError);
+      expect(store.getState().task.all[0]?.title).toBe('旧');
+      expect(notices).toEqual([failedText]);
+    });
+
+    it.each([
+      ['adding files', (w: RecordWriter) => w.addFiles({ kind: 'task', id: 'itm_t' }, ['/tmp/a.png']), 'add_attachment'],
+      ['removing a file', (w: RecordWriter) => w.removeFile({ kind: 'task', id: 'itm_t' }, 'att_1'), 'remove_attachment'],
+      ['opening a file', (w: RecordWriter) => w.openFile({ kind: 'task', id: 'itm_t' }, 'att_1'), 'open_attachment'],
+    ])('%s reads the record\'s list again and shows the message', async (_, act, command) => {
+      const core = fakeCore([item({ id: 'itm_t' })]);
+      const store = await loadedStore();
+      core.handlers[command] = () => {
+        throw { code: 'io', message: '文件不见了', retryable: false };
+      };
+      core.clear();
+      await expect(act(recordWriter(store))).rejects.toMatchObject({ code: 'io' });
+      expect(core.names()).toEqual([command, 'list_all_items']);
+      expect(notices).toEqual(['文件不见了']);
+    });
+  });
+
+  it('reads back after files are added or removed, and not after one is opened', async () => {
+    const core = fakeCore([item({ id: 'itm_t' })]);
     const store = await loadedStore();
-    core.handlers.save_item = () => {
-      throw { code: 'db', message: '数据库忙', retryable: true };
-    };
-    await expect(recordWriter(store).note('itm_n', { title: '新' })).rejects.toMatchObject({ retryable: true });
-    expect(store.getState().note.items[0]?.title).toBe('新');
+    core.handlers.add_attachment = () => 'att_1';
+    core.handlers.remove_attachment = () => null;
+    core.handlers.open_attachment = () => null;
+    const writer = recordWriter(store);
+    const ref = { kind: 'task', id: 'itm_t' } as const;
+    core.clear();
+    await writer.addFiles(ref, ['/tmp/a.png', '/tmp/b.pdf']);
+    expect(core.names()).toEqual(['add_attachment', 'add_attachment', ...reloadNames]);
+    core.clear();
+    await writer.removeFile(ref, 'att_1');
+    expect(core.names()).toEqual(['remove_attachment', ...reloadNames]);
+    core.clear();
+    await writer.openFile(ref, 'att_1');
+    expect(core.calls).toEqual([{ cmd: 'open_attachment', args: { id: 'att_1' } }]);
   });
 
   it('sends nothing for a record its list does not hold', async () => {

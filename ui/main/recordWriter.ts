@@ -1,6 +1,7 @@
-// How a view changes a record: the page's copy first, then the save. A failed
-// save leaves the copy as it is until the list loads again; the error goes to
-// the caller.
+// How a view changes a record: the page's copy first, then the save. When the
+// core refuses a write, the record's list is read again so the stored values
+// come back on screen, the core's message is shown, and the error still goes
+// to the caller.
 
 import { commandClient, unwrapResult } from '../shared/client';
 import { datePart, nowStamp } from './dates';
@@ -15,16 +16,20 @@ import {
   type PageStore,
 } from './pageStore';
 import {
+  addAttachments,
   createEvent,
   createNote,
   createTask,
+  openAttachment,
   purgeRecord,
+  removeAttachment,
   saveEvent,
   saveItemChanges,
   saveNote,
   saveTask,
 } from './recordCommands';
 import { recordOf, type RecordEntry, type RecordKind, type RecordPatch, type RecordRef } from './records';
+import { showFailure } from './shell/notices';
 
 export interface RecordWriter {
   task(id: string, patch: RecordPatch): Promise<void>;
@@ -34,6 +39,19 @@ export interface RecordWriter {
   common(ref: RecordRef, patch: RecordPatch): Promise<void>;
   /** Reads back what a body edit or an attachment change touched. */
   reload(): Promise<void>;
+  /** Attaches files from these paths in turn, then reads back. */
+  addFiles(ref: RecordRef, paths: readonly string[]): Promise<void>;
+  /** Takes one attached file off its record, then reads back. */
+  removeFile(ref: RecordRef, attachmentId: string): Promise<void>;
+  /** Opens an attached file with the system's application for its type. */
+  openFile(ref: RecordRef, attachmentId: string): Promise<void>;
+}
+
+function recordKindOf(ref: RecordRef): RecordKind {
+  if (ref.kind !== 'task' && ref.kind !== 'note' && ref.kind !== 'event') {
+    throw new Error(`没有这种记录：${ref.kind}`);
+  }
+  return ref.kind;
 }
 
 export function recordWriter(store: PageStore = pageStore): RecordWriter {
@@ -43,24 +61,45 @@ export function recordWriter(store: PageStore = pageStore): RecordWriter {
     event: (id: string, patch: RecordPatch) => eventPatched({ eventId: id, patch }),
   };
 
+  // The page's copy may now show what the core did not keep: read the list
+  // again, say why, and let the caller know too.
+  const refused = async (kind: RecordKind, error: unknown): Promise<never> => {
+    showFailure(error);
+    await loadSlices([kind], store).catch(() => {});
+    throw error;
+  };
+
   const write = async (kind: RecordKind, id: string, patch: RecordPatch): Promise<void> => {
     if (!recordList(store.getState(), kind).some((r) => r.id === id)) return;
     const now = nowStamp();
     store.dispatch(patchers[kind](id, { ...patch, updatedAt: now }));
-    await saveItemChanges(id, patch, now);
+    await saveItemChanges(id, patch, now).catch((error: unknown) => refused(kind, error));
   };
+
+  const reload = () => loadSlices(reloadsAfter.recordContent, store);
 
   return {
     task: (id, patch) => write('task', id, patch),
     note: (id, patch) => write('note', id, patch),
     event: (id, patch) => write('event', id, patch),
     async common(ref, patch) {
-      if (ref.kind !== 'task' && ref.kind !== 'note' && ref.kind !== 'event') {
-        throw new Error(`没有这种记录：${ref.kind}`);
-      }
-      await write(ref.kind, ref.id, patch);
+      await write(recordKindOf(ref), ref.id, patch);
     },
-    reload: () => loadSlices(reloadsAfter.recordContent, store),
+    reload,
+    async addFiles(ref, paths) {
+      const kind = recordKindOf(ref);
+      await addAttachments(ref.id, paths, nowStamp()).catch((error: unknown) => refused(kind, error));
+      await reload();
+    },
+    async removeFile(ref, attachmentId) {
+      const kind = recordKindOf(ref);
+      await removeAttachment(attachmentId).catch((error: unknown) => refused(kind, error));
+      await reload();
+    },
+    async openFile(ref, attachmentId) {
+      const kind = recordKindOf(ref);
+      await openAttachment(attachmentId).catch((error: unknown) => refused(kind, error));
+    },
   };
 }
 

@@ -15,6 +15,7 @@ import {
   TodayPage,
   TrashPage,
 } from './pages/routedPages';
+import { NotFoundLine } from './shell/NotFoundLine';
 import { Shell } from './shell/Shell';
 
 export const mainRoutes: RouteObject[] = [
@@ -37,6 +38,8 @@ export const mainRoutes: RouteObject[] = [
       { path: 'calendar/lab', element: <CaptureLabPage /> },
       { path: 'agent/lab', element: <AgentLabPage /> },
       { path: 'beta-diagnostics', element: <DiagnosticsPage /> },
+      // Any other path stays inside the shell, sidebar and all.
+      { path: '*', element: <NotFoundLine /> },
     ],
   },
 ];

@@ -516,6 +516,36 @@ export interface BetaClientInfo {
   arch: string;
 }
 
+/**
+ * How the diagnostics page reaches the remote test service.
+ */
+export interface BetaServiceSettings {
+  /**
+   * The test service's address, without a trailing slash.
+   */
+  baseUrl: string;
+  /**
+   * Sent as a bearer token where the service wants one; read from the
+   * environment at run time and never built into the page.
+   */
+  accessToken: string | null;
+  /**
+   * How long one request may take before it is given up.
+   */
+  timeoutMs: number;
+}
+
+/**
+ * A newer version the update server offers.
+ */
+export interface UpdateInfo {
+  version: string;
+  /**
+   * The release notes, when the update server has any.
+   */
+  notes: string | null;
+}
+
 /** A wrapped answer: the value, or what the call was rejected with. */
 export type Result<T, E> = { status: "ok"; data: T } | { status: "error"; error: E };
 
@@ -904,5 +934,28 @@ export const commandClient = {
    */
   async betaClientInfo(): Promise<BetaClientInfo> {
     return invoke<BetaClientInfo>("beta_client_info", {});
+  },
+  /**
+   * Where the diagnostics page reaches the test service, with the access token
+   * from this run's environment; the page bundle itself holds neither.
+   */
+  async betaServiceSettings(): Promise<BetaServiceSettings> {
+    return invoke<BetaServiceSettings>("beta_service_settings", {});
+  },
+  /**
+   * Asks the update server for a version newer than this one. `None` means
+   * there is none; an offered version that is not newer is refused.
+   */
+  async checkUpdate(): Promise<Result<UpdateInfo | null, AppError | string>> {
+    return wrapped(invoke<UpdateInfo | null>("check_update", {}));
+  },
+  /**
+   * Downloads the update the last check found, with progress as
+   * `tolvik://update-download` events, and puts it in place of the running
+   * program once its signature verifies. The running program is untouched
+   * when anything fails; the restart is the shell's.
+   */
+  async downloadAndInstallUpdate(version: string): Promise<Result<null, AppError | string>> {
+    return wrapped(invoke<null>("download_and_install_update", argsOf({ version })));
   },
 };

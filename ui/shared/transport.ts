@@ -152,8 +152,25 @@ export function setTransport(transport: Transport | null): void {
   chosen = transport;
 }
 
+// Every command but the `list_` and `get_` reads counts as a write, once when
+// it is sent and once when it settles: a load that began before the second
+// count may have read the records without it.
+let writes = 0;
+
+/** How many times a write was sent or settled since the page started. */
+export function writeCount(): number {
+  return writes;
+}
+
 export function invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
-  return current().invoke(cmd, args) as Promise<T>;
+  const answer = current().invoke(cmd, args) as Promise<T>;
+  if (cmd.startsWith('list_') || cmd.startsWith('get_')) return answer;
+  writes += 1;
+  answer.then(
+    () => (writes += 1),
+    () => (writes += 1),
+  );
+  return answer;
 }
 
 export function listen<T>(event: string, handler: (event: BackendEvent<T>) => void): Promise<Unlisten> {

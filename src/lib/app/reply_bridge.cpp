@@ -2,18 +2,11 @@
 
 namespace tolvik::app {
 
-namespace {
-// A stray invalid UTF-8 byte becomes U+FFFD instead of throwing.
-std::string text_of(const commands::OrderedJson& value) {
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-}  // namespace
-
 void complete(const shell::Reply& reply, const commands::Outcome& outcome) {
   using Kind = commands::Outcome::Kind;
   switch (outcome.kind) {
-    case Kind::Ok: reply.ok(text_of(outcome.value)); return;
-    case Kind::Error: reply.error(text_of(outcome.value)); return;
+    case Kind::Ok: reply.ok(outcome.json); return;
+    case Kind::Error: reply.error(outcome.json); return;
     case Kind::Refused: reply.refused(outcome.text); return;
   }
 }

@@ -14,6 +14,8 @@
 #include "lib/app/ui_assets.hpp"
 #include "shared/console.hpp"
 #include "shell/shell.hpp"
+#include "lib/app/page_policy.hpp"
+#include "update/settings.hpp"
 
 namespace tolvik {
 
@@ -31,6 +33,7 @@ int run(int argc, char** argv) {
   shell::ShellOptions options;
   options.assets = std::make_shared<shell::EmbeddedAssetSource>(app::built_in_ui_files());
   options.argv = args;
+  options.content_security_policy = app::page_policy();
   options.on_command = app::command_handler(dispatcher);
   options.on_window_event = [&](const shell::WindowEvent& event) {
     if (desktop) app::on_window_event(event, state.managed.sources, *desktop);
@@ -45,6 +48,8 @@ int run(int argc, char** argv) {
   state.managed.events = &events;
   desktop = std::make_unique<app::X11Desktop>(shell, state);
   state.managed.platform = desktop.get();
+  update::Updater updater(update::settings_from_environment());
+  state.managed.updater = &updater;
 
   shared::db::XdgAppDirs dirs;
   const auto scripts = app::debug_script_paths(args);

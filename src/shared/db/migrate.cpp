@@ -164,11 +164,20 @@ MigrationResult<void> migrate(Connection& conn) {
   return {};
 }
 
+void ensure_extra_indexes(Connection& conn) {
+  // The end of a list is found by (project_id, ord); without this index each
+  // new record would visit every record of its project. Only speed hangs on
+  // it: a file it cannot be made in (no record table, a lock held past the
+  // busy timeout) opens all the same, and the next open tries again.
+  (void)conn.exec("CREATE INDEX IF NOT EXISTS idx_item_project_ord ON item(project_id, ord)");
+}
+
 MigrationResult<Connection> open(const std::string& path) {
   auto conn = Connection::open_default(path);
   if (!conn) return std::unexpected(db_error(conn.error()));
   if (auto r = configure(*conn); !r) return std::unexpected(r.error());
   if (auto r = migrate(*conn); !r) return std::unexpected(r.error());
+  ensure_extra_indexes(*conn);
   return std::move(*conn);
 }
 

@@ -57,6 +57,12 @@ MigrationResult<Connection> open(const std::string& path);
 // Brings an open connection from its stored version to kSchemaVersion.
 MigrationResult<void> migrate(Connection& conn);
 
+// Indexes kept beside the numbered steps, created when missing each time a
+// file is opened: `idx_item_project_ord`. They change neither the steps nor
+// the stored version, so every build that reads the version still reads the
+// file. Best effort: a file where one cannot be made still opens.
+void ensure_extra_indexes(Connection& conn);
+
 // Applies one step in its own transaction; on any failure the schema and the
 // stored version stay as they were.
 MigrationResult<void> run_step(Connection& conn, const MigrationStep& step);

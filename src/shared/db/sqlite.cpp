@@ -248,6 +248,11 @@ DbResult<Transaction> Transaction::begin(Connection& conn) {
   return Transaction(conn);
 }
 
+DbResult<Transaction> Transaction::begin_immediate(Connection& conn) {
+  if (auto r = conn.exec("BEGIN IMMEDIATE"); !r) return std::unexpected(r.error());
+  return Transaction(conn);
+}
+
 Transaction::~Transaction() { rollback(); }
 
 DbResult<void> Transaction::commit() {

@@ -194,6 +194,10 @@ class Connection {
 class Transaction {
  public:
   static DbResult<Transaction> begin(Connection& conn);
+  // Takes the write lock at once, waiting the busy timeout for it like a
+  // single statement does; a deferred transaction that upgrades to a write
+  // later cannot wait and fails busy at once.
+  static DbResult<Transaction> begin_immediate(Connection& conn);
   Transaction(Transaction&& other) noexcept : conn_(other.conn_), open_(other.open_) { other.open_ = false; }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

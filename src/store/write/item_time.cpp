@@ -1,5 +1,6 @@
 #include "store/write/item_time.hpp"
 
+#include "logic/reminder.hpp"
 #include "logic/timestamp.hpp"
 
 namespace tolvik::store::write {
@@ -16,6 +17,21 @@ StoreResult<void> check_item_time(const std::optional<std::string>& at, const st
     return std::unexpected(StoreError(TimeError::duration_without_time()));
   }
   return {};
+}
+
+StoreResult<std::optional<std::string>> follow_up_to_store(const std::optional<model::Reminder>& reminder,
+                                                           const std::optional<std::string>& at) {
+  using logic::timestamp::Precision;
+  auto follow_up = logic::reminder::follow_up_at(reminder, at);
+  if (!reminder || !at || reminder->rule == model::Reminder::Rule::OnDue) return follow_up;
+  const auto precision = logic::timestamp::precision(*at);
+  if (!precision) return follow_up;
+  // Minutes before a bare date do not apply; every other rule moves the time.
+  if (reminder->rule == model::Reminder::Rule::MinutesBefore && *precision == Precision::Date) return follow_up;
+  if (!follow_up) return std::unexpected(StoreError(TimeError::unrecognised(*at)));
+  if (!logic::timestamp::precision(*follow_up) || follow_up->starts_with("0000"))
+    return std::unexpected(StoreError(TimeError::unrecognised(*follow_up)));
+  return follow_up;
 }
 
 }  // namespace tolvik::store::write

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "model/reminder.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::write {
@@ -15,5 +16,12 @@ namespace tolvik::store::write {
 // multiple of 1440 (PartialDayOnDate); a duration without `at`
 // (DurationWithoutTime). The first failure is the answer.
 StoreResult<void> check_item_time(const std::optional<std::string>& at, const std::optional<std::int64_t>& duration);
+
+// The follow-up moment to store beside a reminder (`at` already checked).
+// A rule that moves the moment outside years 1 to 9999 gives no time text
+// and is refused as Unrecognised, carrying the moment it worked out to, or
+// `at` itself when the amount does not even count in 64-bit minutes.
+StoreResult<std::optional<std::string>> follow_up_to_store(const std::optional<model::Reminder>& reminder,
+                                                           const std::optional<std::string>& at);
 
 }  // namespace tolvik::store::write

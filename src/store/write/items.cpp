@@ -1,5 +1,7 @@
 #include "store/write/items.hpp"
 
+#include <limits>
+
 #include "logic/reminder.hpp"
 #include "model/stored.hpp"
 #include "store/common.hpp"
@@ -53,6 +55,10 @@ StoreResult<std::int64_t> next_item_ord(shared::db::Connection& conn, const std:
                         : sql::query_one<std::optional<std::int64_t>>(conn, kInbox, sql::first_optional_int64);
   if (!max) return std::unexpected(max.error());
   if (!*max || !**max) return 0;
+  // The largest order value has no place after it; wrapping round would put
+  // the new record first.
+  if (***max == std::numeric_limits<std::int64_t>::max())
+    return std::unexpected(StoreError::not_allowed(label::kOrd, "比 " + std::to_string(***max) + " 更大的值"));
   return ***max + 1;
 }
 
@@ -77,7 +83,8 @@ StoreResult<std::string> create_item(shared::db::Connection& conn, const NewItem
       if (!*found) return std::unexpected(StoreError::not_found(label::kProject, *item.project_id));
     }
     std::string id = ids::make(ids::kItem);
-    const auto follow_up = logic::reminder::follow_up_at(item.reminder, item.at);
+    const auto follow_up = follow_up_to_store(item.reminder, item.at);
+    if (!follow_up) return std::unexpected(follow_up.error());
     const auto reminder = model::to_stored(item.reminder);
     std::int64_t ord = 0;
     if (item.ord) {
@@ -89,7 +96,7 @@ StoreResult<std::string> create_item(shared::db::Connection& conn, const NewItem
     }
     auto inserted = sql::execute(conn, kInsert, id, item.project_id, model::to_stored(item.kind), item.title,
                                  item.body, item.at, item.duration, item.rrule, reminder.rule, reminder.value,
-                                 follow_up, model::to_stored(starting_status(item.kind)), ord, now);
+                                 *follow_up, model::to_stored(starting_status(item.kind)), ord, now);
     if (!inserted) return std::unexpected(inserted.error());
     if (auto linked = sync_body_links(conn, id, item.body, now); !linked) return std::unexpected(linked.error());
     if (auto logged = record_change(conn, target::kItem, id, now, "created", std::nullopt, item.title); !logged)

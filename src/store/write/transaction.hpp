@@ -1,4 +1,4 @@
-// Running a multi-statement write as one unit: one deferred transaction,
+// Running a multi-statement write as one unit: one immediate transaction,
 // committed when the body succeeds, rolled back on its first error. The body's
 // error (or the begin or commit failure) is what the caller gets back, so a
 // failed write leaves the database as it was.
@@ -14,7 +14,7 @@ namespace tolvik::store::write {
 template <class Body>
 auto in_transaction(shared::db::Connection& conn, Body&& body) -> decltype(body()) {
   using Result = decltype(body());
-  auto tx = shared::db::Transaction::begin(conn);
+  auto tx = shared::db::Transaction::begin_immediate(conn);
   if (!tx) return Result(std::unexpect, StoreError(std::move(tx.error())));
   Result result = body();
   if (!result) return result;  // the guard rolls back as it goes out of scope

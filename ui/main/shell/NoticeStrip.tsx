@@ -1,6 +1,7 @@
 // Shows the latest notice for three seconds; a new one replaces it and
 // starts the time again.
 
+import { X } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { subscribeNotices, type Notice } from './notices';
 
@@ -39,7 +40,7 @@ export function NoticeStrip() {
         </button>
       )}
       <button type="button" className="notice-dismiss" aria-label="关掉这条提示" onClick={() => setNotice(null)}>
-        ×
+        <X size={14} aria-hidden="true" />
       </button>
     </div>
   );

@@ -1,7 +1,9 @@
 // Offers to take back the last binned record while the holder keeps it.
 
+import { Undo2, X } from 'lucide-react';
 import { useMemo, useSyncExternalStore } from 'react';
 import { useStore } from 'react-redux';
+import { showFailure } from './notices';
 import { deleteWithUndo, undoDeleteHolder, type RecordWrite } from '../deleteWithUndo';
 import type { PageStore } from '../pageStore';
 import { storeRecordBin } from '../recordCommands';
@@ -18,14 +20,15 @@ export function UndoBar({ write }: { write: RecordWrite }) {
         type="button"
         onClick={() => {
           undoDeleteHolder.clear();
-          // A failed restore leaves the record in the bin; the bin page still offers it.
-          void bin.restore(held.ref).catch(() => {});
+          // A failed restore leaves the record in the bin, where the bin page still offers it.
+          void bin.restore(held.ref).catch(showFailure);
         }}
       >
-        <span aria-hidden="true">↶ </span>撤销
+        <Undo2 size={14} aria-hidden="true" />
+        撤销
       </button>
       <button type="button" aria-label="关掉这条提示" onClick={() => undoDeleteHolder.clear()}>
-        ×
+        <X size={14} aria-hidden="true" />
       </button>
     </div>
   );

@@ -23,3 +23,15 @@ export function subscribeNotices(listener: (notice: Notice) => void): () => void
   window.addEventListener(noticeEvent, handler);
   return () => window.removeEventListener(noticeEvent, handler);
 }
+
+/** What a failure without a message of its own says. */
+export const failedText = '没有做成，请再试一次。';
+
+/**
+ * Tells of a write that failed with the core's own message, so that rows
+ * left as they were are not taken for success.
+ */
+export function showFailure(error: unknown): void {
+  const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
+  showNotice(message || failedText);
+}

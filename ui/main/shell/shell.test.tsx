@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { Item } from '../../shared/bindings';
 import { item } from '../../tests/fakeCore';
 import { fakeSidebarCore, project } from '../../tests/fakeSidebarCore';
 import { renderPage, settle } from '../../tests/renderPage';
@@ -49,7 +50,8 @@ describe('the shell', () => {
   });
 
   it.each([
-    ['Today', 'a[href="/today"]', { at: '2026-08-01' }, '已排到今天', '/today'],
+    // A bare date cannot keep a 30-minute length: the core would refuse the save.
+    ['Today', 'a[href="/today"]', { at: '2026-08-01', duration: null }, '已排到今天', '/today'],
     ['Inbox', 'a[href="/inbox"]', { projectId: null }, '已移到 Inbox', '/inbox'],
     ['a project', 'a[href="/project/prj_1"]', { projectId: 'prj_1' }, '已移到 周报', '/project/prj_1'],
   ])('a record dropped on %s is saved, with a notice that goes there', async (_name, selector, patch, message, target) => {
@@ -68,6 +70,41 @@ describe('the shell', () => {
     await page.click(page.byText('前往', 'button')[0]);
     expect(page.path()).toBe(target);
     expect(page.container.querySelector('.notice-strip')).toBeNull();
+  });
+
+  it.each([
+    ['a whole-day length stays on Today', 'a[href="/today"]', { at: '2026-07-30T09:00', duration: 2880 }, { at: '2026-08-01' }],
+    ['a record without a length on Today', 'a[href="/today"]', { at: '2026-07-30T09:00', duration: null }, { at: '2026-08-01' }],
+    ['a note the page has not loaded, on a project', 'a[href="/project/prj_1"]', { kind: 'note' as const }, { projectId: 'prj_1' }],
+  ])('%s', async (_name, selector, over: Partial<Item>, patch) => {
+    const core = fakeSidebarCore([], [project({ id: 'prj_1' })], [{ ...inboxTask, ...over }]);
+    page = await renderPage('/calendar');
+    const kind = 'kind' in over ? 'note' : 'task';
+    const dropTarget = page.container.querySelector(selector)?.closest('[data-record-drop-target]');
+    core.clear();
+    await act(async () => dropTarget!.dispatchEvent(new CustomEvent(recordDropEvent, { detail: { ref: { kind, id: 'itm_a' } } })));
+    await settle();
+    expect(core.argsOf('save_item')).toEqual([{ id: 'itm_a', saveInput: { patch }, now: '2026-08-01T09:30' }]);
+    expect(core.items.get('itm_a')).toMatchObject(patch);
+    if (kind === 'note') expect(page.store.getState().note.items.map((n) => n.projectId)).toEqual(['prj_1']);
+    expect(page.container.querySelector('.notice-strip')).not.toBeNull();
+  });
+
+  it.each([
+    ['a record the page holds', 'task' as const],
+    ['a note the page has not loaded', 'note' as const],
+  ])("a drop of %s the core refuses shows the core's message, not the move", async (_name, kind) => {
+    const core = fakeSidebarCore([], [project({ id: 'prj_1' })], [{ ...inboxTask, kind: kind === 'note' ? 'note' : 'todo' }]);
+    core.handlers.save_item = () => {
+      throw { code: 'db', message: '数据库忙', retryable: true };
+    };
+    page = await renderPage('/calendar');
+    const dropTarget = page.container.querySelector('a[href="/project/prj_1"]')?.closest('[data-record-drop-target]');
+    await act(async () =>
+      dropTarget!.dispatchEvent(new CustomEvent(recordDropEvent, { detail: { ref: { kind, id: 'itm_a' } } })),
+    );
+    await settle();
+    expect(page.container.querySelector('.notice-strip .notice-message')?.textContent).toBe('数据库忙');
   });
 
   it('keeps files dropped outside a drop zone from being opened', async () => {

@@ -2,11 +2,11 @@
 // of folders and projects, the shelves and the account row.
 
 import { useEffect } from 'react';
-import { useDispatch, useSelector } from 'react-redux';
+import { useDispatch, useSelector, useStore } from 'react-redux';
 import { NavLink, useNavigate } from 'react-router';
+import { toInbox, toToday, writeDroppedRecord, type RecordTime } from '../carry/dropRecord';
 import { useRecordDropTarget } from '../carry/useRecordDropTarget';
-import { todayKey } from '../dates';
-import { loadEvents, loadFolders, loadProjects, loadTasks, type PageDispatch, type PageState } from '../pageStore';
+import { loadEvents, loadFolders, loadProjects, loadTasks, type PageDispatch, type PageState, type PageStore } from '../pageStore';
 import type { RecordPatch, RecordRef } from '../records';
 import { showNotice } from '../shell/notices';
 import { inboxCount, todayCount } from './sidebarCounts';
@@ -21,15 +21,20 @@ interface DropLinkProps {
   to: string;
   label: string;
   count: number;
-  patch: () => RecordPatch;
+  patch: (time: RecordTime) => RecordPatch;
   notice: string;
 }
 
 function DropLink({ to, label, count, patch, notice }: DropLinkProps) {
   const writer = useRecordWriter();
+  const store = useStore() as PageStore;
   const navigate = useNavigate();
   const drop = useRecordDropTarget((ref: RecordRef) => {
-    void writer.common(ref, patch()).then(() => showNotice(notice, { label: '前往', onClick: () => navigate(to) }));
+    // A failed save is not reported, and no notice claims it moved.
+    void writeDroppedRecord(store, writer, ref, patch).then(
+      () => showNotice(notice, { label: '前往', onClick: () => navigate(to) }),
+      () => {},
+    );
   });
   return (
     <li ref={drop.ref} className={drop.hovered ? 'drop-over' : undefined}>
@@ -80,15 +85,14 @@ export function Sidebar() {
           to="/inbox"
           label="Inbox"
           count={inboxCount(tasks)}
-          patch={() => ({ projectId: null })}
+          patch={toInbox}
           notice="已移到 Inbox"
         />
         <DropLink
           to="/today"
           label="Today"
           count={todayCount(tasks, events, projects)}
-          // Today's date alone: a time of day the record had goes.
-          patch={() => ({ at: todayKey() })}
+          patch={toToday}
           notice="已排到今天"
         />
         <PlainLink to="/calendar" label="Calendar" end />

@@ -1,8 +1,11 @@
 // One folder or project row of the sidebar tree.
 
 import type { KeyboardEvent, MouseEvent, PointerEvent } from 'react';
+import { useStore } from 'react-redux';
 import { NavLink, useNavigate } from 'react-router';
+import { toProject, writeDroppedRecord } from '../carry/dropRecord';
 import { useRecordDropTarget } from '../carry/useRecordDropTarget';
+import type { PageStore } from '../pageStore';
 import { showNotice } from '../shell/notices';
 import { InlineRenameField } from '../widgets/InlineRenameField';
 import type { MenuPoint } from '../widgets/PopupMenu';
@@ -40,6 +43,7 @@ const belowButton = (event: MouseEvent<HTMLElement>): MenuPoint => {
 export function SidebarTreeRow(props: SidebarTreeRowProps) {
   const { row, depth, renaming, proposed, carried } = props;
   const writer = useRecordWriter();
+  const store = useStore() as PageStore;
   const navigate = useNavigate();
   const isProject = row.kind === 'project';
   const id = isProject ? row.project.id : row.folder.id;
@@ -49,8 +53,10 @@ export function SidebarTreeRow(props: SidebarTreeRowProps) {
 
   const drop = useRecordDropTarget((ref) => {
     if (!isProject) return;
-    void writer.common(ref, { projectId: id }).then(() =>
-      showNotice(`已移到 ${projectTitle(name)}`, { label: '前往', onClick: () => navigate(path) }),
+    // A failed save is not reported, and no notice claims it moved.
+    void writeDroppedRecord(store, writer, ref, toProject(id)).then(
+      () => showNotice(`已移到 ${projectTitle(name)}`, { label: '前往', onClick: () => navigate(path) }),
+      () => {},
     );
   });
 

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { item } from '../../tests/fakeCore';
 import { itemToEvent, itemToTask, recordOf } from '../records';
-import { buildTodayList } from './buildTodayList';
+import { buildTodayList, type TodayEntry } from './buildTodayList';
+import { groupTodayByTime, nowMarkerIndex } from './groupTodayByTime';
 
 const task = (id: string, at: string | null, over: Parameters<typeof item>[0] = {}) => itemToTask(item({ id, at, ...over }));
 const event = (id: string, at: string, over: Parameters<typeof item>[0] = {}) =>
@@ -48,4 +49,61 @@ describe('buildTodayList', () => {
     );
     expect(list).toEqual([]);
   });
+
+  it('never shows a repeating record on a day it does not fall on, however old it is', () => {
+    const list = buildTodayList(
+      // 2026-07-06 is a Monday, today a Saturday.
+      [task('weekly', '2026-07-06T09:00', { rrule: 'FREQ=WEEKLY' }), task('plain', '2026-07-06T09:00')],
+      [event('monthly', '2026-07-31', { rrule: 'FREQ=MONTHLY' })],
+      today,
+    );
+    expect(shown(list)).toEqual([['plain', '2026-07-06T09:00']]);
+  });
+
+  it('shows an overdue record without time by its bare date, before today\'s untimed ones', () => {
+    const list = buildTodayList([task('today', today), task('yesterday', '2026-07-31')], [], today);
+    expect(shown(list)).toEqual([
+      ['yesterday', '2026-07-31'],
+      ['today', null],
+    ]);
+  });
 });
+
+describe('groupTodayByTime', () => {
+  const entry = (id: string, at: string | null): TodayEntry => ({ entry: { kind: 'task', task: task(id, at) }, at });
+  const shape = (entries: TodayEntry[], now: number) =>
+    groupTodayByTime(entries, now).map((g) => [g.time, g.past, g.rows.map((r) => recordOf(r.entry).id)]);
+
+  it('labels in American English, sorts by the time read back, untimed last', () => {
+    const entries = [
+      entry('old-date', '2026-07-31'),
+      entry('noon', '2026-08-01T12:00'),
+      entry('midnight', '2026-08-01T00:05'),
+      entry('evening', '2026-08-01T21:30'),
+      entry('nine-yesterday', '2026-07-31T09:00'),
+      entry('nine', '2026-08-01T09:00'),
+      entry('none', null),
+    ];
+    expect(shape(entries, 9 * 60)).toEqual([
+      ['12:05 AM', true, ['midnight']],
+      ['9:00 AM', true, ['nine-yesterday', 'nine']],
+      ['12:00 PM', false, ['noon']],
+      ['9:30 PM', false, ['evening']],
+      ['Unscheduled', false, ['old-date', 'none']],
+    ]);
+  });
+
+  it.each([
+    ['between the past and the coming group', 9 * 60 + 30, 1],
+    ['before Unscheduled when every timed group is past', 23 * 60, 2],
+    ['first when none is past', 7 * 60, 0],
+  ])('puts the now marker %s', (_name, now, index) => {
+    const groups = groupTodayByTime([entry('a', '2026-08-01T08:00'), entry('b', '2026-08-01T11:00'), entry('c', null)], now);
+    expect(nowMarkerIndex(groups)).toBe(index);
+  });
+
+  it('has no marker without groups', () => {
+    expect(nowMarkerIndex(groupTodayByTime([], 600))).toBeNull();
+  });
+});
+

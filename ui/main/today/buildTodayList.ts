@@ -22,7 +22,10 @@ function todayEntry(record: TaskRecord | EventRecord, kind: 'task' | 'event', to
     kind === 'task' ? { kind: 'task', task: r as TaskRecord } : { kind: 'event', event: r as EventRecord };
   if (day > today) return null;
   if (day === today) return { entry: wrap(record), at: hasTime(at) ? at : null };
-  if (record.repeat !== 'none' && recursOn(record.repeat, day, today)) {
+  if (record.repeat !== 'none') {
+    // A repeating record is never overdue: it shows on the days it falls
+    // on and on no other, as the core's own today rows have it.
+    if (!recursOn(record.repeat, day, today)) return null;
     const end = recordEnd(record);
     if (end !== null && datePart(end) >= today) return { entry: wrap(record), at: hasTime(at) ? at : null };
     const moved = today + at.slice(10);

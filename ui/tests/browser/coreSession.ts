@@ -13,6 +13,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import react from '@vitejs/plugin-react';
 import { chromium, type BrowserContext, type Page } from 'playwright-core';
 import { build } from 'vite';
 import { afterAll, beforeAll } from 'vitest';
@@ -23,8 +24,16 @@ export interface CoreSession {
   newPage(): Promise<Page>;
 }
 
+export interface CoreSessionOptions {
+  /**
+   * Test pages (HTML files under ui/, relative to it) built beside the
+   * product's pages and served at the same relative path.
+   */
+  hostPages?: readonly string[];
+}
+
 /** Starts the driver and the browser before the file's tests, and ends both after them. */
-export function useCoreSession(scratchPrefix: string): CoreSession {
+export function useCoreSession(scratchPrefix: string, options: CoreSessionOptions = {}): CoreSession {
   const scratch = mkdtempSync(join(tmpdir(), scratchPrefix));
   const uiDir = fileURLToPath(new URL('../..', import.meta.url));
   const driver = process.env.TOLVIK_CALL
@@ -71,6 +80,17 @@ export function useCoreSession(scratchPrefix: string): CoreSession {
         lib: { entry: join(uiDir, 'tests/browser/probe.ts'), formats: ['es'], fileName: () => 'probe.js' },
       },
     });
+    const hosts = options.hostPages ?? [];
+    if (hosts.length > 0) {
+      await build({
+        root: uiDir,
+        configFile: false,
+        base: '/',
+        plugins: [react()],
+        logLevel: 'warn',
+        build: { outDir, emptyOutDir: false, rollupOptions: { input: hosts.map((page) => join(uiDir, page)) } },
+      });
+    }
   }
 
   async function startDriver(pagesDir: string, dataDir: string): Promise<string> {

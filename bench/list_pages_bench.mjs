@@ -1,0 +1,244 @@
+// How long the main window takes to switch to the Inbox, a project's list
+// and Today with 5,000 records across 50 projects, in Debian's Chromium
+// against the command driver. Each switch is timed in the page from the
+// click on the sidebar link to the first frame painted with the new page's
+// rows; the baseline is a switch to a page that derives no record list (the
+// archive, with nothing archived), measured in the same run.
+//
+//   node bench/list_pages_bench.mjs [--driver PATH] [--rounds N]
+//
+// The driver defaults to TOLVIK_CALL, else build/tools/tolvik-call. The
+// target is a median under 150 ms for each list page.
+
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const uiDir = resolve(here, '../ui');
+const fromUi = createRequire(join(uiDir, 'package.json'));
+const playwright = await import(pathToFileURL(fromUi.resolve('playwright-core')).href);
+const chromium = playwright.chromium ?? playwright.default.chromium;
+const { build } = await import(pathToFileURL(fromUi.resolve('vite')).href);
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 && args[at + 1] !== undefined ? args[at + 1] : fallback;
+};
+const driver = resolve(option('--driver', process.env.TOLVIK_CALL ?? resolve(here, '../build/tools/tolvik-call')));
+const rounds = Number(option('--rounds', '15'));
+const targetMs = 150;
+// --profile: readable names, and the functions that took the most time in one switch to each page.
+const profile = args.includes('--profile');
+if (!existsSync(driver)) {
+  console.error(`no command driver at ${driver}; build it or pass --driver`);
+  process.exit(1);
+}
+
+const scratch = mkdtempSync(join(tmpdir(), 'tolvik-list-bench-'));
+let server = null;
+let context = null;
+
+function freePort() {
+  return new Promise((done, fail) => {
+    const probe = createServer();
+    probe.once('error', fail);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => done(port));
+    });
+  });
+}
+
+async function startDriver(pagesDir) {
+  const port = await freePort();
+  server = spawn(driver, ['--data-dir', join(scratch, 'data'), '--http', `127.0.0.1:${port}`, '--ui', pagesDir], {
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 150; i++) {
+    try {
+      if ((await fetch(`${base}/index.html`)).ok) return base;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error('the driver did not answer');
+}
+
+async function call(base, command, body) {
+  const answer = await (await fetch(`${base}/call/main/${command}`, { method: 'POST', body: JSON.stringify(body) })).json();
+  if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
+  return answer.ok;
+}
+
+const pad = (n) => String(n).padStart(2, '0');
+const dayKey = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+
+// 5,000 records: 100 in each of 50 projects, a mix of tasks, notes and
+// events spread over a year around today, nearly all past tasks done (one
+// in twenty is left overdue), some timed, a few repeating; the last project's records go to the Inbox instead, so the
+// Inbox has a list of its own.
+async function seed(base) {
+  const projects = [];
+  for (let p = 0; p < 50; p++) projects.push(await call(base, 'create_project', { name: `项目 ${p + 1}`, folderId: null, now: '2026-01-01T08:00' }));
+  const today = new Date();
+  const jobs = [];
+  for (let p = 0; p < 50; p++) {
+    for (let r = 0; r < 100; r++) {
+      const n = p * 100 + r;
+      const kind = n % 5 === 0 ? 'note' : n % 5 === 1 ? 'event' : 'todo';
+      const day = new Date(today.getFullYear(), today.getMonth(), today.getDate() + ((n * 37) % 365) - 182);
+      const at = n % 4 === 3 ? null : n % 2 === 0 ? `${dayKey(day)}T${pad(8 + (n % 10))}:${pad((n * 5) % 60)}` : dayKey(day);
+      const eventAt = kind === 'event' && at === null ? dayKey(day) : at;
+      jobs.push({
+        item: {
+          projectId: p === 49 ? null : projects[p],
+          kind,
+          title: `记录 ${n} 关于第 ${p + 1} 个项目`,
+          body: n % 3 === 0 ? '一些正文，写了几句话。' : '',
+          at: eventAt,
+          duration: kind === 'event' && eventAt?.includes('T') ? 60 : null,
+          rrule: n % 50 === 7 ? 'FREQ=WEEKLY' : null,
+          reminder: null,
+          ord: r,
+        },
+        now: '2026-01-01T08:00',
+        // Nearly every task of the past is done; one in twenty is left overdue.
+        done: kind === 'todo' && (dayKey(day) < dayKey(today) ? n % 20 !== 0 : n % 7 === 0),
+      });
+    }
+  }
+  // Eight at a time; the core serialises them anyway.
+  for (let i = 0; i < jobs.length; i += 8) {
+    await Promise.all(
+      jobs.slice(i, i + 8).map(async ({ item, now, done }) => {
+        const id = await call(base, 'create_item', { item, now });
+        if (done) await call(base, 'save_item', { id, saveInput: { patch: { status: 'done' } }, now });
+      }),
+    );
+  }
+  return projects;
+}
+
+/** Milliseconds from a click on the link to the first painted frame where `ready` holds. */
+function timeSwitch(page, href, readySelector) {
+  return page.evaluate(
+    ({ href, readySelector }) =>
+      new Promise((done, fail) => {
+        const link = document.querySelector(`nav a[href="${href}"]`);
+        if (!link) return fail(new Error(`no link to ${href}`));
+        const start = performance.now();
+        link.click();
+        const check = () => {
+          if (document.querySelector(readySelector)) {
+            // The frame after the one React committed into has been painted.
+            requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
+          } else if (performance.now() - start > 10_000) {
+            fail(new Error(`${href} did not show ${readySelector}`));
+          } else {
+            requestAnimationFrame(check);
+          }
+        };
+        check();
+      }),
+    { href, readySelector },
+  );
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const p90 = (xs) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * 0.9))];
+
+try {
+  const pagesDir = join(scratch, 'pages');
+  await build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir: pagesDir, emptyOutDir: true, minify: !profile } });
+  const base = await startDriver(pagesDir);
+  const started = Date.now();
+  const projects = await seed(base);
+  console.log(`seeded 5000 records in 50 projects in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+
+  context = await chromium.launchPersistentContext(join(scratch, 'profile'), {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    viewport: { width: 1280, height: 820 },
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const page = await context.newPage();
+  // Calls still under way, not counting the event stream.
+  let pending = 0;
+  const counted = (request) => request.url().includes('/call/');
+  page.on('request', (r) => counted(r) && pending++);
+  page.on('requestfinished', (r) => counted(r) && pending--);
+  page.on('requestfailed', (r) => counted(r) && pending--);
+  const settled = async () => {
+    for (let quiet = 0; quiet < 3; ) {
+      await page.waitForTimeout(100);
+      quiet = pending === 0 ? quiet + 1 : 0;
+    }
+  };
+  await page.goto(`${base}/today`);
+  await page.waitForSelector('.today-line .record-row-box', { timeout: 30_000 });
+  // Every list loaded once, as after a while in the window.
+  await page.goto(`${base}/inbox`);
+  await page.waitForSelector('.record-list .record-row-box', { timeout: 30_000 });
+
+  const project = `/project/${projects[10]}`;
+  const targets = [
+    ['baseline: archive', '/archive', '.shelf-page h1'],
+    ['Inbox', '/inbox', '.list-page .record-row-box'],
+    ['project list', project, '.container-page .record-row-box'],
+    ['Today', '/today', '.today-line .record-row-box'],
+  ];
+  const times = new Map(targets.map(([name]) => [name, []]));
+  for (let round = 0; round < rounds; round++) {
+    for (const [name, href, ready] of targets) {
+      times.get(name).push(await timeSwitch(page, href, ready));
+      // Let the loads the page started come back before the next switch.
+      await settled();
+    }
+  }
+  if (profile) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    for (const [name, href, ready] of targets) {
+      await cdp.send('Profiler.start');
+      await timeSwitch(page, href, ready);
+      const { profile: samples } = await cdp.send('Profiler.stop');
+      await settled();
+      const self = new Map();
+      const byId = new Map(samples.nodes.map((n) => [n.id, n]));
+      const dt = samples.timeDeltas;
+      samples.samples.forEach((id, i) => {
+        const n = byId.get(id);
+        const key = `${n.callFrame.functionName || '(anonymous)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber}`;
+        self.set(key, (self.get(key) ?? 0) + (dt[i] ?? 0) / 1000);
+      });
+      const top = [...self].sort((a, b) => b[1] - a[1]).slice(0, 12);
+      console.log(`-- ${name}`);
+      for (const [key, ms] of top) console.log(`   ${ms.toFixed(1).padStart(7)} ms  ${key}`);
+    }
+  }
+  const rows = await page.evaluate(() => document.querySelectorAll('.record-row-box').length);
+  console.log(`Today shows ${rows} rows`);
+  const baseline = median(times.get('baseline: archive'));
+  let failed = false;
+  for (const [name, xs] of times) {
+    const m = median(xs);
+    const ratio = name.startsWith('baseline') ? '' : `  ${(m / baseline).toFixed(1)}x baseline`;
+    const verdict = name.startsWith('baseline') ? '' : m < targetMs ? '  ok' : `  over ${targetMs} ms`;
+    if (!name.startsWith('baseline') && m >= targetMs) failed = true;
+    console.log(`${name.padEnd(26)} median ${m.toFixed(1).padStart(6)} ms  p90 ${p90(xs).toFixed(1).padStart(6)} ms${ratio}${verdict}`);
+  }
+  process.exitCode = failed ? 2 : 0;
+} finally {
+  await context?.close();
+  server?.kill();
+  rmSync(scratch, { recursive: true, force: true });
+}

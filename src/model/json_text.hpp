@@ -1,0 +1,113 @@
+// The wire JSON of the records written straight to text, without building a
+// document first: the bytes dump_json gives for the same value, at a
+// fraction of the cost. Each record type is written from one list of its
+// fields, in the order of its description (descriptions.hpp), whose keys it
+// takes, so the text, the document form (json_write.hpp) and the catalogue
+// cannot name different keys.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/enums.hpp"
+#include "model/records.hpp"
+#include "model/reminder.hpp"
+
+namespace tolvik::model {
+
+// JsonText<T>::append(out, value) adds value's JSON to out. Specialised for
+// every type of the record model and the values inside them; other types
+// have no `append`.
+template <class T>
+struct JsonText {};
+
+template <class T>
+concept HasJsonText = requires(std::string& out, const T& v) { JsonText<T>::append(out, v); };
+
+// A JSON string: quotes, backslashes and control characters escaped, other
+// text as UTF-8; bytes that are not UTF-8 become U+FFFD, as dump_json does.
+void append_json_string(std::string& out, std::string_view text);
+
+template <>
+struct JsonText<std::string> {
+  static void append(std::string& out, const std::string& v) { append_json_string(out, v); }
+};
+template <>
+struct JsonText<std::int64_t> {
+  static void append(std::string& out, std::int64_t v);
+};
+template <>
+struct JsonText<bool> {
+  static void append(std::string& out, bool v) { out += v ? "true" : "false"; }
+};
+
+template <HasJsonText T>
+struct JsonText<std::optional<T>> {
+  static void append(std::string& out, const std::optional<T>& v) {
+    if (v) {
+      JsonText<T>::append(out, *v);
+    } else {
+      out += "null";
+    }
+  }
+};
+
+template <HasJsonText T>
+struct JsonText<std::vector<T>> {
+  static void append(std::string& out, const std::vector<T>& v) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      JsonText<T>::append(out, v[i]);
+    }
+    out.push_back(']');
+  }
+};
+
+#define TOLVIK_JSON_TEXT(Type)                          \
+  template <>                                           \
+  struct JsonText<Type> {                               \
+    static void append(std::string& out, const Type& v); \
+  }
+
+TOLVIK_JSON_TEXT(ItemKind);
+TOLVIK_JSON_TEXT(ItemStatus);
+TOLVIK_JSON_TEXT(ContainerStatus);
+TOLVIK_JSON_TEXT(TagColor);
+TOLVIK_JSON_TEXT(LinkProvenance);
+TOLVIK_JSON_TEXT(TodayBand);
+TOLVIK_JSON_TEXT(Reminder);
+TOLVIK_JSON_TEXT(Attachment);
+TOLVIK_JSON_TEXT(Item);
+TOLVIK_JSON_TEXT(Project);
+TOLVIK_JSON_TEXT(Folder);
+TOLVIK_JSON_TEXT(Tag);
+TOLVIK_JSON_TEXT(Person);
+TOLVIK_JSON_TEXT(ObjectLink);
+TOLVIK_JSON_TEXT(ItemLinks);
+TOLVIK_JSON_TEXT(Change);
+TOLVIK_JSON_TEXT(Occurrence);
+TOLVIK_JSON_TEXT(TodayRow);
+TOLVIK_JSON_TEXT(ViewPref);
+
+#undef TOLVIK_JSON_TEXT
+
+template <HasJsonText T>
+std::string json_text(const T& v) {
+  std::string out;
+  JsonText<T>::append(out, v);
+  return out;
+}
+
+// The record types written from field lists, for the test that each list
+// has exactly its description's fields: name and field count.
+struct WrittenRecord {
+  std::string_view type;
+  std::size_t fields;
+};
+std::vector<WrittenRecord> written_records();
+
+}  // namespace tolvik::model

@@ -1,0 +1,77 @@
+#include "update/commands.hpp"
+
+namespace tolvik::update {
+
+void to_json(nlohmann::ordered_json& j, const UpdateInfo& info) {
+  j = nlohmann::ordered_json::object();
+  j["version"] = info.version;
+  j["notes"] = info.notes ? nlohmann::ordered_json(*info.notes) : nullptr;
+}
+
+std::string download_event_json(const DownloadEvent& event) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  switch (event.kind) {
+    case DownloadEvent::Kind::Started:
+      j["event"] = "Started";
+      j["contentLength"] = event.content_length ? nlohmann::ordered_json(*event.content_length) : nullptr;
+      break;
+    case DownloadEvent::Kind::Progress:
+      j["event"] = "Progress";
+      j["chunkLength"] = event.chunk_length;
+      break;
+    case DownloadEvent::Kind::Finished: j["event"] = "Finished"; break;
+  }
+  return j.dump();
+}
+
+namespace {
+using model::desc::FieldDesc;
+using model::desc::TypeDesc;
+constexpr FieldDesc kFields[] = {
+    {"version", model::desc::kString, false, ""},
+    {"notes", model::desc::kString, true, " The release notes, when the update server has any."},
+};
+constexpr TypeDesc kTypes[] = {
+    {"UpdateInfo", " A newer version the update server offers.", TypeDesc::Shape::Record, kFields, {}, {}},
+};
+}  // namespace
+
+std::span<const model::desc::TypeDesc> update_types() { return kTypes; }
+
+}  // namespace tolvik::update
+
+namespace tolvik::commands {
+
+CommandResult<std::optional<update::UpdateInfo>> check_update(Managed& managed) {
+  auto found = managed.updater->check();
+  if (!found) return std::unexpected(AppError::io(found.error()));
+  return *found;
+}
+
+CommandResult<void> download_and_install_update(Managed& managed, std::string version) {
+  using update::DownloadEvent;
+  EventSink* sink = managed.events;
+  auto send = [sink](const DownloadEvent& event) {
+    if (sink) sink->emit_to(std::string(kMainWindow), update::kDownloadEvent, update::download_event_json(event));
+  };
+  std::int64_t gathered = 0;
+  auto flush = [&] {
+    if (gathered == 0) return;
+    send({DownloadEvent::Kind::Progress, std::nullopt, gathered});
+    gathered = 0;
+  };
+  auto done = managed.updater->download_and_install(version, [&](const DownloadEvent& event) {
+    if (event.kind == DownloadEvent::Kind::Progress) {
+      gathered += event.chunk_length;
+      if (gathered >= update::kProgressReportBytes) flush();
+      return;
+    }
+    flush();
+    send(event);
+  });
+  flush();
+  if (!done) return std::unexpected(AppError::io(done.error()));
+  return {};
+}
+
+}  // namespace tolvik::commands

@@ -1,0 +1,38 @@
+// The update commands of the main window, and the event that carries a
+// download's progress to it:
+//
+//   "tolvik://update-download"  {"event": "Started", "contentLength": N | null}
+//                               {"event": "Progress", "chunkLength": N}
+//                               {"event": "Finished"}
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "commands/registry.hpp"
+#include "model/descriptions.hpp"
+#include "update/updater.hpp"
+
+namespace tolvik::update {
+
+inline constexpr const char* kDownloadEvent = "tolvik://update-download";
+
+void to_json(nlohmann::ordered_json& j, const UpdateInfo& info);
+std::string download_event_json(const DownloadEvent& event);
+
+// Progress pieces are gathered into reports of at least this many bytes, so
+// a large package does not send the page thousands of events; the sum is
+// the same.
+inline constexpr std::int64_t kProgressReportBytes = 256 << 10;
+
+std::span<const model::desc::TypeDesc> update_types();
+
+}  // namespace tolvik::update
+
+namespace tolvik::commands {
+CommandResult<std::optional<update::UpdateInfo>> check_update(Managed& managed);
+CommandResult<void> download_and_install_update(Managed& managed, std::string version);
+}  // namespace tolvik::commands

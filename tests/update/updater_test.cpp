@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "support/temp_dir.hpp"
+#include "update/commands.hpp"
+#include "support/loopback_server.hpp"
+#include "update/signature.hpp"
+#include "support/signing_key.hpp"
+#include "update/updater.hpp"
+#include "update/version.hpp"
+
+namespace tolvik::update {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CannedAnswer;
+using testing::LoopbackServer;
+using testing::SigningKey;
+using testing::read_file;
+
+void write_file(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+TEST(UpdateVersion, OrdersReleasesAndRefusesWhatItCannotRead) {
+  struct Case {
+    const char* offered;
+    const char* running;
+    bool newer;
+  };
+  for (const Case& c : {Case{"0.2.0", "0.1.0", true}, Case{"0.1.10", "0.1.9", true}, Case{"1.0.0", "0.99.99", true},
+                        Case{"v0.1.1", "0.1.0", true}, Case{"0.1.0", "0.1.0", false}, Case{"0.0.9", "0.1.0", false},
+                        Case{"0.1.0-beta", "0.1.0", false}, Case{"0.1.0", "0.1.0-beta", true},
+                        Case{"0.1.0-rc.2", "0.1.0-rc.1", true}}) {
+    auto answer = is_newer(c.offered, c.running);
+    ASSERT_TRUE(answer) << c.offered;
+    EXPECT_EQ(*answer, c.newer) << c.offered << " against " << c.running;
+  }
+  for (const char* bad : {"", "1", "1.2", "1.2.3.4", "1.x.3", "01.2.3", "1.2.3-", "-1.2.3"})
+    EXPECT_FALSE(is_newer(bad, "0.1.0")) << bad;
+}
+
+TEST(UpdateSignature, VerifiesBothFormsAndRefusesEveryAlteration) {
+  const auto key = SigningKey::generate();
+  const auto parsed = parse_public_key_setting(key.public_key_setting());
+  ASSERT_TRUE(parsed) << parsed.error();
+  const std::string package = "a new program\x01\x02";
+
+  EXPECT_TRUE(verify_package(package, key.sign(package, true), *parsed));
+  EXPECT_TRUE(verify_package(package, key.sign(package, false), *parsed));
+
+  const auto other = SigningKey::generate();
+  std::string swapped_comment = key.sign(package);
+  swapped_comment.replace(swapped_comment.find("timestamp:"), 10, "timestamp:9");
+  // The same key id with another key's signature: the key id matches, the bytes do not.
+  SigningKey impostor = other;
+  impostor.key_id = key.key_id;
+  struct Case {
+    const char* what;
+    std::string package;
+    std::string signature;
+  };
+  for (const Case& c : {Case{"another package", "a different program", key.sign(package)},
+                        Case{"another key", package, other.sign(package)},
+                        Case{"another key under this key's id", package, impostor.sign(package)},
+                        Case{"an altered trusted comment", package, swapped_comment},
+                        Case{"no signature file", package, "<html>not found</html>"},
+                        Case{"an empty file", package, ""}}) {
+    auto verified = verify_package(c.package, c.signature, *parsed);
+    ASSERT_FALSE(verified) << c.what;
+    EXPECT_NE(verified.error().find("signature"), std::string::npos) << c.what << ": " << verified.error();
+  }
+}
+
+TEST(UpdateSignature, KeySettingMustBeTheBase64OfATwoLineKeyFile) {
+  const auto key = SigningKey::generate();
+  EXPECT_TRUE(parse_public_key_file(key.public_key_file()));
+  for (const std::string& bad :
+       {std::string(""), std::string("not base64 !"), base64_encode("just one line\n"),
+        base64_encode("untrusted comment: x\n" + base64_encode("Xy0123456789") + "\n")})
+    EXPECT_FALSE(parse_public_key_setting(bad)) << bad;
+}
+
+// Larger than one network read, so the download arrives in several pieces.
+std::string large_program() {
+  std::string program(700'000, 'n');
+  program.append("new");
+  return program;
+}
+
+// One target file and one key per test; each test starts its own server.
+class UpdaterAgainstServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target_ = dir_.path() / "tolvik";
+    write_file(target_, old_program_);
+    ::chmod(target_.c_str(), 0750);
+  }
+
+  static CannedAnswer manifest(const std::string& version) {
+    return {200, R"({"version":")" + version + R"(","notes":"修复若干问题","url":"{base}/pkg/tolvik"})", true,
+            std::nullopt, "application/json"};
+  }
+
+  std::map<std::string, CannedAnswer> answers(const std::string& version, CannedAnswer package,
+                                              std::string signature) const {
+    return {{"/v1/update/linux/x86_64/0.1.0", manifest(version)},
+            {"/pkg/tolvik", std::move(package)},
+            {"/pkg/tolvik.sig", CannedAnswer{200, std::move(signature)}}};
+  }
+
+  Updater updater_for(const std::string& base) const {
+    return Updater(UpdateSettings{base, key_.public_key_setting(), "0.1.0", "linux", "x86_64", target_});
+  }
+
+  // Folder entries besides the target: an install must leave none behind.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      if (entry.path() != target_) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  testing::TempDir dir_;
+  fs::path target_;
+  const std::string old_program_ = "#!/bin/sh\necho old\n";
+  const std::string new_program_ = large_program();
+  const SigningKey key_ = SigningKey::generate();
+};
+
+TEST_F(UpdaterAgainstServer, AGoodPackageReplacesTheFileAndProgressAddsUp) {
+  for (bool with_length : {true, false}) {
+    SCOPED_TRACE(with_length ? "with a content length" : "without a content length");
+    write_file(target_, old_program_);
+    LoopbackServer server(answers("0.2.0", CannedAnswer{200, new_program_, with_length}, key_.sign(new_program_)));
+    Updater updater = updater_for(server.base());
+
+    auto found = updater.check();
+    ASSERT_TRUE(found) << found.error();
+    ASSERT_TRUE(found->has_value());
+    EXPECT_EQ((*found)->version, "0.2.0");
+    EXPECT_EQ((*found)->notes, "修复若干问题");
+
+    std::vector<DownloadEvent> events;
+    auto installed = updater.download_and_install("0.2.0", [&](const DownloadEvent& e) { events.push_back(e); });
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(read_file(target_), new_program_);
+    struct stat st{};
+    ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    EXPECT_TRUE(leftovers().empty());
+
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front().kind, DownloadEvent::Kind::Started);
+    EXPECT_EQ(events.front().content_length,
+              with_length ? std::optional<std::int64_t>(new_program_.size()) : std::nullopt);
+    EXPECT_EQ(events.back().kind, DownloadEvent::Kind::Finished);
+    std::int64_t received = 0;
+    for (std::size_t i = 1; i + 1 < events.size(); ++i) {
+      EXPECT_EQ(events[i].kind, DownloadEvent::Kind::Progress);
+      received += events[i].chunk_length;
+    }
+    EXPECT_EQ(received, static_cast<std::int64_t>(new_program_.size()));
+  }
+}
+
+TEST_F(UpdaterAgainstServer, EveryFailureLeavesTheRunningFileAsItWas) {
+  const std::string good_signature = key_.sign(new_program_);
+  const auto other = SigningKey::generate();
+  struct Case {
+    const char* what;
+    std::map<std::string, CannedAnswer> answers;
+    bool reachable;
+    const char* check_error;    // the check fails with this in its text
+    const char* install_error;  // else the install does
+  };
+  const std::vector<Case> cases = {
+      {"a bad signature", answers("0.2.0", {200, new_program_}, other.sign(new_program_)), true, nullptr,
+       "signature"},
+      {"a signature of another package", answers("0.2.0", {200, new_program_}, key_.sign("something else")), true,
+       nullptr, "signature"},
+      {"a missing signature file",
+       {{"/v1/update/linux/x86_64/0.1.0", manifest("0.2.0")}, {"/pkg/tolvik", {200, new_program_}}}, true, nullptr,
+       "signature"},
+      {"a download cut short of its length",
+       answers("0.2.0", CannedAnswer{200, new_program_, true, 4096}, good_signature), true, nullptr, "ended early"},
+      {"a download cut short without a length",
+       answers("0.2.0", CannedAnswer{200, new_program_, false, 4096}, good_signature), true, nullptr, "signature"},
+      {"an unreachable server", {}, false, "error sending request", nullptr},
+      {"an older version", answers("0.0.9", {200, new_program_}, good_signature), true, "not newer", nullptr},
+      {"the same version", answers("0.1.0", {200, new_program_}, good_signature), true, "not newer", nullptr},
+      {"a manifest that is not one",
+       {{"/v1/update/linux/x86_64/0.1.0", CannedAnswer{200, "<html></html>"}}}, true, "not an update description",
+       nullptr},
+      {"a server error", {{"/v1/update/linux/x86_64/0.1.0", CannedAnswer{503, "busy"}}}, true, "answered 503",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(target_, old_program_);
+    LoopbackServer server(c.answers);
+    Updater updater =
+        updater_for(c.reachable ? server.base() : "http://127.0.0.1:" + std::to_string(testing::closed_port()));
+    auto found = updater.check();
+    if (c.check_error) {
+      ASSERT_FALSE(found);
+      EXPECT_NE(found.error().find(c.check_error), std::string::npos) << found.error();
+    } else {
+      ASSERT_TRUE(found && found->has_value()) << (found ? "no update" : found.error());
+      auto installed = updater.download_and_install((*found)->version, {});
+      ASSERT_FALSE(installed);
+      EXPECT_NE(installed.error().find(c.install_error), std::string::npos) << installed.error();
+    }
+    EXPECT_EQ(read_file(target_), old_program_);
+    EXPECT_TRUE(leftovers().empty());
+  }
+}
+
+TEST_F(UpdaterAgainstServer, NothingNewerAndNoCheckInstallNothing) {
+  LoopbackServer server({{"/v1/update/linux/x86_64/0.1.0", CannedAnswer{204, ""}}});
+  Updater updater = updater_for(server.base());
+  auto found = updater.check();
+  ASSERT_TRUE(found) << found.error();
+  EXPECT_FALSE(found->has_value());
+  auto installed = updater.download_and_install("0.2.0", {});
+  ASSERT_FALSE(installed);
+  EXPECT_NE(installed.error().find("last check"), std::string::npos);
+  EXPECT_EQ(read_file(target_), old_program_);
+  EXPECT_EQ(server.paths_asked(), std::vector<std::string>{"/v1/update/linux/x86_64/0.1.0"});
+}
+
+TEST_F(UpdaterAgainstServer, AnInstallThatCannotRenameLeavesNothingBehind) {
+  // A folder where the program should be: the new file is written beside it,
+  // the rename over it fails, and the written file goes again.
+  fs::remove(target_);
+  fs::create_directory(target_);
+  write_file(target_ / "kept", old_program_);
+  LoopbackServer server(answers("0.2.0", {200, new_program_}, key_.sign(new_program_)));
+  Updater updater = updater_for(server.base());
+  ASSERT_TRUE(updater.check());
+  auto installed = updater.download_and_install("0.2.0", {});
+  ASSERT_FALSE(installed);
+  EXPECT_NE(installed.error().find("could not install the update"), std::string::npos) << installed.error();
+  EXPECT_EQ(read_file(target_ / "kept"), old_program_);
+  EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+}
+
+TEST(UpdateEvents, TravelInTheirWireForm) {
+  EXPECT_EQ(download_event_json({DownloadEvent::Kind::Started, 20, 0}), R"({"event":"Started","contentLength":20})");
+  EXPECT_EQ(download_event_json({DownloadEvent::Kind::Started, std::nullopt, 0}),
+            R"({"event":"Started","contentLength":null})");
+  EXPECT_EQ(download_event_json({DownloadEvent::Kind::Progress, std::nullopt, 512}),
+            R"({"event":"Progress","chunkLength":512})");
+  EXPECT_EQ(download_event_json({DownloadEvent::Kind::Finished, std::nullopt, 0}), R"({"event":"Finished"})");
+}
+
+}  // namespace
+}  // namespace tolvik::update

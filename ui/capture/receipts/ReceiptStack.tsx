@@ -1,0 +1,158 @@
+// The receipts around the capsule: pills for every receipt but the open
+// one, the open receipt's card, answers and grouped answers; the capture
+// session's own capsule when there is nothing of the agent to show.
+
+import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { Capsule } from '../capsule/Capsule';
+import { StatusPill } from '../capsule/StatusPill';
+import { AnswerCard, CompositeCard, ReceiptPeek } from './cards/AnswerCards';
+import { ReceiptCard } from './cards/ReceiptCards';
+import { receiptView } from './entityText';
+import type { ReceiptPlayer } from './receiptPlayer';
+import type { Receipt } from './types';
+import './receipts.css';
+
+/** How long the pointer rests on the pills before the peek opens. */
+export const peekDelayMs = 400;
+export const answerPlaceholder = '可以接着问';
+
+export interface ReceiptStackProps {
+  player: ReceiptPlayer;
+  /** The correcting composer, with the placeholder the stack asks for. */
+  composer: (placeholder?: string) => ReactNode;
+  /** The capture session's capsule, shown when there are no receipts and no answer. */
+  body: ReactNode;
+}
+
+function usePeek() {
+  const [peeked, setPeeked] = useState(false);
+  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const stop = () => {
+    if (timer.current !== null) clearTimeout(timer.current);
+    timer.current = null;
+  };
+  useEffect(() => stop, []);
+  return {
+    peeked,
+    handlers: {
+      onPointerEnter: () => {
+        stop();
+        timer.current = setTimeout(() => setPeeked(true), peekDelayMs);
+      },
+      onPointerLeave: () => {
+        stop();
+        setPeeked(false);
+      },
+    },
+  };
+}
+
+/** The receipt whose card is open: the one the person opened, else the last still waiting for them. */
+export function openReceipt(receipts: Receipt[], openedId: string | null): Receipt | null {
+  const opened = openedId === null ? undefined : receipts.find((r) => r.opId === openedId);
+  if (opened) return opened;
+  const waiting = receipts.filter((r) => {
+    const view = receiptView(r);
+    return view !== 'pill' && view !== 'analyzing';
+  });
+  return waiting[waiting.length - 1] ?? null;
+}
+
+export function ReceiptStack(props: ReceiptStackProps) {
+  const { player } = props;
+  const { receipts, answer, composite, controls } = player;
+  const [openedId, setOpenedId] = useState<string | null>(null);
+  const [answerOpened, setAnswerOpened] = useState(false);
+  const peek = usePeek();
+
+  useEffect(() => setAnswerOpened(false), [answer]);
+
+  const summary = player.staged ? <div className="capsule-summary capsule-utterance">「{player.staged.utterance}」</div> : null;
+
+  if (answer) {
+    const composer = props.composer(answerPlaceholder);
+    if (composite) {
+      return (
+        <Capsule label="回答" summary={summary} composer={composer}>
+          <CompositeCard answer={answer} composite={composite} onJump={player.jump} onTakeUp={player.takeUp} />
+        </Capsule>
+      );
+    }
+    const asPill = answer.answerKind === 'scalar' && !peek.peeked && !answerOpened;
+    return (
+      <div className="receipt-stack" {...peek.handlers}>
+        <Capsule label="回答" pill={asPill} summary={summary} composer={composer}>
+          {asPill ? (
+            <StatusPill
+              kind="answer"
+              label={answer.summary}
+              onOpen={() => setAnswerOpened(true)}
+              action={answer.jumpTarget ? { label: '查看 →', onClick: () => player.jump() } : undefined}
+            />
+          ) : (
+            <AnswerCard answer={answer} onJump={player.jump} />
+          )}
+        </Capsule>
+      </div>
+    );
+  }
+
+  if (receipts.length === 0) return <>{props.body}</>;
+
+  const open = openReceipt(receipts, openedId);
+  const others = receipts.filter((r) => r !== open);
+  const pill = open === null && !peek.peeked;
+
+  const pillOf = (receipt: Receipt) => {
+    if (receipt.status === 'analyzing') return <StatusPill key={receipt.opId} kind="analyzing" label="正在整理…" />;
+    const tokens = receipt.entities.filter((e) => e.undoToken !== undefined);
+    const undoable = !controls.undoExpired && receipt.status === 'executed' && receipt.entities.length === 1 && tokens.length === 1;
+    const dismissible = receiptView(receipt) === 'pill' && controls.pillDismissMs > 0;
+    return (
+      <StatusPill
+        key={receipt.opId}
+        kind="created"
+        label={receipt.verb}
+        onOpen={() => setOpenedId(receipt.opId)}
+        action={undoable ? { label: '撤销', onClick: () => player.undo(tokens[0]!.undoToken!) } : undefined}
+        onDismiss={dismissible ? () => player.discard(receipt.opId) : undefined}
+        dismissAfterMs={controls.pillDismissMs}
+      />
+    );
+  };
+
+  const pills = others.length > 0 ? (
+    <div className="receipt-pills" {...peek.handlers}>
+      {others.map(pillOf)}
+    </div>
+  ) : null;
+
+  // With no card open the capsule folds to a pill that holds the receipts' pills.
+  if (pill) {
+    return (
+      <div className="receipt-stack">
+        <Capsule label="Agent" pill summary={summary} composer={props.composer()}>
+          {pills}
+        </Capsule>
+      </div>
+    );
+  }
+
+  return (
+    <div className="receipt-stack">
+      {peek.peeked ? <ReceiptPeek entities={others.flatMap((r) => r.entities)} /> : null}
+      {pills}
+      <Capsule label="Agent" summary={summary} composer={props.composer()}>
+        {open ? (
+          <ReceiptCard
+            key={open.opId}
+            receipt={open}
+            actions={player}
+            undoExpired={controls.undoExpired}
+            onClose={() => setOpenedId(null)}
+          />
+        ) : null}
+      </Capsule>
+    </div>
+  );
+}

@@ -1,0 +1,124 @@
+// How one calendar item is drawn: a bar across days, a reminder chip, a
+// timed chip in a month row, or a block in an hour column.
+
+import type { CSSProperties } from 'react';
+import { FocusFlash } from '../agent';
+import { clockLabel } from '../dates';
+import { smallestBlockPx, timeRangeShownPx } from './calendarConstants';
+import { shownTitle } from './calendarItems';
+import type { CalendarItem } from './calendarTypes';
+import { minutesToPx } from './dragRules';
+import { laidOutEnd } from './timeColumns';
+
+export interface ItemMarks {
+  selectedKey: string | null;
+  dimKey: string | null;
+}
+
+function classesOf(base: string, item: CalendarItem, marks: ItemMarks, extra: string[] = []): string {
+  return [
+    base,
+    `color-${item.color}`,
+    // The staged proposal's style, as the lists and the sidebar draw it.
+    item.ghost ? 'touched-row-proposed' : '',
+    marks.selectedKey === item.ref.id ? 'selected' : '',
+    marks.dimKey === item.ref.id ? 'dimmed' : '',
+    ...extra,
+  ]
+    .filter(Boolean)
+    .join(' ');
+}
+
+const flash = (item: CalendarItem) => (item.flashSeq === null ? null : <FocusFlash key={item.flashSeq} seq={item.flashSeq} />);
+
+/** A bar, a reminder chip or a timed chip in a row of days. */
+export function RowItem({
+  item,
+  style,
+  marks,
+  continuesBefore,
+  continuesAfter,
+}: {
+  item: CalendarItem;
+  style: CSSProperties;
+  marks: ItemMarks;
+  continuesBefore: boolean;
+  continuesAfter: boolean;
+}) {
+  if (item.ref.kind === 'reminder') {
+    return (
+      <div className={classesOf('calendar-chip reminder-chip', item, marks)} style={style} data-item-key={item.ref.id}>
+        {flash(item)}
+        <span className="chip-title">{shownTitle(item)}</span>
+      </div>
+    );
+  }
+  if (!item.allDay) {
+    return (
+      <div className={classesOf('calendar-chip timed-chip', item, marks)} style={style} data-item-key={item.ref.id}>
+        {flash(item)}
+        <span className="chip-dot" aria-hidden="true" />
+        <span className="chip-title">{shownTitle(item)}</span>
+        <span className="chip-time">{clockLabel(item.startMinutes ?? 0)}</span>
+      </div>
+    );
+  }
+  const extra = [continuesBefore ? 'continues-before' : '', continuesAfter ? 'continues-after' : ''];
+  return (
+    <div className={classesOf('calendar-bar', item, marks, extra)} style={style} data-item-key={item.ref.id}>
+      {flash(item)}
+      <span className="bar-title">{shownTitle(item)}</span>
+    </div>
+  );
+}
+
+/** The pixels a range takes in an hour column. */
+export function blockBox(startMinutes: number, endMinutes: number): { top: number; height: number } {
+  const end = laidOutEnd({ id: '', startMinutes, endMinutes });
+  return { top: minutesToPx(startMinutes), height: Math.max(smallestBlockPx, minutesToPx(end - startMinutes)) };
+}
+
+/** A timed block in an hour column. */
+export function TimeBlock({
+  item,
+  column,
+  marks,
+}: {
+  item: CalendarItem;
+  column: { index: number; count: number };
+  marks: ItemMarks;
+}) {
+  const start = item.startMinutes ?? 0;
+  const end = item.endMinutes ?? start;
+  const { top, height } = blockBox(start, end);
+  const style: CSSProperties = {
+    top,
+    height,
+    left: `${(column.index / column.count) * 100}%`,
+    width: `${100 / column.count}%`,
+  };
+  return (
+    <div className={classesOf('calendar-block', item, marks)} style={style} data-item-key={item.ref.id}>
+      {flash(item)}
+      <span className="block-title">{shownTitle(item)}</span>
+      {height >= timeRangeShownPx && (
+        <span className="block-time">
+          {clockLabel(start)} – {clockLabel(end)}
+        </span>
+      )}
+    </div>
+  );
+}
+
+/** A draft or a moved item's preview in an hour column. */
+export function PreviewBlock({ title, startMinutes, endMinutes, color }: { title: string; startMinutes: number; endMinutes: number; color: string }) {
+  const { top, height } = blockBox(startMinutes, endMinutes);
+  const times = `${clockLabel(startMinutes)} – ${clockLabel(endMinutes)}`;
+  const inline = height < timeRangeShownPx;
+  return (
+    <div className={`calendar-block preview color-${color}${inline ? ' inline' : ''}`} style={{ top, height, left: 0, width: '100%' }}>
+      <span className="block-title">{title}</span>
+      <span className="block-time">{times}</span>
+    </div>
+  );
+}

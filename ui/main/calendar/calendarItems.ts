@@ -1,0 +1,100 @@
+// What the views draw of each appearance: its span, colour and marks, in the
+// order the views lay them out.
+
+import { datePart, minutesOfDay } from '../dates';
+import { recordOf } from '../records';
+import { recordEnd } from '../recordTime';
+import type { CalendarItem, CalendarOccurrence } from './calendarTypes';
+
+export interface AgentMarks {
+  /** Records of the proposal the agent has staged. */
+  staged: ReadonlySet<string>;
+  focused: string | null;
+  focusSeq: number;
+}
+
+export const noAgentMarks: AgentMarks = { staged: new Set(), focused: null, focusSeq: 0 };
+
+/**
+ * The minute a timed block ends on its own day. The end's hour is held at
+ * 23 with its minutes kept, so a block never crosses midnight; and it never
+ * ends before it starts.
+ */
+export function blockEndMinutes(at: string, end: string): number {
+  const start = minutesOfDay(at);
+  const endMinutes = datePart(end) === datePart(at) ? minutesOfDay(end) : 23 * 60 + Number(end.slice(14, 16));
+  return Math.max(start, endMinutes);
+}
+
+// Built as one literal per item: the calendar makes thousands of these, and
+// copying shared fields in by spreading costs far more than writing them.
+export function toCalendarItem(occurrence: CalendarOccurrence, marks: AgentMarks = noAgentMarks): CalendarItem {
+  const record = recordOf(occurrence.item);
+  const at = record.at ?? '';
+  const startKey = datePart(at);
+  const ghost = marks.staged.has(record.id);
+  const flashSeq = marks.focused === record.id ? marks.focusSeq : null;
+  if (occurrence.shape === 'mark') {
+    return {
+      ref: { kind: 'reminder', id: occurrence.key },
+      title: record.title,
+      color: 'orange',
+      allDay: true,
+      startKey,
+      endKey: startKey,
+      startMinutes: null,
+      endMinutes: null,
+      ghost,
+      flashSeq,
+      occurrence,
+    };
+  }
+  const color = occurrence.item.kind === 'event' ? 'blue' : 'teal';
+  const end = recordEnd(record) ?? at;
+  const timed = at.includes('T');
+  const endDay = datePart(end);
+  return {
+    ref: { kind: 'event', id: occurrence.key },
+    title: record.title,
+    color,
+    allDay: !timed,
+    startKey,
+    endKey: timed || endDay < startKey ? startKey : endDay,
+    startMinutes: timed ? minutesOfDay(at) : null,
+    endMinutes: timed ? blockEndMinutes(at, end) : null,
+    ghost,
+    flashSeq,
+    occurrence,
+  };
+}
+
+/** By start day; longer spans first; then by start minute, all-day first. */
+export function sortCalendarItems(items: CalendarItem[]): CalendarItem[] {
+  return items.sort(
+    (a, b) =>
+      (a.startKey < b.startKey ? -1 : a.startKey > b.startKey ? 1 : 0) ||
+      (a.endKey > b.endKey ? -1 : a.endKey < b.endKey ? 1 : 0) ||
+      (a.startMinutes ?? -1) - (b.startMinutes ?? -1),
+  );
+}
+
+// The item last made of each occurrence, with the marks it was made under.
+const itemOf = new WeakMap<CalendarOccurrence, { marks: AgentMarks; item: CalendarItem }>();
+
+export function calendarItemsOf(occurrences: readonly CalendarOccurrence[], marks: AgentMarks = noAgentMarks): CalendarItem[] {
+  return sortCalendarItems(
+    occurrences.map((o) => {
+      const made = itemOf.get(o);
+      if (made && made.marks === marks) return made.item;
+      const item = toCalendarItem(o, marks);
+      itemOf.set(o, { marks, item });
+      return item;
+    }),
+  );
+}
+
+/** The title a bar, block or chip shows. */
+export function shownTitle(item: CalendarItem): string {
+  if (item.title !== '') return item.title;
+  return item.ref.kind === 'reminder' ? 'New Reminder' : 'New Event';
+}

@@ -1,0 +1,33 @@
+// The Inbox: records without a project.
+
+import { useMemo } from 'react';
+import { doneTasksOf, openListEntries } from './listEntries';
+import { ListBody } from './ListBody';
+import { useMinuteStamp, usePageLoads, useRecordSlices } from './listHooks';
+import { defaultView, type ListGroup } from './listView';
+import { QuickCreate } from './QuickCreate';
+import './lists.css';
+
+const groupChoices: readonly ListGroup[] = ['none', 'kind', 'person', 'tag'];
+
+export function InboxPage() {
+  usePageLoads(['project', 'task', 'note', 'event', 'link', 'person', 'tag']);
+  const now = useMinuteStamp();
+  const { tasks, notes, events } = useRecordSlices();
+  const entries = useMemo(() => openListEntries(tasks, notes, events, null, now), [tasks, notes, events, now]);
+  const done = useMemo(() => doneTasksOf(tasks, null), [tasks]);
+  return (
+    <section className="list-page">
+      <h1 className="page-title">收件箱</h1>
+      <ListBody
+        entries={entries}
+        emptyText="收件箱是空的。想到什么就在下面那块空白记下来。"
+        groupChoices={groupChoices}
+        pageView={defaultView}
+        projectId={null}
+        compose={<QuickCreate target="收件箱" projectId={null} />}
+        doneTasks={done}
+      />
+    </section>
+  );
+}

@@ -1,0 +1,48 @@
+// A project's list, inside its header and tabs.
+
+import { useMemo } from 'react';
+import { useSelector } from 'react-redux';
+import { useParams } from 'react-router';
+import { ContainerFrame } from '../container/ContainerFrame';
+import type { PageState } from '../pageStore';
+import { projectTitle } from '../sidebar/containerNames';
+import { doneTasksOf, openListEntries } from './listEntries';
+import { ListBody } from './ListBody';
+import { useMinuteStamp, usePageLoads, useRecordSlices } from './listHooks';
+import { defaultView, type ListGroup } from './listView';
+import { QuickCreate } from './QuickCreate';
+import './lists.css';
+
+const groupChoices: readonly ListGroup[] = ['none', 'kind', 'person', 'tag'];
+
+function ProjectList({ projectId }: { projectId: string }) {
+  const now = useMinuteStamp();
+  const { tasks, notes, events } = useRecordSlices();
+  const name = useSelector((s: PageState) => s.project.items.find((p) => p.id === projectId)?.name ?? '');
+  const entries = useMemo(() => openListEntries(tasks, notes, events, projectId, now), [tasks, notes, events, projectId, now]);
+  const done = useMemo(() => doneTasksOf(tasks, projectId), [tasks, projectId]);
+  return (
+    <ListBody
+      // A new project starts with its own filter and view.
+      key={projectId}
+      entries={entries}
+      emptyText="这个项目下还什么都没有。点下面那块空白记一条。"
+      groupChoices={groupChoices}
+      pageView={defaultView}
+      projectId={projectId}
+      aiBar="beforeToolbar"
+      compose={<QuickCreate target={projectTitle(name)} projectId={projectId} />}
+      doneTasks={done}
+    />
+  );
+}
+
+export function ProjectListPage() {
+  usePageLoads(['project', 'folder', 'task', 'note', 'event', 'link', 'person', 'tag']);
+  const { projectId = '' } = useParams();
+  return (
+    <ContainerFrame kind="project">
+      <ProjectList projectId={projectId} />
+    </ContainerFrame>
+  );
+}

@@ -1,0 +1,95 @@
+// The blank line under a list that becomes a one-line draft: pick a kind,
+// type, press Enter; the draft stays open for the next one.
+
+import { useRef, useState, type FocusEvent, type KeyboardEvent } from 'react';
+import { useStore } from 'react-redux';
+import type { PageStore } from '../pageStore';
+import type { RecordKind } from '../records';
+import { createRecordQuick } from './createRecordQuick';
+
+const kindButtons: readonly [RecordKind, string][] = [
+  ['task', '任务'],
+  ['note', '笔记'],
+  ['event', '日程'],
+];
+
+interface QuickCreateProps {
+  /** The name the texts show for where the record goes. */
+  target: string;
+  projectId: string | null;
+}
+
+export function QuickCreate({ target, projectId }: QuickCreateProps) {
+  const store = useStore() as PageStore;
+  const [open, setOpen] = useState(false);
+  const [kind, setKind] = useState<RecordKind>('task');
+  const inputRef = useRef<HTMLInputElement>(null);
+
+  const create = () => {
+    const input = inputRef.current;
+    const text = input?.value.trim() ?? '';
+    if (input) input.value = '';
+    // A failed creation is not shown; the list stays as last loaded.
+    if (text !== '') void createRecordQuick(kind, text, projectId, null, store).catch(() => {});
+  };
+
+  const close = () => {
+    setOpen(false);
+    setKind('task');
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Enter' && !event.nativeEvent.isComposing) {
+      event.preventDefault();
+      create();
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      // Emptied first, so the blur that follows creates nothing.
+      if (inputRef.current) inputRef.current.value = '';
+      close();
+    }
+  };
+
+  const onBlur = (event: FocusEvent<HTMLDivElement>) => {
+    if (event.currentTarget.contains(event.relatedTarget as Node | null)) return;
+    create();
+    close();
+  };
+
+  if (!open) {
+    const label = `在「${target}」里新建`;
+    return (
+      <button type="button" className="quick-create-blank" aria-label={label} onClick={() => setOpen(true)}>
+        {label}
+      </button>
+    );
+  }
+  return (
+    <div className="quick-create-draft" onBlur={onBlur}>
+      <div className="quick-kinds" role="group" aria-label="新建什么">
+        {kindButtons.map(([k, label]) => (
+          <button
+            key={k}
+            type="button"
+            className="chip"
+            aria-pressed={kind === k}
+            // Choosing a kind leaves the focus in the text field.
+            onMouseDown={(e) => e.preventDefault()}
+            onClick={() => setKind(k)}
+          >
+            {label}
+          </button>
+        ))}
+      </div>
+      <input
+        ref={inputRef}
+        className="quick-create-input"
+        type="text"
+        autoFocus
+        placeholder={`写点什么，回车存到「${target}」`}
+        aria-label={`新建到 ${target}`}
+        onKeyDown={onKeyDown}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,51 @@
+// Store-bound pieces the list pages share: their loads, a `now` that moves
+// on by the minute, and the names groups and badges show.
+
+import { useEffect, useMemo, useState } from 'react';
+import { useSelector, useStore } from 'react-redux';
+import { nowStamp } from '../dates';
+import { loadSlices, type PageState, type PageStore, type SliceName } from '../pageStore';
+import type { GroupNames } from './listView';
+
+/** Dispatches the page's loads once when it mounts. */
+export function usePageLoads(names: readonly SliceName[]): void {
+  const store = useStore() as PageStore;
+  const key = names.join(',');
+  useEffect(() => {
+    void loadSlices(key.split(',') as SliceName[], store);
+  }, [store, key]);
+}
+
+/**
+ * The `now` stamp, renewed when the minute turns. Between turns it is the
+ * same text, so lists derived from it are not derived again.
+ */
+export function useMinuteStamp(): string {
+  const [now, setNow] = useState(nowStamp);
+  useEffect(() => {
+    const untilNextMinute = 60_000 - (Date.now() % 60_000);
+    const timer = setTimeout(() => setNow(nowStamp()), untilNextMinute + 5);
+    return () => clearTimeout(timer);
+  }, [now]);
+  return now;
+}
+
+const namesOf = (list: readonly { id: string; name: string }[]) => new Map(list.map((x) => [x.id, x.name]));
+
+/** Project, person and tag names by identifier, each rebuilt only when its own list changes. */
+export function useGroupNames(): GroupNames {
+  const projects = useSelector((s: PageState) => s.project.items);
+  const people = useSelector((s: PageState) => s.person.items);
+  const tags = useSelector((s: PageState) => s.tag.items);
+  const projectNames = useMemo(() => namesOf(projects), [projects]);
+  const personNames = useMemo(() => namesOf(people), [people]);
+  const tagNames = useMemo(() => namesOf(tags), [tags]);
+  return useMemo(() => ({ projects: projectNames, people: personNames, tags: tagNames }), [projectNames, personNames, tagNames]);
+}
+
+export function useRecordSlices() {
+  const tasks = useSelector((s: PageState) => s.task.all);
+  const notes = useSelector((s: PageState) => s.note.items);
+  const events = useSelector((s: PageState) => s.event.items);
+  return { tasks, notes, events };
+}

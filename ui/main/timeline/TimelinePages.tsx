@@ -1,0 +1,58 @@
+// The timeline tabs of a project (of any status) and of a folder (its
+// active projects, in list order).
+
+import { useMemo, useState } from 'react';
+import { useSelector } from 'react-redux';
+import { useParams } from 'react-router';
+import { ContainerFrame } from '../container/ContainerFrame';
+import { nowStamp } from '../dates';
+import { projectEntries } from '../lists/listEntries';
+import { usePageLoads, useRecordSlices } from '../lists/listHooks';
+import type { PageState, SliceName } from '../pageStore';
+import { TimelineView } from './TimelineView';
+import '../lists/lists.css';
+
+const loads: readonly SliceName[] = ['project', 'folder', 'task', 'note', 'event', 'changeLog'];
+
+function ProjectTimeline({ projectId }: { projectId: string }) {
+  const [now] = useState(nowStamp);
+  const { tasks, notes, events } = useRecordSlices();
+  const changes = useSelector((s: PageState) => s.changeLog.items);
+  const entries = useMemo(() => projectEntries(tasks, notes, events, projectId), [tasks, notes, events, projectId]);
+  return <TimelineView entries={entries} changes={changes} now={now} />;
+}
+
+function FolderTimeline({ folderId }: { folderId: string }) {
+  const [now] = useState(nowStamp);
+  const { tasks, notes, events } = useRecordSlices();
+  const changes = useSelector((s: PageState) => s.changeLog.items);
+  const projects = useSelector((s: PageState) => s.project.items);
+  const entries = useMemo(
+    () =>
+      projects
+        .filter((p) => p.folderId === folderId && p.status === 'active')
+        .flatMap((p) => projectEntries(tasks, notes, events, p.id)),
+    [projects, folderId, tasks, notes, events],
+  );
+  return <TimelineView entries={entries} changes={changes} now={now} />;
+}
+
+export function ProjectTimelinePage() {
+  usePageLoads(loads);
+  const { projectId = '' } = useParams();
+  return (
+    <ContainerFrame kind="project" anyStatus>
+      <ProjectTimeline projectId={projectId} />
+    </ContainerFrame>
+  );
+}
+
+export function FolderTimelinePage() {
+  usePageLoads(loads);
+  const { folderId = '' } = useParams();
+  return (
+    <ContainerFrame kind="folder">
+      <FolderTimeline folderId={folderId} />
+    </ContainerFrame>
+  );
+}

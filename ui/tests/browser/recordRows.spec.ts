@@ -1,0 +1,182 @@
+// Record rows in Chromium against the real core: every change made through
+// the card, the record menu, the time sheet and the badge is read back with
+// `get_item`; a write the core refuses puts the stored values back.
+
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import type { Item, Tag } from '../../shared/bindings';
+import { useCoreSession } from './coreSession';
+
+const core = useCoreSession('tolvik-rows-', { hostPages: ['tests/browser/hosts/rows.html'] });
+const shots = process.env.TOLVIK_SHOTS_DIR ?? '';
+const now = '2026-08-01T10:15';
+
+/** One command straight to the driver, as another window would send it. */
+async function call<T>(command: string, args: Record<string, unknown>): Promise<T> {
+  const response = await fetch(`${core.base()}/call/main/${command}`, { method: 'POST', body: JSON.stringify(args) });
+  const answer = (await response.json()) as { ok?: T; error?: { message: string }; refused?: string };
+  if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
+  return answer.ok as T;
+}
+
+const stored = (id: string) => call<Item>('get_item', { id });
+
+async function shot(page: Page, name: string): Promise<void> {
+  if (!shots) return;
+  mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: join(shots, `${name}.png`) });
+}
+
+async function openRows(): Promise<Page> {
+  const page = await core.newPage();
+  const problems: string[] = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.setViewportSize({ width: 900, height: 640 });
+  await page.goto(`${core.base()}/tests/browser/hosts/rows.html`);
+  await page.waitForFunction(() => window.tolvikRows !== undefined);
+  expect(problems).toEqual([]);
+  return page;
+}
+
+describe('record rows against the core', () => {
+  it('renames, stars, sets people, a new tag, the time and moves a record, each kept by the core', async () => {
+    const home = await call<string>('create_project', { name: '家里', folderId: null, now });
+    const work = await call<string>('create_project', { name: '工作', folderId: null, now });
+    const ada = await call<string>('create_person', { name: 'ada lovelace', now });
+    const id = await call<string>('create_item', {
+      item: { projectId: home, kind: 'todo', title: '写周报', body: '周五之前发出去', ord: 1 },
+      now,
+    });
+    const page = await openRows();
+    const toggle = page.getByRole('button', { name: 'Show details for 写周报' });
+    await toggle.waitFor();
+    await shot(page, 'card-closed');
+
+    await toggle.click();
+    await page.getByRole('button', { name: '写周报', exact: true }).click();
+    await page.getByLabel('重命名 写周报').fill('写月报');
+    await page.keyboard.press('Enter');
+    await expect.poll(async () => (await stored(id)).title).toBe('写月报');
+
+    await page.getByRole('button', { name: 'Star 写月报' }).click();
+    await expect.poll(async () => (await stored(id)).starred).toBe(true);
+
+    const body = page.locator('.record-card [contenteditable="true"]');
+    await body.click();
+    await page.keyboard.press('End');
+    await page.keyboard.type('，附上数据');
+    await page.mouse.click(850, 600);
+    await expect.poll(async () => (await stored(id)).body).toBe('周五之前发出去，附上数据');
+
+    await page.getByRole('button', { name: '加人员' }).click();
+    await page.getByRole('dialog', { name: '找人或新建' }).getByRole('button', { name: 'ada lovelace' }).click();
+    await expect.poll(async () => (await stored(id)).peopleIds).toEqual([ada]);
+    await page.keyboard.press('Escape');
+
+    await page.getByRole('button', { name: '加标签' }).click();
+    await page.getByRole('searchbox', { name: '找标签或新建' }).fill('月报');
+    await page.keyboard.press('Enter');
+    await expect.poll(async () => (await stored(id)).tagIds).toHaveLength(1);
+    const tags = await call<Tag[]>('list_tags', {});
+    expect(tags.map((t) => [t.id, t.name])).toEqual([[(await stored(id)).tagIds[0], '月报']]);
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: '换人员，现在有 ada lovelace' }).waitFor();
+    await page.getByRole('button', { name: '换标签，现在有 月报' }).waitFor();
+    await shot(page, 'card-opened');
+
+    await page.locator('.record-row').first().click({ button: 'right', position: { x: 200, y: 20 } });
+    const menu = page.getByRole('menu', { name: '写月报 的操作' });
+    await menu.waitFor();
+    await shot(page, 'record-menu');
+    await menu.getByRole('menuitem', { name: '时间…' }).click();
+    const sheet = page.getByRole('dialog', { name: '写月报 的时间' });
+    await sheet.getByLabel('时间的日期').fill('2026-08-03');
+    await expect.poll(async () => (await stored(id)).at).toBe('2026-08-03');
+    await sheet.getByLabel('时间的时间').fill('09:30');
+    await expect.poll(async () => (await stored(id)).at).toBe('2026-08-03T09:30');
+    await sheet.getByLabel('时长').selectOption('90');
+    await expect.poll(async () => (await stored(id)).duration).toBe(90);
+    await sheet.getByLabel('重复', { exact: true }).selectOption('weekly');
+    await expect.poll(async () => (await stored(id)).rrule).toBe('FREQ=WEEKLY');
+    await sheet.getByLabel('提醒', { exact: true }).selectOption('custom');
+    await sheet.getByLabel('提前多少').fill('2');
+    await sheet.getByLabel('提前单位').selectOption('hour');
+    await expect.poll(async () => (await stored(id)).reminder).toEqual({ rule: 'minutesBefore', minutes: 120 });
+    await shot(page, 'time-sheet');
+    await sheet.getByRole('button', { name: '关掉' }).click();
+    await page.getByRole('img', { name: '每周重复' }).waitFor();
+    await page.getByRole('img', { name: '提前 2 小时提醒' }).waitFor();
+
+    await page.getByRole('button', { name: '换个项目，现在在「家里」' }).click();
+    await page.getByRole('dialog', { name: '换到哪个项目' }).getByRole('button', { name: '工作' }).click();
+    await expect.poll(async () => (await stored(id)).projectId).toBe(work);
+    await page.getByRole('button', { name: '换个项目，现在在「工作」' }).waitFor();
+
+    // Carried by its folded line onto a drop target: pressed, moved past 4 px, let go there.
+    await page.getByRole('button', { name: 'Hide details for 写月报' }).click();
+    const line = await page.getByRole('button', { name: 'Show details for 写月报' }).boundingBox();
+    const target = await page.getByTestId('inbox-target').boundingBox();
+    await page.mouse.move(line!.x + 200, line!.y + line!.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(line!.x + 205, line!.y + line!.height / 2 - 5, { steps: 2 });
+    await page.mouse.move(target!.x + 20, target!.y + target!.height / 2, { steps: 4 });
+    await page.mouse.up();
+    await expect.poll(async () => (await stored(id)).projectId).toBeNull();
+    // The row stays as it was.
+    await page.getByRole('button', { name: 'Show details for 写月报' }).waitFor();
+    await page.close();
+  });
+
+  it('a write the core refuses puts the stored values back and shows the message', async () => {
+    const keep = await call<string>('create_project', { name: '长期', folderId: null, now });
+    const gone = await call<string>('create_project', { name: '临时', folderId: null, now });
+    const kept = await call<string>('create_item', { item: { projectId: keep, kind: 'note', title: '留着的笔记', body: '', ord: 2 }, now });
+    const purged = await call<string>('create_item', { item: { projectId: null, kind: 'todo', title: '会被清掉', body: '', ord: 3 }, now });
+    await call('create_item', {
+      item: { projectId: keep, kind: 'event', title: '搬家', body: '', at: '2026-12-30', duration: 4320, ord: 5 },
+      now,
+    });
+    const page = await openRows();
+    await page.getByRole('button', { name: 'Show details for 会被清掉' }).waitFor();
+    await page.getByRole('button', { name: 'Show details for note 留着的笔记' }).waitFor();
+    await shot(page, 'rows-folded');
+
+    // Purged behind the page's back: the save is refused and the row goes.
+    await call('purge_item', { id: purged, now });
+    await page.getByRole('checkbox', { name: 'Mark 会被清掉 as done' }).click();
+    await page.getByRole('status').getByText(`找不到记录：${purged}`).waitFor();
+    await page.getByRole('button', { name: 'Show details for 会被清掉' }).waitFor({ state: 'detached' });
+
+    // A project purged behind the page's back: the move is refused and the badge shows the stored place again.
+    await call('purge_project', { id: gone, now });
+    const noteRow = page.locator('.record-row', { hasText: '留着的笔记' });
+    await noteRow.getByRole('button', { name: '换个项目，现在在「长期」' }).click();
+    await page.getByRole('dialog', { name: '换到哪个项目' }).getByRole('button', { name: '临时' }).click();
+    await page.getByRole('status').getByText(`找不到项目：${gone}`).waitFor();
+    await noteRow.getByRole('button', { name: '换个项目，现在在「长期」' }).waitFor();
+    expect((await stored(kept)).projectId).toBe(keep);
+    await page.close();
+  });
+
+  it('shows a record in the kind popover, held inside the window', async () => {
+    const id = await call<string>('create_item', {
+      item: { projectId: null, kind: 'event', title: '看牙医', body: '', at: '2026-08-04T15:00', duration: 60, ord: 4 },
+      now,
+    });
+    const page = await core.newPage();
+    await page.setViewportSize({ width: 1000, height: 760 });
+    await page.goto(`${core.base()}/tests/browser/hosts/rows.html?popover=${id}`);
+    const popover = page.getByRole('dialog', { name: '记录' });
+    await popover.getByRole('button', { name: 'Hide details for event 看牙医' }).waitFor();
+    const box = await popover.boundingBox();
+    expect(box).not.toBeNull();
+    // Asked for at (900, 700): moved left to end 8 px short, lifted to end 8 px above the bottom.
+    expect(box!.x).toBe(1000 - 428);
+    expect(Math.round(box!.y + box!.height)).toBe(760 - 8);
+    await expect(popover.getByRole('button', { name: '事件' }).getAttribute('aria-pressed')).resolves.toBe('true');
+    await shot(page, 'kind-popover');
+    await page.close();
+  });
+});
