@@ -63,11 +63,14 @@ const methods: [string, string[]][] = [
   ['resizeCaptureWindow', ['width', 'height']],
   ['captureRegion', ['nowMillis']],
   ['betaClientInfo', []],
+  ['betaServiceSettings', []],
+  ['checkUpdate', []],
+  ['downloadAndInstallUpdate', ['version']],
 ];
 
 // The commands that cannot fail answer their value itself. `get_view_pref`
 // is one of them: its store read gives null for any failure.
-const plain = new Set(['greet', 'getViewPref', 'hotkeyStatus', 'hotkeyPermissionTarget', 'betaClientInfo']);
+const plain = new Set(['greet', 'getViewPref', 'hotkeyStatus', 'hotkeyPermissionTarget', 'betaClientInfo', 'betaServiceSettings']);
 
 type AnyMethod = (...args: unknown[]) => Promise<unknown>;
 const method = (name: string) => (commandClient as unknown as Record<string, AnyMethod>)[name]!;
