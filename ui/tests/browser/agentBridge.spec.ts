@@ -123,6 +123,14 @@ describe('the capture conversation drives the main window', () => {
     await capture.getByRole('button', { name: '确认创建' }).waitFor({ timeout: 10_000 });
     await capture.getByText('林晓雯来信：股东协议修订意见').waitFor();
     if (shots) await capture.screenshot({ path: `${shots}/review.png`, omitBackground: true });
+
+    // The voice gesture starts dictation; finishing asks the dictated sentence.
+    await capture.evaluate(() => window.tolvikProbe!.emit('tolvik://voice-toggle', null));
+    const tray = capture.getByRole('dialog', { name: '听写' });
+    await tray.getByRole('status', { name: '正在听' }).waitFor();
+    if (shots) await capture.screenshot({ path: `${shots}/voice.png`, omitBackground: true });
+    await tray.getByRole('button', { name: '说完了，发送' }).click();
+    await conversation.locator('.capsule-utterance').filter({ hasText: '「帮我把这个记一下」' }).waitFor({ timeout: 10_000 });
     expect(problems).toEqual([]);
     await capture.close();
     await main.close();
