@@ -38,16 +38,7 @@ afterAll(() => {
   if (shots === hostDir) rmSync(hostDir, { recursive: true, force: true });
 });
 
-async function call<T>(command: string, args: Record<string, unknown>): Promise<T> {
-  const response = await fetch(`${core.base()}/call/main/${command}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(args),
-  });
-  const answer = (await response.json()) as { ok?: T; error?: unknown; refused?: string };
-  if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
-  return answer.ok as T;
-}
+const call = <T = unknown>(command: string, args: Record<string, unknown> = {}) => core.call<T>(command, args);
 
 interface StoredItem {
   body: string;

@@ -22,6 +22,8 @@ export interface CoreSession {
   /** The driver's address, e.g. http://127.0.0.1:PORT. */
   base(): string;
   newPage(): Promise<Page>;
+  /** Calls a command as the main window, through the driver; anything but a value is thrown. */
+  call<T = unknown>(command: string, args?: Record<string, unknown>): Promise<T>;
 }
 
 export interface CoreSessionOptions {
@@ -142,6 +144,16 @@ export function useCoreSession(scratchPrefix: string, options: CoreSessionOption
     newPage: async () => {
       if (!context) throw new Error('no browser');
       return context.newPage();
+    },
+    call: async <T,>(command: string, args: Record<string, unknown> = {}) => {
+      const response = await fetch(`${base}/call/main/${command}`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify(args),
+      });
+      const answer = (await response.json()) as { ok?: T; error?: unknown; refused?: string };
+      if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
+      return answer.ok as T;
     },
   };
 }

@@ -15,12 +15,7 @@ const core = useCoreSession('tolvik-lists-');
 const shots = join(process.env.TOLVIK_SHOTS ?? join(tmpdir(), 'tolvik-list-shots'), '/');
 const today = '2026-08-01';
 
-async function call<T = unknown>(command: string, args: Record<string, unknown>): Promise<T> {
-  const response = await fetch(`${core.base()}/call/main/${command}`, { method: 'POST', body: JSON.stringify(args) });
-  const answer = (await response.json()) as { ok?: T; error?: unknown; refused?: string };
-  if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
-  return answer.ok as T;
-}
+const call = <T = unknown>(command: string, args: Record<string, unknown> = {}) => core.call<T>(command, args);
 
 interface Seed {
   kind?: 'todo' | 'note' | 'event';

@@ -14,12 +14,7 @@ const shots = process.env.TOLVIK_SHOTS_DIR ?? '';
 const now = '2026-08-01T10:15';
 
 /** One command straight to the driver, as another window would send it. */
-async function call<T>(command: string, args: Record<string, unknown>): Promise<T> {
-  const response = await fetch(`${core.base()}/call/main/${command}`, { method: 'POST', body: JSON.stringify(args) });
-  const answer = (await response.json()) as { ok?: T; error?: { message: string }; refused?: string };
-  if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
-  return answer.ok as T;
-}
+const call = <T = unknown>(command: string, args: Record<string, unknown> = {}) => core.call<T>(command, args);
 
 const stored = (id: string) => call<Item>('get_item', { id });
 

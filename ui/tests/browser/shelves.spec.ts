@@ -11,16 +11,7 @@ const now = '2026-08-01T10:00';
 const shots = process.env.TOLVIK_SHOTS_DIR;
 
 /** One command straight to the driver, as the main window. */
-async function call<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
-  const response = await fetch(`${core.base()}/call/main/${command}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(args),
-  });
-  const answer = (await response.json()) as { ok?: T; error?: unknown; refused?: string };
-  if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
-  return answer.ok as T;
-}
+const call = <T = unknown>(command: string, args: Record<string, unknown> = {}) => core.call<T>(command, args);
 
 interface Stored {
   id: string;
@@ -103,11 +94,12 @@ describe('archive, bin, undo and carrying in the browser', () => {
     await carry(page, meeting, '.sidebar a[href="/today"]');
     const moved = await stored(meeting, (r) => r.at === today);
     expect([moved.at, moved.duration]).toEqual([today, null]);
-    await expect(page.locator('.notice-strip .notice-message').textContent()).resolves.toBe('已排到今天');
+    // The notice follows the page's own answer, which may come after the core has the write.
+    await page.locator('.notice-strip .notice-message', { hasText: '已排到今天' }).waitFor();
 
     await carry(page, task, `.sidebar a[href="/project/${projectId}"]`);
     expect((await stored(task, (r) => r.projectId === projectId)).projectId).toBe(projectId);
-    await expect(page.locator('.notice-strip .notice-message').textContent()).resolves.toBe('已移到 装修');
+    await page.locator('.notice-strip .notice-message', { hasText: '已移到 装修' }).waitFor();
     // The click that ended the carry on the project's link was swallowed.
     expect(await page.locator('main h1').textContent()).toBe('Today');
     expect(await page.locator('.carry-label').count()).toBe(0);
