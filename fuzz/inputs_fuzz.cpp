@@ -130,7 +130,7 @@ void check(const Outcome& out) {
       return;
     case Outcome::Kind::Error: {
       ++harness().failed;
-      const auto& e = out.value;
+      const auto e = out.value();
       if (!e.is_object() || e.size() != 3) fail("an error that is not {code, message, retryable}:", e.dump());
       auto it = e.begin();
       if (it.key() != "code" || (++it).key() != "message" || (++it).key() != "retryable")
