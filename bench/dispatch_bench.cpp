@@ -1,6 +1,6 @@
-// What dispatch adds to a command: decoding the arguments by key, the hop to
-// a worker, and writing the answer as JSON, beside calling the same command
-// function directly, in one run.
+// What dispatch adds to a command: decoding the arguments by key and the hop
+// to a worker, beside calling the same command function directly and writing
+// its JSON (the page needs the JSON either way), in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,16 +35,16 @@ struct Fixture {
       auto folder = dispatcher->call("main", "create_folder", {{"name", "f" + std::to_string(f)}, {"now", "2026-12-16T09:00"}});
       for (int p = 0; p < 5; ++p)
         dispatcher->call("main", "create_project",
-                         {{"name", "p"}, {"folderId", folder.value}, {"now", "2026-12-16T09:00"}});
+                         {{"name", "p"}, {"folderId", folder.value()}, {"now", "2026-12-16T09:00"}});
     }
     auto item = dispatcher->call("main", "create_item",
                                  {{"item", {{"kind", "todo"}, {"title", "bench"}, {"body", "some body text"}}},
                                   {"now", "2026-12-16T09:00"}});
-    item_id = item.value.get<std::string>();
+    item_id = item.value().get<std::string>();
     auto tag1 = dispatcher->call("main", "create_tag", {{"name", "a"}, {"color", "blue"}, {"now", "2026-12-16T09:00"}});
     auto tag2 = dispatcher->call("main", "create_tag", {{"name", "b"}, {"color", "teal"}, {"now", "2026-12-16T09:00"}});
     dispatcher->call("main", "save_item",
-                     {{"id", item_id}, {"saveInput", {{"tagIds", {tag1.value, tag2.value}}}}, {"now", "2026-12-16T09:01"}});
+                     {{"id", item_id}, {"saveInput", {{"tagIds", {tag1.value(), tag2.value()}}}}, {"now", "2026-12-16T09:01"}});
   }
   ~Fixture() {
     dispatcher.reset();
@@ -58,9 +58,17 @@ Fixture& fixture() {
   return f;
 }
 
+// The command's value written as the JSON text an answer carries.
+template <class T>
+std::string json_of(const T& value) {
+  std::string out;
+  commands::ResultCodec<T>::append(out, value);
+  return out;
+}
+
 void BM_GetItemDirect(benchmark::State& state) {
   auto& f = fixture();
-  for (auto _ : state) benchmark::DoNotOptimize(commands::get_item(f.managed, f.item_id));
+  for (auto _ : state) benchmark::DoNotOptimize(json_of(*commands::get_item(f.managed, f.item_id)));
 }
 void BM_GetItemDispatched(benchmark::State& state) {
   auto& f = fixture();
@@ -68,7 +76,7 @@ void BM_GetItemDispatched(benchmark::State& state) {
 }
 void BM_ListSidebarDirect(benchmark::State& state) {
   auto& f = fixture();
-  for (auto _ : state) benchmark::DoNotOptimize(commands::list_sidebar(f.managed));
+  for (auto _ : state) benchmark::DoNotOptimize(json_of(*commands::list_sidebar(f.managed)));
 }
 void BM_ListSidebarDispatched(benchmark::State& state) {
   auto& f = fixture();
@@ -79,8 +87,7 @@ void BM_ListSidebarDispatched(benchmark::State& state) {
 void BM_ListSidebarEncodeOnly(benchmark::State& state) {
   auto& f = fixture();
   auto sidebar = commands::list_sidebar(f.managed);
-  using Sidebar = std::decay_t<decltype(*sidebar)>;
-  for (auto _ : state) benchmark::DoNotOptimize(commands::ResultCodec<Sidebar>::write(*sidebar));
+  for (auto _ : state) benchmark::DoNotOptimize(json_of(*sidebar));
 }
 
 BENCHMARK(BM_GetItemDirect)->UseRealTime();

@@ -2,8 +2,9 @@
 // and Today with 5,000 records across 50 projects, in Debian's Chromium
 // against the command driver. Each switch is timed in the page from the
 // click on the sidebar link to the first frame painted with the new page's
-// rows; the baseline is a switch to a page that derives no record list (the
-// archive, with nothing archived), measured in the same run.
+// rows. Every switch starts from the archive (empty); the baseline is the
+// switch from there to the bin (empty too), a page that derives no record
+// list, measured in the same run.
 //
 //   node bench/list_pages_bench.mjs [--driver PATH] [--rounds N]
 //
@@ -190,7 +191,7 @@ try {
 
   const project = `/project/${projects[10]}`;
   const targets = [
-    ['baseline: archive', '/archive', '.shelf-page h1'],
+    ['baseline: bin', '/trash', '.shelf-page h1'],
     ['Inbox', '/inbox', '.list-page .record-row-box'],
     ['project list', project, '.container-page .record-row-box'],
     ['Today', '/today', '.today-line .record-row-box'],
@@ -198,6 +199,9 @@ try {
   const times = new Map(targets.map(([name]) => [name, []]));
   for (let round = 0; round < rounds; round++) {
     for (const [name, href, ready] of targets) {
+      // Every switch starts from the archive, so none pays for taking down a long list first.
+      await timeSwitch(page, '/archive', '.shelf-page h1');
+      await settled();
       times.get(name).push(await timeSwitch(page, href, ready));
       // Let the loads the page started come back before the next switch.
       await settled();
@@ -208,6 +212,8 @@ try {
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
     for (const [name, href, ready] of targets) {
+      await timeSwitch(page, '/archive', '.shelf-page h1');
+      await settled();
       await cdp.send('Profiler.start');
       await timeSwitch(page, href, ready);
       const { profile: samples } = await cdp.send('Profiler.stop');
@@ -225,9 +231,10 @@ try {
       for (const [key, ms] of top) console.log(`   ${ms.toFixed(1).padStart(7)} ms  ${key}`);
     }
   }
-  const rows = await page.evaluate(() => document.querySelectorAll('.record-row-box').length);
-  console.log(`Today shows ${rows} rows`);
-  const baseline = median(times.get('baseline: archive'));
+  const todayRows = await call(base, 'list_today', { today: dayKey(new Date()) });
+  const inboxRows = await call(base, 'list_items', { projectId: null });
+  console.log(`Today holds ${todayRows.length} records, the Inbox ${inboxRows.length}, a project 100`);
+  const baseline = median(times.get('baseline: bin'));
   let failed = false;
   for (const [name, xs] of times) {
     const m = median(xs);

@@ -46,10 +46,25 @@ export function browserVoiceShortcut(event: Pick<KeyboardEvent, 'metaKey' | 'ctr
   return event.metaKey && !event.ctrlKey && !event.altKey && event.code === 'Digit2';
 }
 
+// Payloads leave in the order they were made: a decision must never reach
+// the main window before the proposal it decides, which still waits for the
+// main window to come forward.
+let traceQueue: Promise<void> = Promise.resolve();
+
+function sendInTurn(work: () => Promise<void>): void {
+  traceQueue = traceQueue.then(work, work);
+}
+
 /** Brings the main window forward, then tells it; failures are ignored. */
-async function toMainWindow(payload: AgentTrace): Promise<void> {
-  await captureWindowCommands.focusMainWindow();
-  await emitAgentTrace(payload);
+function toMainWindow(payload: AgentTrace): void {
+  sendInTurn(async () => {
+    await captureWindowCommands.focusMainWindow();
+    await emitAgentTrace(payload);
+  });
+}
+
+function tellMainWindow(payload: AgentTrace): void {
+  sendInTurn(() => emitAgentTrace(payload));
 }
 
 export interface CaptureRootProps {
@@ -88,9 +103,9 @@ export function CaptureRoot(props: CaptureRootProps) {
       for (const turn of conversation.stateRef.current.turns) {
         if (turn.id !== turnId && isUndecidedProposal(turn)) conversation.decide(turn.id, 'cancel');
       }
-      void toMainWindow({ kind: 'proposal', roundId: stage.roundId, items: stage.items });
+      toMainWindow({ kind: 'proposal', roundId: stage.roundId, items: stage.items });
     } else if (stage.kind === 'filter') {
-      void toMainWindow({ kind: 'filter', intent: stage.intent });
+      toMainWindow({ kind: 'filter', intent: stage.intent });
     }
   };
   const conversation = useConversation({ onStage });
@@ -238,12 +253,12 @@ export function CaptureRoot(props: CaptureRootProps) {
   const decide = (turn: Turn, decision: 'confirm' | 'cancel') => {
     if (turn.stage?.kind !== 'proposal') return;
     conversation.decide(turn.id, decision);
-    void emitAgentTrace({ kind: 'decision', roundId: turn.stage.roundId, decision });
+    tellMainWindow({ kind: 'decision', roundId: turn.stage.roundId, decision });
   };
 
   const startNewConversation = () => {
     const open = conversation.stateRef.current.turns.find(isUndecidedProposal);
-    if (open?.stage?.kind === 'proposal') void emitAgentTrace({ kind: 'decision', roundId: open.stage.roundId, decision: 'cancel' });
+    if (open?.stage?.kind === 'proposal') tellMainWindow({ kind: 'decision', roundId: open.stage.roundId, decision: 'cancel' });
     conversation.startNew();
   };
 
@@ -287,7 +302,7 @@ export function CaptureRoot(props: CaptureRootProps) {
         onNewConversation={startNewConversation}
         onPrev={conversation.goPrev}
         onNext={conversation.goNext}
-        onObjectLink={(query) => void toMainWindow({ kind: 'locate', query })}
+        onObjectLink={(query) => toMainWindow({ kind: 'locate', query })}
         onOpenAttachment={open}
         onHide={() => void captureWindowCommands.hide()}
       />

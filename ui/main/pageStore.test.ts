@@ -176,6 +176,19 @@ describe('a load asked for while the same list is loading', () => {
     expect(store.getState().tag).toMatchObject({ load: 'ready', items: [{ name: '新' }] });
   });
 
+  it('does not count the commands that leave the records as they are', async () => {
+    const { core, answers } = slowTags();
+    core.handlers.beta_client_info = () => ({});
+    const store = makePageStore();
+    const first = store.dispatch(loadTags());
+    await invoke('beta_client_info', {});
+    const second = store.dispatch(loadTags());
+    await flush();
+    answers[0]!.resolve([]);
+    await Promise.all([first, second]);
+    expect(core.names()).toEqual(['list_tags', 'beta_client_info']);
+  });
+
   it('counts a write still unanswered when the load began as one it may miss', async () => {
     const answer = deferred<unknown>();
     const core = fakeTransport({ list_tags: () => [], create_tag: () => answer.promise });

@@ -152,9 +152,30 @@ export function setTransport(transport: Transport | null): void {
   chosen = transport;
 }
 
-// Every command but the `list_` and `get_` reads counts as a write, once when
-// it is sent and once when it settles: a load that began before the second
-// count may have read the records without it.
+// Every command that may change what the lists hold counts as a write, once
+// when it is sent and once when it settles: a load that began before the
+// second count may have read the records without it. The `list_` and `get_`
+// reads and the commands below leave the records as they are; any other
+// command counts, so one added later is never missed.
+const leavesRecords = new Set([
+  'greet',
+  'hotkey_status',
+  'hotkey_permission_target',
+  'request_hotkey_permission',
+  'beta_client_info',
+  'beta_service_settings',
+  'check_update',
+  'download_and_install_update',
+  'open_attachment',
+  'open_capture_attachment',
+  'pick_capture_attachments',
+  'grab_selection',
+  'show_capture_window',
+  'hide_capture_window',
+  'focus_main_window',
+  'resize_capture_window',
+  'capture_region',
+]);
 let writes = 0;
 
 /** How many times a write was sent or settled since the page started. */
@@ -164,7 +185,7 @@ export function writeCount(): number {
 
 export function invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
   const answer = current().invoke(cmd, args) as Promise<T>;
-  if (cmd.startsWith('list_') || cmd.startsWith('get_')) return answer;
+  if (cmd.startsWith('list_') || cmd.startsWith('get_') || leavesRecords.has(cmd)) return answer;
   writes += 1;
   answer.then(
     () => (writes += 1),

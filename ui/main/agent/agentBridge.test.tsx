@@ -199,9 +199,20 @@ describe('views, locating and marks', () => {
     await trace({ kind: 'proposal', roundId: 'round-1', items: [proposalItem(0, 'task', '甲'), proposalItem(1, 'event', '评审', '2026-08-02T10:00:00')] });
     await until(() => page!.store.getState().agentTrace.proposal !== null);
     const eventId = page.store.getState().agentTrace.proposal!.created[1]!.id;
+    // The calendar page takes the aim as soon as it opens; note it when it is set.
+    const aims: unknown[] = [];
+    page.store.subscribe(() => {
+      const aim = page!.store.getState().agentTrace.calendarAim;
+      if (aim && aims.at(-1) !== aim) aims.push(aim);
+    });
     await trace({ kind: 'locate', query: 'ghost:ghost-1' });
     await until(() => page!.path() === '/calendar');
-    expect(page.store.getState().agentTrace).toMatchObject({ calendarAim: { dateKey: '2026-08-02', view: 'week' }, focused: eventId, locate: null });
+    // The calendar takes the aim and clears it: the week of that day, with the event flashing.
+    await until(() => page!.store.getState().agentTrace.calendarAim === null);
+    expect(aims).toEqual([{ dateKey: '2026-08-02', view: 'week' }]);
+    expect(page.store.getState().agentTrace).toMatchObject({ focused: eventId, locate: null });
+    expect(page.container.querySelector('.hour-column')?.getAttribute('data-day-key')).toBe('2026-08-02');
+    await until(() => page!.container.querySelector(`[data-item-key="${eventId}"] .focus-flash`) !== null);
     await trace({ kind: 'locate', query: 'ghost:ghost-0' });
     await until(() => page!.path() === '/inbox');
     await trace({ kind: 'locate', query: 'ghost:ghost-9' });

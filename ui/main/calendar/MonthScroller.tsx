@@ -18,7 +18,7 @@ import {
 import { previewTouches, type GesturePreview } from './calendarPreview';
 import type { CalendarItem } from './calendarTypes';
 import { RowItem, type ItemMarks } from './ItemViews';
-import { monthRowLayout } from './monthLanes';
+import { monthRowLayout, type MonthRowLayout } from './monthLanes';
 import { shownTitle } from './calendarItems';
 
 interface MonthScrollerProps {
@@ -30,6 +30,20 @@ interface MonthScrollerProps {
   /** The scroll has brought another month to the view. */
   onMonthInView: (first: Date) => void;
   onOpenDay: (key: string) => void;
+}
+
+// What the month view last worked out, kept while the items stay the same
+// list, so switching back to the month redraws without laying out again.
+const weeksMade = new WeakMap<readonly CalendarItem[], { firstKey: string; weeks: number; byWeek: CalendarItem[][] }>();
+const rowsLaidOut = new WeakMap<readonly CalendarItem[], { lanes: number; layout: MonthRowLayout }>();
+
+function weeksOf(items: readonly CalendarItem[], rowDays: readonly string[][]): CalendarItem[][] {
+  const firstKey = rowDays[0]?.[0] ?? '';
+  const made = weeksMade.get(items);
+  if (made && made.firstKey === firstKey && made.weeks === rowDays.length) return made.byWeek;
+  const byWeek = itemsByWeek(items, rowDays);
+  weeksMade.set(items, { firstKey, weeks: rowDays.length, byWeek });
+  return byWeek;
 }
 
 /** Items by the week rows they touch, given the rows' days. */
@@ -150,7 +164,7 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
     const start = parseDateKey(window.startKey);
     return Array.from({ length: window.weeks }, (_, w) => Array.from({ length: 7 }, (_, i) => dateKey(addDays(start, w * 7 + i))));
   }, [window]);
-  const weeks = useMemo(() => itemsByWeek(items, rowDays), [items, rowDays]);
+  const weeks = useMemo(() => weeksOf(items, rowDays), [items, rowDays]);
   const lanes = monthLanesThatFit(rowHeight);
 
   return (
@@ -227,10 +241,14 @@ const MonthRow = memo(function MonthRow({
   preview,
   onOpenDay,
 }: MonthRowProps) {
-  const layout = useMemo(
-    () => monthRowLayout(items.map((i) => ({ id: i.ref.id, startKey: i.startKey, endKey: i.endKey })), days, lanes),
-    [items, days, lanes],
-  );
+  const layout = useMemo(() => {
+    // A week's list belongs to one row of days, so the lanes are all that can differ.
+    const made = rowsLaidOut.get(items);
+    if (made && made.lanes === lanes) return made.layout;
+    const laidOut = monthRowLayout(items.map((i) => ({ id: i.ref.id, startKey: i.startKey, endKey: i.endKey })), days, lanes);
+    rowsLaidOut.set(items, { lanes, layout: laidOut });
+    return laidOut;
+  }, [items, days, lanes]);
   const byId = useMemo(() => new Map(items.map((i) => [i.ref.id, i])), [items]);
   const marks = { selectedKey, dimKey };
   const firstOfMonth = days.find((d) => dayOfMonth(d) === 1);

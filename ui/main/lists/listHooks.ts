@@ -6,14 +6,17 @@ import { useSelector, useStore } from 'react-redux';
 import { nowStamp } from '../dates';
 import { loadSlices, type PageState, type PageStore, type SliceName } from '../pageStore';
 import type { GroupNames } from './listView';
+import { afterPaint } from './useRowBudget';
 
-/** Dispatches the page's loads once when it mounts. */
+/**
+ * Dispatches the page's loads once when it mounts, right after its first
+ * frame: the page shows the lists it already has at once, and the loads
+ * bring them up to date.
+ */
 export function usePageLoads(names: readonly SliceName[]): void {
   const store = useStore() as PageStore;
   const key = names.join(',');
-  useEffect(() => {
-    void loadSlices(key.split(',') as SliceName[], store);
-  }, [store, key]);
+  useEffect(() => afterPaint(() => void loadSlices(key.split(',') as SliceName[], store)), [store, key]);
 }
 
 /**

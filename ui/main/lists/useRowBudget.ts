@@ -5,7 +5,20 @@
 
 import { startTransition, useEffect, useState } from 'react';
 
-export const firstFrameRows = 40;
+// Enough to fill a tall window below the page's header.
+export const firstFrameRows = 24;
+
+/** Runs `work` once the frame being prepared now has been painted; answers a cancel. */
+export function afterPaint(work: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const frame = requestAnimationFrame(() => {
+    timer = setTimeout(work, 0);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+  };
+}
 
 /** How many of `total` rows to render now. */
 export function useRowBudget(total: number, first = firstFrameRows): number {
@@ -13,15 +26,7 @@ export function useRowBudget(total: number, first = firstFrameRows): number {
   const waiting = !all && total > first;
   useEffect(() => {
     if (!waiting) return;
-    // After the frame with the first rows has been painted.
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => startTransition(() => setAll(true)), 0);
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
-    };
+    return afterPaint(() => startTransition(() => setAll(true)));
   }, [waiting]);
   return all ? total : Math.min(total, first);
 }

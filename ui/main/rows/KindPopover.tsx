@@ -2,10 +2,11 @@
 // choice of whether it is an event or a task.
 
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { recordOf, type RecordEntry, type RecordKind } from '../records';
+import type { RecordEntry, RecordKind } from '../records';
 import type { MenuPoint } from '../widgets/PopupMenu';
 import { kindPopoverPlacement } from './kindPopoverPlacement';
-import { RecordRow } from './RecordRow';
+import { RecordList } from '../lists/RecordList';
+import '../lists/lists.css';
 import { useLiveEntry } from './useLiveEntry';
 
 export interface KindPopoverProps {
@@ -57,9 +58,6 @@ export function KindPopover({ entry: given, point, projectNames, onChangeKind, o
     };
   }, []);
 
-  const record = recordOf(entry);
-  const projectName = record.projectId === null ? null : (projectNames.get(record.projectId) ?? null);
-
   return (
     <div ref={boxRef} className="kind-popover" role="dialog" aria-label="记录" style={{ position: 'fixed', left, top }}>
       {onChangeKind && (
@@ -71,11 +69,7 @@ export function KindPopover({ entry: given, point, projectNames, onChangeKind, o
           ))}
         </div>
       )}
-      <ul className="record-list kind-popover-list">
-        <li>
-          <RecordRow entry={entry} projectName={projectName} openCard withoutTimeline />
-        </li>
-      </ul>
+      <RecordList groups={[{ key: 'all', label: null, items: [entry] }]} projectNames={projectNames} openCards withoutTimeline />
     </div>
   );
 }

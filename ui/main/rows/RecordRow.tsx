@@ -74,10 +74,12 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
   const actions = rowActions(entry, writer);
 
   // Presses in what the card floats over the page (the editor's menus and
-  // toolbar) reach the row through React but are not presses on the row.
+  // toolbar) reach the row through React but are not presses on the row, nor
+  // on whatever holds it.
   const carry = recordCarry(ref, record.title);
   const onPointerDown = (event: PointerEvent<HTMLDivElement>) => {
     if (event.target instanceof Node && event.currentTarget.contains(event.target)) carry(event);
+    else event.stopPropagation();
   };
 
   const onContextMenu = (event: MouseEvent<HTMLDivElement>) => {
@@ -109,23 +111,25 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
           />
         </FileDropZone>
       </div>
-      {/* Beside the row, so that presses on them never carry the record. */}
-      {menuPoint !== null && (
-        <RecordMenu entry={entry} point={menuPoint} withoutTimeline={withoutTimeline} onClose={() => setMenuPoint(null)} />
-      )}
-      {projectPoint !== null && (
-        <ProjectPickerSheet point={projectPoint} projectId={record.projectId} onMove={move} onClose={() => setProjectPoint(null)} />
-      )}
-      {picker !== null && (
-        <RecordPicker
-          which={picker.which}
-          point={picker.point}
-          recordRef={ref}
-          record={record}
-          write={writer.common}
-          onClose={() => setPicker(null)}
-        />
-      )}
+      {/* Beside the row, and kept from whatever holds it, so that presses on them never carry the record. */}
+      <div className="record-row-overlays" onPointerDown={(event) => event.stopPropagation()}>
+        {menuPoint !== null && (
+          <RecordMenu entry={entry} point={menuPoint} withoutTimeline={withoutTimeline} onClose={() => setMenuPoint(null)} />
+        )}
+        {projectPoint !== null && (
+          <ProjectPickerSheet point={projectPoint} projectId={record.projectId} onMove={move} onClose={() => setProjectPoint(null)} />
+        )}
+        {picker !== null && (
+          <RecordPicker
+            which={picker.which}
+            point={picker.point}
+            recordRef={ref}
+            record={record}
+            write={writer.common}
+            onClose={() => setPicker(null)}
+          />
+        )}
+      </div>
     </>
   );
 }

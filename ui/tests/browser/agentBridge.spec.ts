@@ -78,6 +78,10 @@ describe('the capture conversation drives the main window', () => {
     // A link in the reply opens the place of the object in the main window.
     await conversation.getByRole('button', { name: '@买牛奶' }).click();
     await expect.poll(() => new URL(main.url()).pathname, { timeout: 10_000 }).toBe(`/project/${projectId}`);
+    // The project page lists both records in the proposed style and focuses the task's row.
+    await main.locator('.touched-row-focused').filter({ hasText: '买牛奶' }).waitFor({ timeout: 10_000 });
+    await expect.poll(() => main.locator('.touched-row-proposed').count(), { timeout: 10_000 }).toBe(2);
+    if (shots) await main.screenshot({ path: `${shots}/main-proposed.png` });
 
     await conversation.getByRole('button', { name: '取消', exact: true }).click();
     await conversation.getByText('已取消，创建的内容已从库里撤掉').waitFor();
@@ -101,9 +105,10 @@ describe('the capture conversation drives the main window', () => {
     await expect
       .poll(() => main.evaluate(() => (window as unknown as { heard: unknown[] }).heard), { timeout: 10_000 })
       .toEqual([{ kind: 'filter', intent: { kinds: ['task'], sort: 'time' } }]);
-    const aiBadge = main.getByText('✦ AI 筛选');
-    // The project page shows the badge once it lists records; until then the bridge has set its view.
-    if ((await aiBadge.count()) > 0) await aiBadge.waitFor();
+    await main.getByText('✦ AI 筛选').waitFor({ timeout: 10_000 });
+    if (shots) await main.screenshot({ path: `${shots}/main-ai-view.png` });
+    await main.getByRole('button', { name: '清除筛选' }).click();
+    await main.getByText('✦ AI 筛选').waitFor({ state: 'detached' });
 
     // The question card and the capsule's own review.
     await ask(capture, '问我几件事');

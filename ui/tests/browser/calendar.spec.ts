@@ -100,6 +100,9 @@ describe('the calendar against the core', () => {
       { title: '出差', at: '2026-08-17', duration: 3 * 1440 },
       { title: '每周例会', at: '2026-07-27T10:00', duration: 30, rrule: 'FREQ=WEEKLY' },
       { title: '交房租', at: '2026-08-05T08:00' },
+      { title: '团建', at: '2026-08-13', duration: 2 * 1440 },
+      { title: '交电费', kind: 'todo', at: '2026-08-11T08:00' },
+      { title: '站会', at: '2026-08-12T09:30', duration: 30 },
     ]);
     await expect(page.locator('.calendar-title').textContent()).resolves.toBe('August 2026');
     await expect(view(page, 'Month').getAttribute('aria-pressed')).resolves.toBe('true');

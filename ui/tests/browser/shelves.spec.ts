@@ -124,6 +124,26 @@ describe('archive, bin, undo and carrying in the browser', () => {
     await page.close();
   });
 
+  it("carries a row of the product's Inbox onto a project without opening its card", async () => {
+    const projectId = await call<string>('create_project', { name: '旅行', folderId: null, now });
+    const id = await record('todo', '订酒店');
+    const page = await open('/inbox');
+    const title = page.locator('.record-row', { hasText: '订酒店' }).locator('.card-title');
+    await title.waitFor();
+    const from = (await title.boundingBox())!;
+    const to = (await page.locator(`.sidebar a[href="/project/${projectId}"]`).boundingBox())!;
+    await page.mouse.move(from.x + 10, from.y + from.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(from.x + 4, from.y + from.height / 2);
+    await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 8 });
+    await page.mouse.up();
+    expect((await stored(id, (r) => r.projectId === projectId)).projectId).toBe(projectId);
+    await expect(page.locator('.notice-strip .notice-message').textContent()).resolves.toBe('已移到 旅行');
+    expect(new URL(page.url()).pathname).toBe('/inbox');
+    expect(await page.locator('.record-card.opened').count()).toBe(0);
+    await page.close();
+  });
+
   it('archives a project, finds it under Archive and restores it with its notice', async () => {
     const folderId = await call<string>('create_folder', { name: '工作', now });
     const inFolder = await call<string>('create_project', { name: '季度总结', folderId, now });

@@ -76,6 +76,16 @@ describe('proposals', () => {
     expect(() => button(view.container, '取消')).toThrow();
   });
 
+  it('a decision made while the main window is still coming forward leaves after the proposal it decides', async () => {
+    core.handlers.focus_main_window = () => new Promise((done) => setTimeout(() => done(void log.push('focus')), 500));
+    typeInto(field(), '新建 买牛奶');
+    click(button(view.container, '提交'));
+    await wait(900);
+    click(button(view.container, '确认 1 项'));
+    await wait(600);
+    expect(log.map((e) => (typeof e === 'string' ? e : e.kind))).toEqual(['focus', 'proposal', 'decision']);
+  });
+
   it('an object link focuses the main window and then asks it to locate the object', async () => {
     await ask('新建 买牛奶');
     log.length = 0;
