@@ -1,0 +1,63 @@
+#include "store/columns.hpp"
+
+#include <sqlite3.h>
+
+
+namespace tolvik::store::col {
+
+namespace {
+
+int type_of(const Statement& row, int column) { return sqlite3_column_type(row.raw(), column); }
+
+shared::db::DbError mismatch(const Statement& row, int column) {
+  return shared::db::DbError::conversion_failure(column, row.column_type_name(column), {});
+}
+
+std::string copy_text(const Statement& row, int column) {
+  const auto* bytes = sqlite3_column_text(row.raw(), column);
+  const int size = sqlite3_column_bytes(row.raw(), column);
+  if (!bytes) return {};
+  return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+DbResult<std::string> text(const Statement& row, int column) {
+  if (type_of(row, column) != SQLITE_TEXT) return std::unexpected(mismatch(row, column));
+  return copy_text(row, column);
+}
+
+DbResult<std::string_view> text_view(const Statement& row, int column) {
+  if (type_of(row, column) != SQLITE_TEXT) return std::unexpected(mismatch(row, column));
+  const auto* bytes = sqlite3_column_text(row.raw(), column);
+  const int size = sqlite3_column_bytes(row.raw(), column);
+  if (!bytes) return std::string_view{};
+  return std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
+DbResult<std::optional<std::string>> optional_text(const Statement& row, int column) {
+  const int type = type_of(row, column);
+  if (type == SQLITE_NULL) return std::optional<std::string>{};
+  if (type != SQLITE_TEXT) return std::unexpected(mismatch(row, column));
+  return std::optional<std::string>(copy_text(row, column));
+}
+
+DbResult<std::int64_t> int64(const Statement& row, int column) {
+  if (type_of(row, column) != SQLITE_INTEGER) return std::unexpected(mismatch(row, column));
+  return sqlite3_column_int64(row.raw(), column);
+}
+
+DbResult<std::optional<std::int64_t>> optional_int64(const Statement& row, int column) {
+  const int type = type_of(row, column);
+  if (type == SQLITE_NULL) return std::optional<std::int64_t>{};
+  if (type != SQLITE_INTEGER) return std::unexpected(mismatch(row, column));
+  return std::optional<std::int64_t>(sqlite3_column_int64(row.raw(), column));
+}
+
+DbResult<bool> flag(const Statement& row, int column) {
+  auto value = int64(row, column);
+  if (!value) return std::unexpected(value.error());
+  return *value != 0;
+}
+
+}  // namespace tolvik::store::col

@@ -1,0 +1,66 @@
+// The store's one way of running a query, for readers and writers alike:
+// the statement taken from the connection's statement cache (every query's
+// text is fixed, so the cache stays small), parameters bound, every row
+// mapped, and handed back when the call ends. The first failing row fails the
+// whole query. Errors come back as the store's.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shared/db/sqlite.hpp"
+#include "store/error.hpp"
+
+namespace tolvik::store::query {
+
+// Calls `on_row(stmt)` for each row; it answers DbResult<void>.
+template <class OnRow, class... Args>
+StoreResult<void> each_row(shared::db::Connection& conn, std::string_view sql, OnRow&& on_row, const Args&... args) {
+  auto stmt = conn.prepare_cached(std::string(sql));
+  if (!stmt) return std::unexpected(StoreError(std::move(stmt.error())));
+  if (auto bound = stmt->bind_all(args...); !bound) return std::unexpected(StoreError(std::move(bound.error())));
+  while (true) {
+    auto more = stmt->step();
+    if (!more) return std::unexpected(StoreError(std::move(more.error())));
+    if (!*more) return {};
+    if (auto done = on_row(*stmt); !done) return std::unexpected(StoreError(std::move(done.error())));
+  }
+}
+
+// Every row mapped by `map(stmt)`, which answers DbResult<T>.
+template <class T, class Map, class... Args>
+StoreResult<std::vector<T>> collect(shared::db::Connection& conn, std::string_view sql, Map&& map,
+                                    const Args&... args) {
+  std::vector<T> rows;
+  auto done = each_row(
+      conn, sql,
+      [&](const shared::db::Statement& stmt) -> shared::db::DbResult<void> {
+        auto row = map(stmt);
+        if (!row) return std::unexpected(std::move(row.error()));
+        rows.push_back(std::move(*row));
+        return {};
+      },
+      args...);
+  if (!done) return std::unexpected(std::move(done.error()));
+  return rows;
+}
+
+// The first row mapped, or none when there is no row.
+template <class T, class Map, class... Args>
+StoreResult<std::optional<T>> first(shared::db::Connection& conn, std::string_view sql, Map&& map,
+                                    const Args&... args) {
+  auto stmt = conn.prepare_cached(std::string(sql));
+  if (!stmt) return std::unexpected(StoreError(std::move(stmt.error())));
+  if (auto bound = stmt->bind_all(args...); !bound) return std::unexpected(StoreError(std::move(bound.error())));
+  auto more = stmt->step();
+  if (!more) return std::unexpected(StoreError(std::move(more.error())));
+  if (!*more) return std::optional<T>{};
+  auto row = map(*stmt);
+  if (!row) return std::unexpected(StoreError(std::move(row.error())));
+  return std::optional<T>(std::move(*row));
+}
+
+}  // namespace tolvik::store::query

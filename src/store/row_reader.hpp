@@ -1,0 +1,62 @@
+// Reads the columns of one row in turn and keeps the first failure, so a row
+// mapper reads like a list of fields. Once a read has failed the later ones
+// answer empty values and the row's result is that first failure.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "model/stored.hpp"
+#include "shared/db/sqlite.hpp"
+#include "store/columns.hpp"
+
+namespace tolvik::store {
+
+class RowReader {
+ public:
+  explicit RowReader(const shared::db::Statement& row) : row_(row) {}
+
+  std::string text(int column) { return take(col::text(row_, column)); }
+  std::optional<std::string> optional_text(int column) { return take(col::optional_text(row_, column)); }
+  std::int64_t int64(int column) { return take(col::int64(row_, column)); }
+  std::optional<std::int64_t> optional_int64(int column) { return take(col::optional_int64(row_, column)); }
+  bool flag(int column) { return take(col::flag(row_, column)); }
+
+  // A stored word already read from `column`, checked against its vocabulary.
+  template <class T>
+  T word(model::Stored<T>&& read, int column) {
+    if (failed()) return T{};
+    if (!read) {
+      error_ = read.error().at(column);
+      return T{};
+    }
+    return std::move(*read);
+  }
+
+  bool failed() const { return error_.has_value(); }
+
+  // The mapped value, or the first failure.
+  template <class T>
+  shared::db::DbResult<T> finish(T&& value) {
+    if (error_) return std::unexpected(std::move(*error_));
+    return std::forward<T>(value);
+  }
+
+ private:
+  template <class T>
+  T take(shared::db::DbResult<T>&& read) {
+    if (failed()) return T{};
+    if (!read) {
+      error_ = std::move(read.error());
+      return T{};
+    }
+    return std::move(*read);
+  }
+
+  const shared::db::Statement& row_;
+  std::optional<shared::db::DbError> error_;
+};
+
+}  // namespace tolvik::store
