@@ -29,7 +29,9 @@ struct CoreState {
   commands::Managed managed();
 };
 
-// Steps 1 to 6 of the set-up: an error is the text that ends the start.
+// Finds and opens the database (schema brought up to date), sweeps the
+// attachment folder of what an earlier run left half-done, and builds the
+// managed state around the connection. An error is the text that ends the start.
 std::expected<std::unique_ptr<CoreState>, std::string> start_core(const shared::db::AppDirs& dirs);
 
 }  // namespace tolvik::lib

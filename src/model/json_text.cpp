@@ -131,7 +131,7 @@ void append_word(std::string& out, std::string_view word) {
 
 }  // namespace
 
-void append_json_string(std::string& out, std::string_view text) {
+void append_json_string(std::string& out, std::string_view text, NonUtf8 non_utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
   const std::size_t start = out.size();
   out.push_back('"');
@@ -144,6 +144,10 @@ void append_json_string(std::string& out, std::string_view text) {
     }
     if (c >= 0x80) {
       const std::size_t length = sequence_length(text, i);
+      if (length == 0 && non_utf8 == NonUtf8::Keep) {
+        ++i;
+        continue;
+      }
       if (length == 0) {
         // Not UTF-8: the library's replacement rules, for this string alone.
         out.resize(start);

@@ -27,9 +27,16 @@ struct JsonText {};
 template <class T>
 concept HasJsonText = requires(std::string& out, const T& v) { JsonText<T>::append(out, v); };
 
+// What a JSON string does with bytes that are not UTF-8.
+enum class NonUtf8 {
+  Replace,  // U+FFFD, as dump_json does: what the pages receive
+  Keep,     // copied as they are, for text SQLite reads back byte for byte
+};
+
 // A JSON string: quotes, backslashes and control characters escaped, other
-// text as UTF-8; bytes that are not UTF-8 become U+FFFD, as dump_json does.
-void append_json_string(std::string& out, std::string_view text);
+// text as it is; bytes that are not UTF-8 as `non_utf8` says. The one escaper
+// of the program beside the JSON library's own serialiser.
+void append_json_string(std::string& out, std::string_view text, NonUtf8 non_utf8 = NonUtf8::Replace);
 
 template <>
 struct JsonText<std::string> {

@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include "store/columns.hpp"
+#include "store/query.hpp"
+
 namespace tolvik::store {
 
 std::string_view table_name(Table table) {
@@ -29,12 +32,9 @@ StoreResult<bool> exists(shared::db::Connection& conn, Table table, std::string_
       sql[t] = "SELECT count(*) FROM " + std::string(table_name(static_cast<Table>(t))) + " WHERE id = ?1";
     return sql;
   }();
-  auto count = conn.query_one<std::int64_t>(
-      kSql[static_cast<int>(table)], [](shared::db::Statement& s) -> shared::db::DbResult<std::int64_t> {
-        return s.column_int64(0);
-      },
-      id);
-  if (!count) return std::unexpected(StoreError(std::move(count.error())));
+  auto count = query::first<std::int64_t>(
+      conn, kSql[static_cast<int>(table)], [](const shared::db::Statement& s) { return col::int64(s, 0); }, id);
+  if (!count) return std::unexpected(std::move(count.error()));
   return count->value_or(0) > 0;
 }
 

@@ -1,5 +1,9 @@
-// The registrations of the record and attachment commands: argument keys in
-// order, how they are answered, who may call them, and which carry a doc text.
+// What the command table guarantees the pages and the catalogue: each name
+// once, in snake case; argument keys the camelCase of the argument names,
+// each once; every record command served to the main window alone, on the
+// worker pool, and failing only with an AppError (the view preference read
+// cannot fail). The keys themselves are the catalogue's, checked against the
+// page client by the bindings test.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,82 +17,61 @@
 namespace tolvik::commands {
 namespace {
 
-struct Expected {
-  std::string name;
-  std::vector<std::string> keys;
+// The record and attachment commands the main window's pages call.
+const std::vector<std::string> kRecordCommands = {
+    "list_sidebar",      "list_items",         "list_all_items",       "get_item",          "list_today",
+    "list_calendar",     "list_trash",         "list_changes",         "list_timeline",     "list_links",
+    "list_item_links",   "list_tags",          "list_people",          "get_view_pref",     "create_item",
+    "save_item",         "purge_item",         "reorder_items",        "create_project",    "create_folder",
+    "set_project_status", "set_folder_status", "set_folder_collapsed", "delete_project",    "restore_project",
+    "reorder_sidebar",   "rename_project",     "rename_folder",        "move_project",      "purge_project",
+    "purge_folder",      "create_tag",         "rename_tag",           "delete_tag",        "create_person",
+    "rename_person",     "delete_person",      "set_view_pref",        "add_attachment",    "remove_attachment",
+    "open_attachment",
 };
 
-const std::vector<Expected> kCommands = {
-    {"list_sidebar", {}},
-    {"list_items", {"projectId"}},
-    {"list_all_items", {}},
-    {"get_item", {"id"}},
-    {"list_today", {"today"}},
-    {"list_calendar", {"from", "to"}},
-    {"list_trash", {}},
-    {"list_changes", {}},
-    {"list_timeline", {"projectId"}},
-    {"list_links", {}},
-    {"list_item_links", {"itemId"}},
-    {"list_tags", {}},
-    {"list_people", {}},
-    {"get_view_pref", {"scope"}},
-    {"create_item", {"item", "now"}},
-    {"save_item", {"id", "saveInput", "now"}},
-    {"purge_item", {"id", "now"}},
-    {"reorder_items", {"orderedIds"}},
-    {"create_project", {"name", "folderId", "now"}},
-    {"create_folder", {"name", "now"}},
-    {"set_project_status", {"id", "status", "now"}},
-    {"set_folder_status", {"id", "status", "now"}},
-    {"set_folder_collapsed", {"id", "collapsed"}},
-    {"delete_project", {"id", "now"}},
-    {"restore_project", {"id", "now"}},
-    {"reorder_sidebar", {"orderedIds"}},
-    {"rename_project", {"id", "name", "now"}},
-    {"rename_folder", {"id", "name", "now"}},
-    {"move_project", {"id", "folderId", "now"}},
-    {"purge_project", {"id", "now"}},
-    {"purge_folder", {"id", "now"}},
-    {"create_tag", {"name", "color", "now"}},
-    {"rename_tag", {"id", "name"}},
-    {"delete_tag", {"id"}},
-    {"create_person", {"name", "now"}},
-    {"rename_person", {"id", "name"}},
-    {"delete_person", {"id"}},
-    {"set_view_pref", {"scope", "sort", "group"}},
-    {"add_attachment", {"itemId", "sourcePath", "now"}},
-    {"remove_attachment", {"id"}},
-    {"open_attachment", {"id"}},
-};
+bool is_snake_case(std::string_view name) {
+  return !name.empty() && name.front() != '_' && name.back() != '_' &&
+         std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
 
-const std::set<std::string> kWithoutDoc = {
-    "get_item",          "list_tags",      "list_people",     "get_view_pref",   "create_project",
-    "create_folder",     "set_project_status", "set_folder_collapsed", "reorder_sidebar", "rename_project",
-    "rename_folder",     "create_tag",     "create_person"};
+TEST(CommandTable, NamesAndKeysAreUniqueAndFollowTheirArgumentNames) {
+  std::set<std::string> names;
+  for (const auto& entry : command_table()) {
+    SCOPED_TRACE(std::string(entry.name));
+    EXPECT_TRUE(is_snake_case(entry.name));
+    EXPECT_TRUE(names.insert(std::string(entry.name)).second) << "registered twice";
+    EXPECT_EQ(find_command(entry.name), &entry);
+    std::set<std::string> keys;
+    for (const auto& arg : entry.args) {
+      EXPECT_TRUE(is_snake_case(arg.name)) << arg.name;
+      EXPECT_EQ(arg.key, camel_case(arg.name));
+      EXPECT_TRUE(keys.insert(arg.key).second) << "key twice: " << arg.key;
+    }
+    EXPECT_NE(entry.windows & kBoth, 0u) << "served to no window";
+    EXPECT_TRUE(entry.call) << "registered without a body";
+  }
+  EXPECT_EQ(find_command("no_such_command"), nullptr);
+}
 
-TEST(RecordCommandTable, KeysModesGrantsAndDocs) {
-  for (const auto& expected : kCommands) {
-    SCOPED_TRACE(expected.name);
-    const CommandEntry* entry = find_command(expected.name);
+TEST(RecordCommandTable, MainWindowOnlyOnThePoolAndFallible) {
+  for (const auto& name : kRecordCommands) {
+    SCOPED_TRACE(name);
+    const CommandEntry* entry = find_command(name);
     ASSERT_NE(entry, nullptr);
-    std::vector<std::string> keys;
-    for (const auto& arg : entry->args) keys.push_back(arg.key);
-    EXPECT_EQ(keys, expected.keys);
     EXPECT_FALSE(entry->answered_inline);
     EXPECT_FALSE(entry->async_body);
     EXPECT_EQ(entry->windows, unsigned{kMain});
-    EXPECT_EQ(entry->doc.empty(), kWithoutDoc.contains(expected.name));
     // Only the view preference read cannot fail.
-    EXPECT_EQ(entry->fallible, expected.name != "get_view_pref");
+    EXPECT_EQ(entry->fallible, name != "get_view_pref");
   }
 }
 
 TEST(RecordCommandTable, DocLinesEachBeginWithOneSpace) {
-  for (const auto& expected : kCommands) {
-    const std::string doc(find_command(expected.name)->doc);
+  for (const auto& entry : command_table()) {
+    const std::string doc(entry.doc);
     if (doc.empty()) continue;
-    SCOPED_TRACE(expected.name);
+    SCOPED_TRACE(std::string(entry.name));
     std::size_t start = 0;
     while (start <= doc.size()) {
       const std::size_t end = std::min(doc.find('\n', start), doc.size());

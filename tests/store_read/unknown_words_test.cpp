@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "store/read.hpp"
-#include "store/read/query.hpp"
+#include "store/query.hpp"
 #include "store/read/rows.hpp"
 #include "store_read/fixture_support.hpp"
 
@@ -137,7 +137,7 @@ TEST(UnknownWords, FailTheSidebarTagsAndLinks) {
 TEST(UnknownWords, AFolderStatusFailsTheProjectRowsThatJoinIt) {
   Fixture db;
   auto project_row = [&](const std::string& own, const std::string& folder) {
-    return detail::first<model::Project>(
+    return query::first<model::Project>(
         db.conn(), "SELECT 'prj_x', 'fld_x', 'n', ?1, 't', 0, 'c', 'u', ?2", project_from_row, own, folder);
   };
   EXPECT_TRUE(unreadable(project_row("Active", "Binned"), "status", "Binned"));

@@ -20,8 +20,8 @@ namespace tolvik::shared::db {
 
 // An error of this layer. Either SQLite itself failed (`code` and
 // `extended_code` are SQLite's result codes), or a row callback could not
-// convert a column (`conversion` is set; `cause` may carry the reason, much
-// like a boxed error, so the store can recover it).
+// convert a column (`conversion` is set; `cause` may hold the caller's own
+// description of the failure, which the layer above reads back).
 struct DbError {
   int code = 0;
   int extended_code = 0;

@@ -1,11 +1,8 @@
 // The managed state that owns the one database connection.
 #pragma once
 
-#include <atomic>
-#include <exception>
-#include <mutex>
-
 #include "shared/db/sqlite.hpp"
+#include "shared/poison_mutex.hpp"
 
 namespace tolvik::shared::db {
 
@@ -21,25 +18,21 @@ class DbState {
     Guard(Guard&&) = delete;
     Guard(const Guard&) = delete;
     ~Guard();
-    Connection& operator*() { return state_->conn_; }
-    Connection* operator->() { return &state_->conn_; }
-    Connection& get() { return state_->conn_; }
+    Connection& operator*() { return *held_; }
+    Connection* operator->() { return &*held_; }
+    Connection& get() { return *held_; }
 
    private:
     friend class DbState;
     explicit Guard(DbState& state);
-    DbState* state_;
-    std::unique_lock<std::mutex> lock_;
-    int exceptions_at_start_;
+    PoisonMutex<Connection>::Guard held_;
   };
 
   Guard conn() { return Guard(*this); }
-  bool poisoned() const { return poisoned_.load(); }
+  bool poisoned() const { return conn_.poisoned(); }
 
  private:
-  std::mutex mutex_;
-  std::atomic<bool> poisoned_{false};
-  Connection conn_;
+  PoisonMutex<Connection> conn_;
 };
 
 }  // namespace tolvik::shared::db

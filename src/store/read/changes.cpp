@@ -1,6 +1,6 @@
 // History rows, newest first. Rows with the same time come as SQLite gives them.
 #include "store/read.hpp"
-#include "store/read/query.hpp"
+#include "store/query.hpp"
 #include "store/read/rows.hpp"
 
 namespace tolvik::store::read {
@@ -18,11 +18,11 @@ constexpr std::string_view kTimelineSql =
 }  // namespace
 
 StoreResult<std::vector<model::Change>> list_changes(Connection& conn) {
-  return detail::collect<model::Change>(conn, kAllSql, read_change);
+  return query::collect<model::Change>(conn, kAllSql, read_change);
 }
 
 StoreResult<std::vector<model::Change>> list_timeline(Connection& conn, std::string_view project_id) {
-  return detail::collect<model::Change>(conn, kTimelineSql, read_change, project_id);
+  return query::collect<model::Change>(conn, kTimelineSql, read_change, project_id);
 }
 
 }  // namespace tolvik::store::read

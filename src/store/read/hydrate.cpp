@@ -5,9 +5,9 @@
 #include <unordered_map>
 
 #include "store/read.hpp"
-#include "store/read/columns.hpp"
+#include "store/columns.hpp"
 #include "store/read/id_array.hpp"
-#include "store/read/query.hpp"
+#include "store/query.hpp"
 #include "store/read/rows.hpp"
 
 namespace tolvik::store::read {
@@ -28,7 +28,7 @@ using Positions = std::unordered_map<std::string_view, std::size_t>;
 // Appends column 1 of each (item_id, other_id) row to the list `field` of its record.
 StoreResult<void> spread_ids(Connection& conn, std::string_view sql, const std::string& ids, const Positions& at,
                              std::vector<model::Item>& records, std::vector<std::string> model::Item::*field) {
-  return detail::each_row(
+  return query::each_row(
       conn, sql,
       [&](const shared::db::Statement& row) -> shared::db::DbResult<void> {
         auto item_id = col::text_view(row, 0);
@@ -54,7 +54,7 @@ StoreResult<void> hydrate(Connection& conn, std::vector<model::Item>& records) {
 
   if (auto done = spread_ids(conn, kTagsSql, ids, at, records, &model::Item::tag_ids); !done) return done;
   if (auto done = spread_ids(conn, kPeopleSql, ids, at, records, &model::Item::people_ids); !done) return done;
-  auto attachments = detail::each_row(
+  auto attachments = query::each_row(
       conn, kAttachmentsSql,
       [&](const shared::db::Statement& row) -> shared::db::DbResult<void> {
         auto attachment = attachment_from_row(row);

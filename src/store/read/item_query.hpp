@@ -7,7 +7,7 @@
 
 #include "model/records.hpp"
 #include "store/read.hpp"
-#include "store/read/query.hpp"
+#include "store/query.hpp"
 #include "store/read/rows.hpp"
 
 namespace tolvik::store::read {
@@ -24,7 +24,7 @@ inline std::string item_select(std::string_view rest) {
 // The rows of `sql` as records, in the order they come, then hydrated.
 template <class... Args>
 StoreResult<std::vector<model::Item>> hydrated_items(Connection& conn, std::string_view sql, const Args&... args) {
-  auto records = detail::collect<model::Item>(conn, sql, item_from_row, args...);
+  auto records = query::collect<model::Item>(conn, sql, item_from_row, args...);
   if (!records) return records;
   if (auto done = hydrate(conn, *records); !done) return std::unexpected(std::move(done.error()));
   return records;

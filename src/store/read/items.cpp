@@ -3,7 +3,7 @@
 
 #include "store/read.hpp"
 #include "store/read/item_query.hpp"
-#include "store/read/query.hpp"
+#include "store/query.hpp"
 #include "store/read/rows.hpp"
 
 namespace tolvik::store::read {
@@ -22,7 +22,7 @@ StoreResult<std::vector<model::Item>> all_items(Connection& conn) {
 
 StoreResult<model::Item> get_item(Connection& conn, std::string_view id) {
   static const std::string sql = item_select("WHERE id = ?1");
-  auto row = detail::first<model::Item>(conn, sql, item_from_row, id);
+  auto row = query::first<model::Item>(conn, sql, item_from_row, id);
   if (!row) return std::unexpected(std::move(row.error()));
   if (!*row) return std::unexpected(StoreError::not_found(label::kRecord, std::string(id)));
   std::vector<model::Item> one;

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "store/read.hpp"
-#include "store/read/query.hpp"
+#include "store/query.hpp"
 #include "store/read/rows.hpp"
 
 namespace tolvik::store::read {
@@ -29,12 +29,12 @@ shared::db::DbResult<model::ObjectLink> link_of(const shared::db::Statement& row
 }  // namespace
 
 StoreResult<std::vector<model::ObjectLink>> list_links(Connection& conn) {
-  return detail::collect<model::ObjectLink>(conn, kAllLinksSql, link_of);
+  return query::collect<model::ObjectLink>(conn, kAllLinksSql, link_of);
 }
 
 StoreResult<std::vector<model::ObjectLink>> links_where(Connection& conn, LinkEnd end, std::string_view id) {
   const std::string_view sql = end == LinkEnd::From ? kFromSql : kToSql;
-  return detail::collect<model::ObjectLink>(conn, sql, link_of, id);
+  return query::collect<model::ObjectLink>(conn, sql, link_of, id);
 }
 
 StoreResult<model::ItemLinks> list_item_links(Connection& conn, std::string_view id) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "store/read/row_reader.hpp"
+#include "store/row_reader.hpp"
 
 namespace tolvik::store::read {
 

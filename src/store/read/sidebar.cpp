@@ -1,5 +1,5 @@
 #include "store/read.hpp"
-#include "store/read/query.hpp"
+#include "store/query.hpp"
 #include "store/read/rows.hpp"
 
 namespace tolvik::store::read {
@@ -17,9 +17,9 @@ constexpr std::string_view kProjectsSql =
 // Projects in archived or binned folders are listed like any other; the
 // caller decides what to show from their effective status.
 StoreResult<Sidebar> list_sidebar(Connection& conn) {
-  auto folders = detail::collect<model::Folder>(conn, kFoldersSql, folder_from_row);
+  auto folders = query::collect<model::Folder>(conn, kFoldersSql, folder_from_row);
   if (!folders) return std::unexpected(std::move(folders.error()));
-  auto projects = detail::collect<model::Project>(conn, kProjectsSql, project_from_row);
+  auto projects = query::collect<model::Project>(conn, kProjectsSql, project_from_row);
   if (!projects) return std::unexpected(std::move(projects.error()));
   return Sidebar{std::move(*folders), std::move(*projects)};
 }

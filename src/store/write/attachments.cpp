@@ -24,7 +24,7 @@ StoreResult<std::string> remove_attachment(shared::db::Connection& conn, std::st
   static const std::string kSelect = "SELECT rel_path FROM attachment WHERE id=?1";
   static const std::string kDelete = "DELETE FROM attachment WHERE id=?1";
   return in_transaction(conn, [&]() -> StoreResult<std::string> {
-    auto path = sql::query_one<std::string>(conn, kSelect, sql::first_text, id);
+    auto path = query::first<std::string>(conn, kSelect, sql::first_text, id);
     if (!path) return std::unexpected(path.error());
     if (!*path) return std::unexpected(StoreError::not_found(label::kAttachment, std::string(id)));
     if (auto deleted = sql::execute(conn, kDelete, id); !deleted) return std::unexpected(deleted.error());

@@ -43,7 +43,7 @@ StoreResult<void> check_folder(Connection& conn, std::string_view folder_id) {
 StoreResult<std::string> stored_name(Connection& conn, ContainerTable table, const char* label,
                                      std::string_view id) {
   static const PerTable kSelect("SELECT name FROM {} WHERE id=?1");
-  auto name = sql::query_one<std::string>(conn, kSelect[table], sql::first_text, id);
+  auto name = query::first<std::string>(conn, kSelect[table], sql::first_text, id);
   if (!name) return std::unexpected(name.error());
   if (!*name) return std::unexpected(StoreError::not_found(label, std::string(id)));
   return std::move(**name);
@@ -108,7 +108,7 @@ StoreResult<void> move_project(Connection& conn, std::string_view project_id,
     if (folder_id) {
       if (auto folder = check_folder(conn, *folder_id); !folder) return folder;
     }
-    auto old = sql::query_one<std::optional<std::string>>(conn, kSelect, sql::first_optional_text, project_id);
+    auto old = query::first<std::optional<std::string>>(conn, kSelect, sql::first_optional_text, project_id);
     if (!old) return std::unexpected(old.error());
     if (!*old) return std::unexpected(StoreError::not_found(label::kProject, std::string(project_id)));
     if (auto updated = sql::execute(conn, kUpdate, folder_id, now, project_id); !updated)
@@ -139,7 +139,7 @@ StoreResult<void> set_container_status(Connection& conn, ContainerTable table, s
   const char* label = table == ContainerTable::Project ? label::kProject : label::kFolder;
   return in_transaction(conn, [&]() -> StoreResult<void> {
     // The old status is logged as the text stored, read or not.
-    auto old = sql::query_one<std::string>(conn, kSelect[table], sql::first_text, id);
+    auto old = query::first<std::string>(conn, kSelect[table], sql::first_text, id);
     if (!old) return std::unexpected(old.error());
     if (!*old) return std::unexpected(StoreError::not_found(label, std::string(id)));
     const std::string_view word = model::to_stored(status);
@@ -193,7 +193,7 @@ StoreResult<std::vector<std::string>> purge_project(Connection& conn, std::strin
   return in_transaction(conn, [&]() -> StoreResult<std::vector<std::string>> {
     auto name = project_name(conn, id);
     if (!name) return std::unexpected(name.error());
-    auto paths = sql::query<std::string>(conn, kPaths, sql::first_text, id);
+    auto paths = query::collect<std::string>(conn, kPaths, sql::first_text, id);
     if (!paths) return std::unexpected(paths.error());
     if (auto dropped = sql::execute(conn, kDropLinks, id); !dropped) return std::unexpected(dropped.error());
     if (auto records = sql::execute(conn, kDeleteRecords, id); !records) return std::unexpected(records.error());
@@ -222,9 +222,9 @@ StoreResult<std::int64_t> next_container_ord(Connection& conn, std::optional<std
   static const std::string kTopLevel =
       "SELECT max(m) FROM (SELECT max(ord) AS m FROM project WHERE folder_id IS NULL "
       "UNION ALL SELECT max(ord) FROM folder)";
-  auto max = folder_id ? sql::query_one<std::optional<std::int64_t>>(conn, kInFolder, sql::first_optional_int64,
+  auto max = folder_id ? query::first<std::optional<std::int64_t>>(conn, kInFolder, sql::first_optional_int64,
                                                                      *folder_id)
-                       : sql::query_one<std::optional<std::int64_t>>(conn, kTopLevel, sql::first_optional_int64);
+                       : query::first<std::optional<std::int64_t>>(conn, kTopLevel, sql::first_optional_int64);
   if (!max) return std::unexpected(max.error());
   if (!*max || !**max) return 0;
   return ***max + 1;

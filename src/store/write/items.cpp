@@ -6,6 +6,7 @@
 #include "model/stored.hpp"
 #include "store/common.hpp"
 #include "store/ids.hpp"
+#include "store/row_reader.hpp"
 #include "store/write/attachments.hpp"
 #include "store/write/history.hpp"
 #include "store/write/item_time.hpp"
@@ -20,25 +21,28 @@ namespace {
 using shared::db::DbResult;
 using shared::db::Statement;
 
-DbResult<ItemRow> item_row_from(Statement& row) {
+DbResult<ItemRow> item_row_from(const Statement& row) {
+  RowReader r(row);
   ItemRow item;
-  auto kind = model::column_item_kind(row, 0);
-  if (!kind) return std::unexpected(kind.error());
-  auto reminder = model::column_reminder(row, 7, 8);
-  if (!reminder) return std::unexpected(reminder.error());
-  auto status = model::column_item_status(row, 9);
-  if (!status) return std::unexpected(status.error());
-  item.kind = *kind;
-  item.title = row.column_text(1);
-  item.body = row.column_text(2);
-  item.project_id = row.column_optional_text(3);
-  item.at = row.column_optional_text(4);
-  item.duration = row.column_optional_int64(5);
-  item.rrule = row.column_optional_text(6);
-  item.reminder = *reminder;
-  item.status = *status;
-  item.starred = row.column_int64(10) != 0;
-  return item;
+  const std::string kind = r.text(0);
+  item.title = r.text(1);
+  item.body = r.text(2);
+  item.project_id = r.optional_text(3);
+  item.at = r.optional_text(4);
+  item.duration = r.optional_int64(5);
+  item.rrule = r.optional_text(6);
+  const std::optional<std::string> reminder_rule = r.optional_text(7);
+  const std::optional<std::int64_t> reminder_value = r.optional_int64(8);
+  const std::string status = r.text(9);
+  item.starred = r.flag(10);
+  if (r.failed()) return r.finish(std::move(item));
+
+  item.kind = r.word(model::read_stored_item_kind(kind), 0);
+  std::optional<std::string_view> rule_word;
+  if (reminder_rule) rule_word = *reminder_rule;
+  item.reminder = r.word(model::read_stored_reminder(rule_word, reminder_value), 7);
+  item.status = r.word(model::read_stored_item_status(status), 9);
+  return r.finish(std::move(item));
 }
 
 model::ItemStatus starting_status(model::ItemKind kind) {
@@ -50,9 +54,9 @@ model::ItemStatus starting_status(model::ItemKind kind) {
 StoreResult<std::int64_t> next_item_ord(shared::db::Connection& conn, const std::optional<std::string>& project_id) {
   static const std::string kInbox = "SELECT max(ord) FROM item WHERE project_id IS NULL";
   static const std::string kProject = "SELECT max(ord) FROM item WHERE project_id=?1";
-  auto max = project_id ? sql::query_one<std::optional<std::int64_t>>(conn, kProject, sql::first_optional_int64,
+  auto max = project_id ? query::first<std::optional<std::int64_t>>(conn, kProject, sql::first_optional_int64,
                                                                       *project_id)
-                        : sql::query_one<std::optional<std::int64_t>>(conn, kInbox, sql::first_optional_int64);
+                        : query::first<std::optional<std::int64_t>>(conn, kInbox, sql::first_optional_int64);
   if (!max) return std::unexpected(max.error());
   if (!*max || !**max) return 0;
   // The largest order value has no place after it; wrapping round would put
@@ -115,7 +119,7 @@ StoreResult<std::vector<std::string>> purge_item(shared::db::Connection& conn, s
   return in_transaction(conn, [&]() -> StoreResult<std::vector<std::string>> {
     auto row = load_item_row(conn, id);
     if (!row) return std::unexpected(row.error());
-    auto paths = sql::query<std::string>(conn, kPaths, sql::first_text, id);
+    auto paths = query::collect<std::string>(conn, kPaths, sql::first_text, id);
     if (!paths) return std::unexpected(paths.error());
     if (auto dropped = sql::execute(conn, kDropLinks, id); !dropped) return std::unexpected(dropped.error());
     if (auto deleted = sql::execute(conn, kDelete, id); !deleted) return std::unexpected(deleted.error());
@@ -130,7 +134,7 @@ StoreResult<ItemRow> load_item_row(shared::db::Connection& conn, std::string_vie
   static const std::string kSelect =
       "SELECT kind, title, body, project_id, at, duration, rrule, reminder_rule, reminder_value, status, starred "
       "FROM item WHERE id=?1";
-  auto row = sql::query_one<ItemRow>(conn, kSelect, item_row_from, id);
+  auto row = query::first<ItemRow>(conn, kSelect, item_row_from, id);
   if (!row) return std::unexpected(row.error());
   if (!*row) return std::unexpected(StoreError::not_found(label::kRecord, std::string(id)));
   return std::move(**row);

@@ -1,5 +1,6 @@
-// The SQLite layer's helpers with their errors already turned into the
-// store's, and the few one-column row mappers the writers share.
+// Statements that return no rows, with their errors already turned into the
+// store's, and the few one-column row mappers the writers share. Queries go
+// through store/query.hpp like the readers'.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "shared/db/sqlite.hpp"
+#include "store/columns.hpp"
 #include "store/error.hpp"
+#include "store/query.hpp"
 
 namespace tolvik::store::write::sql {
 
@@ -31,22 +34,13 @@ StoreResult<void> run(Connection& conn, const std::string& text, const Args&... 
   return {};
 }
 
-template <class T, class Map, class... Args>
-StoreResult<std::optional<T>> query_one(Connection& conn, const std::string& text, Map&& map, const Args&... args) {
-  return lift(conn.query_one<T>(text, std::forward<Map>(map), args...));
+// One-column row mappers for store::query, read as strictly as every other row.
+inline DbResult<std::string> first_text(const Statement& row) { return col::text(row, 0); }
+inline DbResult<std::optional<std::string>> first_optional_text(const Statement& row) {
+  return col::optional_text(row, 0);
 }
-
-template <class T, class Map, class... Args>
-StoreResult<std::vector<T>> query(Connection& conn, const std::string& text, Map&& map, const Args&... args) {
-  return lift(conn.query<T>(text, std::forward<Map>(map), args...));
-}
-
-inline DbResult<std::string> first_text(Statement& row) { return row.column_text(0); }
-inline DbResult<std::optional<std::string>> first_optional_text(Statement& row) {
-  return row.column_optional_text(0);
-}
-inline DbResult<std::optional<std::int64_t>> first_optional_int64(Statement& row) {
-  return row.column_optional_int64(0);
+inline DbResult<std::optional<std::int64_t>> first_optional_int64(const Statement& row) {
+  return col::optional_int64(row, 0);
 }
 
 }  // namespace tolvik::store::write::sql

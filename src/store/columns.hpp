@@ -1,4 +1,5 @@
-// Strict column readers for row mappers. A value whose stored type does not
+// The strict column readers of every row mapper, the readers' and the
+// writers'. A value whose stored type does not
 // fit the field (a NULL where text is required, text in an integer column, a
 // real number where an integer is required) is the SQLite layer's conversion
 // failure, which the store reports as a database error.
@@ -11,7 +12,7 @@
 
 #include "shared/db/sqlite.hpp"
 
-namespace tolvik::store::read::col {
+namespace tolvik::store::col {
 
 using shared::db::DbResult;
 using shared::db::Statement;
@@ -29,4 +30,4 @@ DbResult<std::optional<std::int64_t>> optional_int64(const Statement& row, int c
 // An INTEGER, true when it is not 0.
 DbResult<bool> flag(const Statement& row, int column);
 
-}  // namespace tolvik::store::read::col
+}  // namespace tolvik::store::col

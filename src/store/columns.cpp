@@ -1,9 +1,9 @@
-#include "store/read/columns.hpp"
+#include "store/columns.hpp"
 
 #include <sqlite3.h>
 
 
-namespace tolvik::store::read::col {
+namespace tolvik::store::col {
 
 namespace {
 
@@ -60,4 +60,4 @@ DbResult<bool> flag(const Statement& row, int column) {
   return *value != 0;
 }
 
-}  // namespace tolvik::store::read::col
+}  // namespace tolvik::store::col

@@ -10,9 +10,9 @@
 
 #include "model/stored.hpp"
 #include "shared/db/sqlite.hpp"
-#include "store/read/columns.hpp"
+#include "store/columns.hpp"
 
-namespace tolvik::store::read {
+namespace tolvik::store {
 
 class RowReader {
  public:
@@ -59,4 +59,4 @@ class RowReader {
   std::optional<shared::db::DbError> error_;
 };
 
-}  // namespace tolvik::store::read
+}  // namespace tolvik::store

@@ -1,7 +1,8 @@
-// The readers' way of running a statement: taken from the connection's
-// statement cache (every reader's text is fixed, so the cache stays small),
-// parameters bound, every row mapped, and handed back when the call ends. The
-// first failing row fails the whole read. Errors come back as the store's.
+// The store's one way of running a query, for readers and writers alike:
+// the statement taken from the connection's statement cache (every query's
+// text is fixed, so the cache stays small), parameters bound, every row
+// mapped, and handed back when the call ends. The first failing row fails the
+// whole query. Errors come back as the store's.
 #pragma once
 
 #include <optional>
@@ -13,7 +14,7 @@
 #include "shared/db/sqlite.hpp"
 #include "store/error.hpp"
 
-namespace tolvik::store::read::detail {
+namespace tolvik::store::query {
 
 // Calls `on_row(stmt)` for each row; it answers DbResult<void>.
 template <class OnRow, class... Args>
@@ -62,4 +63,4 @@ StoreResult<std::optional<T>> first(shared::db::Connection& conn, std::string_vi
   return std::optional<T>(std::move(*row));
 }
 
-}  // namespace tolvik::store::read::detail
+}  // namespace tolvik::store::query
