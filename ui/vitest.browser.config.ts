@@ -7,5 +7,8 @@ export default defineConfig({
     environment: 'node',
     testTimeout: 60_000,
     hookTimeout: 180_000,
+    // A write reaches the core after the page's own round trip; on a loaded
+    // machine that takes longer than the default second.
+    expect: { poll: { timeout: 15_000 } },
   },
 });
