@@ -28,8 +28,10 @@ namespace {
 
 using asio::ip::tcp;
 
-// Workers serving connections, and connections that may wait for one.
-constexpr std::size_t kConnectionWorkers = 16;
+// Workers serving connections, and connections that may wait for one. An
+// event stream learns that its page has gone only at its next keep-alive, so
+// the pool leaves room for the streams of pages opened and closed meanwhile.
+constexpr std::size_t kConnectionWorkers = 64;
 constexpr std::size_t kWaitingConnections = 64;
 
 struct Request {
