@@ -66,7 +66,7 @@ const keyOf = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDat
 
 async function seed(base) {
   const call = async (command, args) => {
-    const answer = await (await fetch(`${base}/call/main/${command}`, { method: 'POST', body: JSON.stringify(args) })).json();
+    const answer = await (await fetch(`${base}/call/main/${command}`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(args) })).json();
     if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
     return answer.ok;
   };

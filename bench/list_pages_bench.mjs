@@ -74,7 +74,7 @@ async function startDriver(pagesDir) {
 }
 
 async function call(base, command, body) {
-  const answer = await (await fetch(`${base}/call/main/${command}`, { method: 'POST', body: JSON.stringify(body) })).json();
+  const answer = await (await fetch(`${base}/call/main/${command}`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) })).json();
   if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
   return answer.ok;
 }
