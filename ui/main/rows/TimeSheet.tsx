@@ -103,48 +103,26 @@ function RepeatField({ label, record, onChange }: { label: string } & Pick<TimeS
   };
 
   return (
-    <div className="sheet-field">
-      <label className="sheet-field-main">
-        <span className="sheet-label">{label}</span>
-        <select aria-label={label} value={choice} onChange={(e) => choose(e.target.value)}>
-          {repeatChoices.map((c) => (
-            <option key={c.key} value={c.key}>
-              {c.label}
-            </option>
-          ))}
-        </select>
-      </label>
-      {choice === 'custom' && (
-        <span className="sheet-custom">
-          每
-          <input
-            type="number"
-            min={1}
-            aria-label="重复间隔"
-            value={every}
-            onChange={(e) => {
-              setEvery(e.target.value);
-              onChange(customRepeatPatch(e.target.value, unit));
-            }}
-          />
-          <select
-            aria-label="重复单位"
-            value={unit}
-            onChange={(e) => {
-              const next = e.target.value as RepeatUnit;
-              setUnit(next);
-              onChange(customRepeatPatch(every, next));
-            }}
-          >
-            {repeatUnits.map((u) => (
-              <option key={u.unit} value={u.unit}>
-                {u.label}
-              </option>
-            ))}
-          </select>
-        </span>
-      )}
-    </div>
+    <CustomizableChoice
+      label={label}
+      choices={repeatChoices}
+      choice={choice}
+      onChoose={choose}
+      lead="每"
+      amountLabel="重复间隔"
+      amount={every}
+      onAmount={(text) => {
+        setEvery(text);
+        onChange(customRepeatPatch(text, unit));
+      }}
+      unitLabel="重复单位"
+      units={repeatUnits}
+      unit={unit}
+      onUnit={(next) => {
+        setUnit(next);
+        onChange(customRepeatPatch(every, next));
+      }}
+    />
   );
 }
 
@@ -169,48 +147,26 @@ function ReminderField({ label, record, onChange }: { label: string } & Pick<Tim
   };
 
   return (
-    <div className="sheet-field">
-      <label className="sheet-field-main">
-        <span className="sheet-label">{label}</span>
-        <select aria-label={label} value={choice} onChange={(e) => choose(e.target.value)}>
-          {reminderChoices.map((c) => (
-            <option key={c.key} value={c.key}>
-              {c.label}
-            </option>
-          ))}
-        </select>
-      </label>
-      {choice === 'custom' && (
-        <span className="sheet-custom">
-          提前
-          <input
-            type="number"
-            min={1}
-            aria-label="提前多少"
-            value={amount}
-            onChange={(e) => {
-              setAmount(e.target.value);
-              onChange(customReminderPatch(e.target.value, unit));
-            }}
-          />
-          <select
-            aria-label="提前单位"
-            value={unit}
-            onChange={(e) => {
-              const next = e.target.value as ReminderUnit;
-              setUnit(next);
-              onChange(customReminderPatch(amount, next));
-            }}
-          >
-            {reminderUnits.map((u) => (
-              <option key={u.unit} value={u.unit}>
-                {u.label}
-              </option>
-            ))}
-          </select>
-        </span>
-      )}
-    </div>
+    <CustomizableChoice
+      label={label}
+      choices={reminderChoices}
+      choice={choice}
+      onChoose={choose}
+      lead="提前"
+      amountLabel="提前多少"
+      amount={amount}
+      onAmount={(text) => {
+        setAmount(text);
+        onChange(customReminderPatch(text, unit));
+      }}
+      unitLabel="提前单位"
+      units={reminderUnits}
+      unit={unit}
+      onUnit={(next) => {
+        setUnit(next);
+        onChange(customReminderPatch(amount, next));
+      }}
+    />
   );
 }
 
@@ -256,6 +212,56 @@ export function TimeSheet({ point, kind, record, onChange, onClose }: TimeSheetP
       <DurationField label={fields.duration} record={record} onChange={onChange} />
       {fields.repeat !== null && <RepeatField label={fields.repeat} record={record} onChange={onChange} />}
       {fields.reminder !== null && <ReminderField label={fields.reminder} record={record} onChange={onChange} />}
+    </div>
+  );
+}
+
+/** A list of choices whose "custom" one shows a number and a unit beside it. */
+function CustomizableChoice<U extends string>(props: {
+  label: string;
+  choices: readonly { key: string; label: string }[];
+  choice: string;
+  onChoose: (key: string) => void;
+  lead: string;
+  amountLabel: string;
+  amount: string;
+  onAmount: (text: string) => void;
+  unitLabel: string;
+  units: readonly { unit: U; label: string }[];
+  unit: U;
+  onUnit: (unit: U) => void;
+}) {
+  return (
+    <div className="sheet-field">
+      <label className="sheet-field-main">
+        <span className="sheet-label">{props.label}</span>
+        <select aria-label={props.label} value={props.choice} onChange={(e) => props.onChoose(e.target.value)}>
+          {props.choices.map((c) => (
+            <option key={c.key} value={c.key}>
+              {c.label}
+            </option>
+          ))}
+        </select>
+      </label>
+      {props.choice === 'custom' && (
+        <span className="sheet-custom">
+          {props.lead}
+          <input
+            type="number"
+            min={1}
+            aria-label={props.amountLabel}
+            value={props.amount}
+            onChange={(e) => props.onAmount(e.target.value)}
+          />
+          <select aria-label={props.unitLabel} value={props.unit} onChange={(e) => props.onUnit(e.target.value as U)}>
+            {props.units.map((u) => (
+              <option key={u.unit} value={u.unit}>
+                {u.label}
+              </option>
+            ))}
+          </select>
+        </span>
+      )}
     </div>
   );
 }
