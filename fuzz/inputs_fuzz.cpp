@@ -28,7 +28,7 @@
 
 #include "commands/dispatch.hpp"
 #include "commands/inputs.hpp"
-#include "item/ipc.hpp"
+#include "commands/save_item.hpp"
 #include "lib/core_start.hpp"
 #include "shared/console.hpp"
 #include "shared/db/path.hpp"
@@ -104,8 +104,8 @@ void read_with_every_reader(const Json& value) {
   try {
     (void)tolvik::commands::read_new_item_input(value);
     (void)tolvik::commands::read_item_patch_input(value);
-    auto save = tolvik::item::ipc::read_save_item_input(value);
-    if (save) (void)tolvik::item::ipc::to_item_save(std::move(*save));
+    auto save = tolvik::commands::read_save_item_input(value);
+    if (save) (void)tolvik::commands::to_item_save(std::move(*save));
     auto item = tolvik::commands::read_new_item_input(value);
     if (item) (void)tolvik::commands::to_new_item(std::move(*item));
   } catch (const std::exception& e) {

@@ -96,7 +96,3 @@ constexpr TypeDesc kTypes[] = {
 std::span<const model::desc::TypeDesc> beta_types() { return kTypes; }
 
 }  // namespace tolvik::beta
-
-namespace tolvik::commands {
-beta::BetaClientInfo beta_client_info(Managed&) { return beta::client_info(); }
-}  // namespace tolvik::commands

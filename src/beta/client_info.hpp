@@ -10,10 +10,6 @@
 
 #include "model/descriptions.hpp"
 
-namespace tolvik::commands {
-struct Managed;
-}
-
 namespace tolvik::beta {
 
 struct BetaClientInfo {
@@ -42,7 +38,3 @@ BetaClientInfo client_info(const FileReader& read = read_whole_file);
 std::span<const model::desc::TypeDesc> beta_types();
 
 }  // namespace tolvik::beta
-
-namespace tolvik::commands {
-beta::BetaClientInfo beta_client_info(Managed& managed);
-}

@@ -54,7 +54,3 @@ constexpr TypeDesc kTypes[] = {
 std::span<const model::desc::TypeDesc> service_settings_types() { return kTypes; }
 
 }  // namespace tolvik::beta
-
-namespace tolvik::commands {
-beta::BetaServiceSettings beta_service_settings(Managed&) { return beta::service_settings(); }
-}  // namespace tolvik::commands

@@ -18,10 +18,6 @@
 
 #include "model/descriptions.hpp"
 
-namespace tolvik::commands {
-struct Managed;
-}
-
 namespace tolvik::beta {
 
 struct BetaServiceSettings {
@@ -40,7 +36,3 @@ BetaServiceSettings service_settings(const EnvReader& env = read_environment);
 std::span<const model::desc::TypeDesc> service_settings_types();
 
 }  // namespace tolvik::beta
-
-namespace tolvik::commands {
-beta::BetaServiceSettings beta_service_settings(Managed& managed);
-}

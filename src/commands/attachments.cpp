@@ -1,6 +1,6 @@
 #include "commands/attachments.hpp"
 
-#include "attachment/commands.hpp"
+#include "commands/attachment_files.hpp"
 #include "shared/db/state.hpp"
 #include "store/write/attachments.hpp"
 
@@ -8,10 +8,10 @@ namespace tolvik::commands {
 
 CommandResult<std::string> add_attachment(Managed& managed, std::string item_id, std::string source_path,
                                           std::string now) {
-  const auto insert_row = [](shared::db::Connection& conn, const attachment::NewAttachmentRow& row) {
+  const auto insert_row = [](shared::db::Connection& conn, const NewAttachmentRow& row) {
     return store::write::add_attachment(conn, row.item_id, row.name, row.mime, row.size, row.rel_path, row.now);
   };
-  return attachment::add_attachment(*managed.db, managed.data_dir->path, *managed.sources, item_id, source_path,
+  return add_attachment(*managed.db, managed.data_dir->path, *managed.sources, item_id, source_path,
                                     now, insert_row);
 }
 
@@ -19,7 +19,7 @@ CommandResult<void> remove_attachment(Managed& managed, std::string id) {
   const auto remove_row = [](shared::db::Connection& conn, std::string_view row_id) {
     return store::write::remove_attachment(conn, row_id);
   };
-  return attachment::remove_attachment(*managed.db, managed.data_dir->path, id, remove_row);
+  return remove_attachment(*managed.db, managed.data_dir->path, id, remove_row);
 }
 
 CommandResult<void> open_attachment(Managed& managed, std::string id) {
@@ -28,7 +28,7 @@ CommandResult<void> open_attachment(Managed& managed, std::string id) {
 }
 
 CommandResult<void> open_attachment_with(Managed& managed, attachment::Opener& opener, const std::string& id) {
-  return attachment::open_attachment(*managed.db, managed.data_dir->path, id, opener);
+  return open_attachment(*managed.db, managed.data_dir->path, id, opener);
 }
 
 }  // namespace tolvik::commands

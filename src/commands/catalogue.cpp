@@ -8,11 +8,11 @@
 #include "beta/service_settings.hpp"
 #include "commands/inputs.hpp"
 #include "commands/registry.hpp"
-#include "item/ipc.hpp"
-#include "shared/error/descriptions.hpp"
+#include "commands/save_item.hpp"
+#include "commands/error_types.hpp"
 #include "shared/platform/hotkey/status.hpp"
 #include "shared/platform/screenshot/attachment_file.hpp"
-#include "update/commands.hpp"
+#include "commands/update.hpp"
 
 namespace tolvik::commands {
 
@@ -22,8 +22,8 @@ using model::desc::TypeExpr;
 
 std::span<const std::span<const TypeDesc>> type_sources() {
   static const std::array<std::span<const TypeDesc>, 9> sources = {
-      model::desc::model_types(), commands::input_types(), item::ipc::save_input_types(),
-      shared::error::error_types(), shared::platform::hotkey::hotkey_types(),
+      model::desc::model_types(), commands::input_types(), save_input_types(),
+      error_types(), shared::platform::hotkey::hotkey_types(),
       shared::platform::screenshot::attachment_file_types(), beta::beta_types(),
       beta::service_settings_types(), update::update_types()};
   return sources;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "shared/event_sink.hpp"
+
 namespace tolvik::shared::db {
 class DbState;
 }
@@ -29,14 +31,7 @@ struct DataDir {
 
 class Platform;  // desktop integration, present in the application only
 
-// Where the core's events go: to one window or to every window. Payloads are
-// JSON texts.
-class EventSink {
- public:
-  virtual ~EventSink() = default;
-  virtual void emit_all(const std::string& event, const std::string& payload_json) = 0;
-  virtual void emit_to(const std::string& window, const std::string& event, const std::string& payload_json) = 0;
-};
+using shared::EventSink;
 
 struct Managed {
   shared::db::DbState* db = nullptr;

@@ -10,13 +10,14 @@
 #include "commands/managed.hpp"
 #include "commands/registry.hpp"
 #include "shared/db/state.hpp"
+#include "commands/store_error.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::commands {
 
 template <class T>
 CommandResult<T> to_command_result(store::StoreResult<T>&& result) {
-  if (!result) return std::unexpected(AppError::from(std::move(result.error())));
+  if (!result) return std::unexpected(to_app_error(std::move(result.error())));
   if constexpr (std::is_void_v<T>) {
     return {};
   } else {

@@ -2,16 +2,15 @@
 // this order.
 #include <vector>
 
-#include "beta/client_info.hpp"
-#include "beta/service_settings.hpp"
+#include "commands/about.hpp"
 #include "commands/attachments.hpp"
 #include "commands/greet.hpp"
 #include "commands/records.hpp"
 #include "commands/registry.hpp"
-#include "item/ipc.hpp"
-#include "lib/capture_commands.hpp"
-#include "lib/hotkey_commands.hpp"
-#include "update/commands.hpp"
+#include "commands/save_item.hpp"
+#include "commands/capture.hpp"
+#include "commands/hotkey.hpp"
+#include "commands/update.hpp"
 
 namespace tolvik::commands {
 
@@ -117,7 +116,7 @@ std::vector<CommandEntry> build_table() {
        .needs = &db_registered,
        .needs_what = "DbState"},
       {"item", "now"}));
-  t.push_back(make_command<&item::ipc::save_item>(
+  t.push_back(make_command<&save_item>(
       {.name = "save_item",
        .doc = " Save a record: fields, tags, people and bin state together, one commit.",
        .needs = &db_registered,

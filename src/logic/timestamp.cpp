@@ -31,8 +31,8 @@ bool is_time_part(std::string_view time) {
 
 }  // namespace
 
-std::expected<Precision, store::TimeError> precision(std::string_view text) {
-  const auto refuse = [&] { return std::unexpected(store::TimeError::unrecognised(std::string(text))); };
+std::expected<Precision, TimeError> precision(std::string_view text) {
+  const auto refuse = [&] { return std::unexpected(TimeError::unrecognised(std::string(text))); };
   const std::size_t t = text.find('T');
   if (t == std::string_view::npos) {
     if (!is_date_part(text)) return refuse();

@@ -6,13 +6,13 @@
 #include <expected>
 #include <string_view>
 
-#include "store/error.hpp"
+#include "logic/time_error.hpp"
 
 namespace tolvik::logic::timestamp {
 
 enum class Precision { Date, Minute };
 
 // Unrecognised (carrying the whole text) for a text of neither shape.
-std::expected<Precision, store::TimeError> precision(std::string_view text);
+std::expected<Precision, TimeError> precision(std::string_view text);
 
 }  // namespace tolvik::logic::timestamp

@@ -1,25 +1,29 @@
 // Reading stored words back into values, and the words to store. An unknown
 // stored word is always an UnreadableValue naming the column and carrying the
-// stored text; it never falls back to a default.
-//
-// Two forms of each reader: `read_stored_*` answers the value or the
-// UnreadableValue (for code that has the text in hand), and `column_*` reads
-// straight from a statement inside a row callback, answering the SQLite
-// layer's conversion error with the UnreadableValue as its cause, which
-// StoreError::from turns back into Unreadable.
+// stored text; it never falls back to a default. The store's row reader
+// (store/row_reader.hpp) reads the words of a row with these.
 #pragma once
 
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/enums.hpp"
 #include "model/reminder.hpp"
-#include "shared/db/sqlite.hpp"
-#include "store/error.hpp"
 
 namespace tolvik::model {
+
+// A stored text this build cannot turn into its value.
+struct UnreadableValue {
+  std::string field;  // the column name
+  std::string value;  // the stored text
+
+  static UnreadableValue make(std::string field, std::string value) { return {std::move(field), std::move(value)}; }
+  std::string message() const;  // "unreadable {field}: {value}"
+  bool operator==(const UnreadableValue&) const = default;
+};
 
 // Column names an UnreadableValue reports.
 namespace column {
@@ -31,7 +35,7 @@ inline constexpr std::string_view kProvenance = "provenance";
 }  // namespace column
 
 template <class T>
-using Stored = std::expected<T, store::UnreadableValue>;
+using Stored = std::expected<T, UnreadableValue>;
 
 Stored<ItemKind> read_stored_item_kind(std::string_view word);                 // column "kind"
 Stored<ItemStatus> read_stored_item_status(std::string_view word);             // column "status"
@@ -53,23 +57,5 @@ struct StoredReminder {
   bool operator==(const StoredReminder&) const = default;
 };
 StoredReminder to_stored(const std::optional<Reminder>& reminder);
-
-// ---- inside row callbacks ------------------------------------------------
-
-// Turns a stored reading into the SQLite layer's result for `column`.
-template <class T>
-shared::db::DbResult<T> at_column(Stored<T>&& read, int column) {
-  if (!read) return std::unexpected(read.error().at(column));
-  return std::move(*read);
-}
-
-shared::db::DbResult<ItemKind> column_item_kind(const shared::db::Statement& row, int column);
-shared::db::DbResult<ItemStatus> column_item_status(const shared::db::Statement& row, int column);
-shared::db::DbResult<ContainerStatus> column_container_status(const shared::db::Statement& row, int column);
-shared::db::DbResult<TagColor> column_tag_color(const shared::db::Statement& row, int column);
-shared::db::DbResult<LinkProvenance> column_link_provenance(const shared::db::Statement& row, int column);
-// The error, if any, is reported at `rule_column`.
-shared::db::DbResult<std::optional<Reminder>> column_reminder(const shared::db::Statement& row, int rule_column,
-                                                              int value_column);
 
 }  // namespace tolvik::model

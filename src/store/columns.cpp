@@ -10,7 +10,7 @@ namespace {
 int type_of(const Statement& row, int column) { return sqlite3_column_type(row.raw(), column); }
 
 shared::db::DbError mismatch(const Statement& row, int column) {
-  return shared::db::DbError::conversion_failure(column, row.column_type_name(column), {});
+  return shared::db::DbError::conversion_failure(column, row.column_type_name(column));
 }
 
 std::string copy_text(const Statement& row, int column) {

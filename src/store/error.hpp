@@ -7,38 +7,15 @@
 #include <string>
 #include <variant>
 
+#include "logic/time_error.hpp"
+#include "model/stored.hpp"
 #include "shared/db/sqlite.hpp"
 
 namespace tolvik::store {
 
-// A time or duration the rules refuse.
-struct TimeError {
-  enum class Kind { Unrecognised, PartialDayOnDate, DurationWithoutTime, NonPositiveDuration };
-  Kind kind;
-  std::string text;           // Unrecognised: the offending text
-  std::int64_t minutes = 0;   // NonPositiveDuration: the duration
+using logic::TimeError;
 
-  static TimeError unrecognised(std::string text) { return {Kind::Unrecognised, std::move(text), 0}; }
-  static TimeError partial_day_on_date() { return {Kind::PartialDayOnDate, {}, 0}; }
-  static TimeError duration_without_time() { return {Kind::DurationWithoutTime, {}, 0}; }
-  static TimeError non_positive_duration(std::int64_t minutes) { return {Kind::NonPositiveDuration, {}, minutes}; }
-
-  std::string message() const;
-  bool operator==(const TimeError&) const = default;
-};
-
-// A stored text this build cannot turn into its value.
-struct UnreadableValue {
-  std::string field;  // the column name
-  std::string value;  // the stored text
-
-  static UnreadableValue make(std::string field, std::string value) { return {std::move(field), std::move(value)}; }
-  // The SQLite layer's conversion failure for `column`, carrying this value as
-  // its cause, for row callbacks (which can fail only with the layer's error).
-  shared::db::DbError at(int column) const;
-  std::string message() const;  // "unreadable {field}: {value}"
-  bool operator==(const UnreadableValue&) const = default;
-};
+using model::UnreadableValue;
 
 // Kind labels for NotFound and NotAllowed.
 namespace label {
@@ -84,9 +61,7 @@ class StoreError {
   StoreError(NotAllowed v) : v_(std::move(v)) {}
   StoreError(TimeError v) : v_(std::move(v)) {}
   StoreError(UnreadableValue v) : v_(std::move(v)) {}
-  // An error of the SQLite layer: a conversion failure caused by an
-  // UnreadableValue becomes Unreadable, everything else Sqlite.
-  StoreError(shared::db::DbError e);
+  StoreError(shared::db::DbError e) : v_(std::move(e)) {}
   static StoreError from(shared::db::DbError e) { return StoreError(std::move(e)); }
 
   static StoreError not_found(std::string what, std::string id) { return NotFound{std::move(what), std::move(id)}; }

@@ -16,7 +16,7 @@
 
 namespace tolvik::store::query {
 
-// Calls `on_row(stmt)` for each row; it answers DbResult<void>.
+// Calls `on_row(stmt)` for each row; it answers StoreResult<void>.
 template <class OnRow, class... Args>
 StoreResult<void> each_row(shared::db::Connection& conn, std::string_view sql, OnRow&& on_row, const Args&... args) {
   auto stmt = conn.prepare_cached(std::string(sql));
@@ -30,14 +30,14 @@ StoreResult<void> each_row(shared::db::Connection& conn, std::string_view sql, O
   }
 }
 
-// Every row mapped by `map(stmt)`, which answers DbResult<T>.
+// Every row mapped by `map(stmt)`, which answers StoreResult<T>.
 template <class T, class Map, class... Args>
 StoreResult<std::vector<T>> collect(shared::db::Connection& conn, std::string_view sql, Map&& map,
                                     const Args&... args) {
   std::vector<T> rows;
   auto done = each_row(
       conn, sql,
-      [&](const shared::db::Statement& stmt) -> shared::db::DbResult<void> {
+      [&](const shared::db::Statement& stmt) -> StoreResult<void> {
         auto row = map(stmt);
         if (!row) return std::unexpected(std::move(row.error()));
         rows.push_back(std::move(*row));

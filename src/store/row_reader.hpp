@@ -1,6 +1,9 @@
-// Reads the columns of one row in turn and keeps the first failure, so a row
-// mapper reads like a list of fields. Once a read has failed the later ones
-// answer empty values and the row's result is that first failure.
+// The store's one row reader, for readers and writers alike. It reads the
+// columns of one row in turn and keeps the first failure, so a row mapper
+// reads like a list of fields. Column types are checked strictly
+// (store/columns.hpp); a stored word outside its vocabulary is Unreadable,
+// naming the column and keeping the stored text. Once a read has failed the
+// later ones answer empty values and the row's result is that first failure.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include "model/stored.hpp"
 #include "shared/db/sqlite.hpp"
 #include "store/columns.hpp"
+#include "store/error.hpp"
 
 namespace tolvik::store {
 
@@ -24,12 +28,12 @@ class RowReader {
   std::optional<std::int64_t> optional_int64(int column) { return take(col::optional_int64(row_, column)); }
   bool flag(int column) { return take(col::flag(row_, column)); }
 
-  // A stored word already read from `column`, checked against its vocabulary.
+  // A stored word already read, checked against its vocabulary.
   template <class T>
-  T word(model::Stored<T>&& read, int column) {
+  T word(model::Stored<T>&& read) {
     if (failed()) return T{};
     if (!read) {
-      error_ = read.error().at(column);
+      error_.emplace(std::move(read.error()));
       return T{};
     }
     return std::move(*read);
@@ -39,7 +43,7 @@ class RowReader {
 
   // The mapped value, or the first failure.
   template <class T>
-  shared::db::DbResult<T> finish(T&& value) {
+  StoreResult<T> finish(T&& value) {
     if (error_) return std::unexpected(std::move(*error_));
     return std::forward<T>(value);
   }
@@ -49,14 +53,14 @@ class RowReader {
   T take(shared::db::DbResult<T>&& read) {
     if (failed()) return T{};
     if (!read) {
-      error_ = std::move(read.error());
+      error_.emplace(std::move(read.error()));
       return T{};
     }
     return std::move(*read);
   }
 
   const shared::db::Statement& row_;
-  std::optional<shared::db::DbError> error_;
+  std::optional<StoreError> error_;
 };
 
 }  // namespace tolvik::store

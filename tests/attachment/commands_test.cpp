@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "attachment/attachment_support.hpp"
-#include "attachment/commands.hpp"
+#include "commands/attachment_files.hpp"
 #include "attachment/copy.hpp"
 #include "attachment/previews.hpp"
 #include "shared/db/sqlite.hpp"
@@ -14,6 +14,12 @@ namespace tolvik::attachment {
 namespace {
 
 using namespace attachment::testing;
+using commands::add_attachment;
+using commands::InsertRow;
+using commands::NewAttachmentRow;
+using commands::open_attachment;
+using commands::remove_attachment;
+using shared::error::AppError;
 using shared::error::ErrorCode;
 
 // The store's row writes, in the shape the command bodies take them.

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "shared/db/sqlite.hpp"
+#include "commands/error_types.hpp"
+#include "commands/store_error.hpp"
 #include "shared/error/app_error.hpp"
-#include "shared/error/descriptions.hpp"
 #include "store/error.hpp"
 #include "support/temp_dir.hpp"
 
@@ -41,15 +42,12 @@ TEST(AppErrorFromStore, EveryVariantGetsItsCodeAndTheStoreText) {
       {"time", StoreError(store::TimeError::unrecognised("明天")), ErrorCode::InvalidInput, "时间格式不认识：明天"},
       {"unreadable", StoreError(store::UnreadableValue::make("status", "Paused")), ErrorCode::DataCorrupted,
        "库里存着认不出的 status：Paused"},
-      // The SQLite layer's conversion failure that carries an unreadable value.
-      {"unreadable via row", StoreError(store::UnreadableValue::make("status", "Paused").at(3)),
-       ErrorCode::DataCorrupted, "库里存着认不出的 status：Paused"},
       {"sqlite", StoreError(sqlite_error(SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: tag.name")),
        ErrorCode::Db, "数据库出错：UNIQUE constraint failed: tag.name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const AppError e = AppError::from(c.error);
+    const AppError e = commands::to_app_error(c.error);
     EXPECT_EQ(e.code, c.code);
     EXPECT_EQ(e.message, c.message);
     EXPECT_EQ(e.message, c.error.message());
@@ -86,20 +84,20 @@ TEST(AppErrorFromStore, RetryableOnlyWhenSqliteWasBusyOrLocked) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.extended_code);
-    const AppError e = AppError::from(StoreError(sqlite_error(c.extended_code)));
+    const AppError e = commands::to_app_error(StoreError(sqlite_error(c.extended_code)));
     EXPECT_EQ(e.code, ErrorCode::Db);
     EXPECT_EQ(e.retryable, c.retryable);
   }
 }
 
 TEST(AppErrorFromStore, ErrorsTheSqliteLayerRaisesItselfAreNeverRetryable) {
-  EXPECT_FALSE(AppError::from(StoreError(db::DbError::misuse("wrong parameter count"))).retryable);
+  EXPECT_FALSE(commands::to_app_error(StoreError(db::DbError::misuse("wrong parameter count"))).retryable);
 
   // A conversion failure is the layer's own, whatever code it carries.
-  db::DbError conversion = db::DbError::conversion_failure(2, "Integer", {});
+  db::DbError conversion = db::DbError::conversion_failure(2, "Integer");
   conversion.code = SQLITE_BUSY;
   conversion.extended_code = SQLITE_BUSY;
-  const AppError e = AppError::from(StoreError(conversion));
+  const AppError e = commands::to_app_error(StoreError(conversion));
   EXPECT_EQ(e.code, ErrorCode::Db);
   EXPECT_FALSE(e.retryable);
 }
@@ -108,7 +106,7 @@ TEST(AppErrorFromStore, PlainCodeCountsWhenNoExtendedCodeIsSet) {
   db::DbError e;
   e.code = SQLITE_LOCKED;
   e.message = "locked";
-  EXPECT_TRUE(is_busy_or_locked(e));
+  EXPECT_TRUE(commands::is_busy_or_locked(e));
 }
 
 class RealDatabase : public ::testing::Test {
@@ -130,7 +128,7 @@ TEST_F(RealDatabase, AWriteAgainstAnotherConnectionsLockIsRetryable) {
   db::Connection other = open();
   auto write = other.exec("INSERT INTO t VALUES (2)");
   ASSERT_FALSE(write);
-  const AppError e = AppError::from(StoreError(write.error()));
+  const AppError e = commands::to_app_error(StoreError(write.error()));
   EXPECT_EQ(e.code, ErrorCode::Db);
   EXPECT_TRUE(e.retryable);
   ASSERT_TRUE(holder.exec("ROLLBACK"));
@@ -145,7 +143,7 @@ TEST_F(RealDatabase, ConstraintViolationsAreNotRetryable) {
     SCOPED_TRACE(sql);
     auto r = conn.exec(sql);
     ASSERT_FALSE(r);
-    const AppError e = AppError::from(StoreError(r.error()));
+    const AppError e = commands::to_app_error(StoreError(r.error()));
     EXPECT_EQ(e.code, ErrorCode::Db);
     EXPECT_FALSE(e.retryable);
     EXPECT_FALSE(e.message.empty());
@@ -201,7 +199,7 @@ TEST(ErrorCodeJson, EveryCodeHasItsWireWord) {
 }
 
 TEST(ErrorDescriptions, MatchTheWireForm) {
-  const auto types = error_types();
+  const auto types = commands::error_types();
   ASSERT_EQ(types.size(), 2u);
   EXPECT_EQ(types[0].name, "AppError");
   ASSERT_EQ(types[0].fields.size(), 3u);

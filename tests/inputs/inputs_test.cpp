@@ -5,7 +5,7 @@
 
 #include "commands/inputs.hpp"
 #include "commands/json_decode.hpp"
-#include "item/ipc.hpp"
+#include "commands/save_item.hpp"
 
 namespace tolvik::commands {
 namespace {
@@ -220,8 +220,8 @@ TEST(ItemPatchInputReader, Refusals) {
 
 // ---- SaveItemInput -------------------------------------------------------------------
 
-using item::ipc::read_save_item_input;
-using item::ipc::SaveItemInput;
+using commands::read_save_item_input;
+using commands::SaveItemInput;
 
 TEST(SaveItemInputReader, EachPartOptional) {
   struct Case {
@@ -252,13 +252,13 @@ TEST(SaveItemInputReader, EachPartOptional) {
 }
 
 TEST(SaveItemInputReader, AnAbsentOrNullPatchIsTheEmptyPatch) {
-  auto save = item::ipc::to_item_save(SaveItemInput{.tag_ids = std::vector<std::string>{}, .deleted = true});
+  auto save = commands::to_item_save(SaveItemInput{.tag_ids = std::vector<std::string>{}, .deleted = true});
   EXPECT_TRUE(save.patch.empty());
   EXPECT_EQ(save.tag_ids, std::vector<std::string>{});
   EXPECT_FALSE(save.people_ids);
   EXPECT_EQ(save.deleted, true);
 
-  save = item::ipc::to_item_save(SaveItemInput{.patch = ItemPatchInput{.title = KeepOrSet<std::string>::set("t")}});
+  save = commands::to_item_save(SaveItemInput{.patch = ItemPatchInput{.title = KeepOrSet<std::string>::set("t")}});
   EXPECT_EQ(save.patch.title, KeepOrSet<std::string>::set("t"));
   EXPECT_FALSE(save.tag_ids);
   EXPECT_FALSE(save.deleted);
@@ -307,7 +307,7 @@ TEST(InputDescriptions, FieldsInWireOrderWithWhatMayBeLeftOut) {
             " Leave a key out to mean \"don't touch it\". Send it as `null` to clear it.\n"
             " Both are meaningful, which is why the nullable fields are wrapped twice.");
 
-  auto save = item::ipc::save_input_types();
+  auto save = commands::save_input_types();
   ASSERT_EQ(save.size(), 1u);
   EXPECT_EQ(save[0].name, "SaveItemInput");
   ASSERT_EQ(save[0].fields.size(), 4u);

@@ -26,7 +26,7 @@ TEST(PrecisionTest, RefusesOtherShapesWithTheText) {
         "T2026-08-01", "2026-08-01T09:3a", "", "2026-08-01t09:30", "２０２６-08-01"}) {
     const auto p = precision(text);
     ASSERT_FALSE(p.has_value()) << text;
-    EXPECT_EQ(p.error(), store::TimeError::unrecognised(std::string(text)));
+    EXPECT_EQ(p.error(), TimeError::unrecognised(std::string(text)));
   }
   EXPECT_EQ(precision("2026-8-1").error().message(), "时间格式不认识：2026-8-1");
 }

@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 namespace tolvik::model {
 namespace {
-
-using store::UnreadableValue;
 
 // The failure of a stored-word reader, or none when it read a value.
 template <auto Read>
@@ -84,81 +80,6 @@ TEST(StoredWords, ReminderColumnsToWrite) {
   for (auto r : {Reminder::on_due(), Reminder::minutes_before(5), Reminder::days_before(-1)}) {
     auto s = to_stored(r);
     EXPECT_EQ(read_stored_reminder(s.rule, s.value), Stored<std::optional<Reminder>>(r));
-  }
-}
-
-// Row callbacks: an unknown word travels through the SQLite layer's error and
-// comes out of StoreError::from as Unreadable.
-class StoredColumns : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto c = shared::db::Connection::open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    ASSERT_TRUE(c.has_value());
-    conn = std::move(*c);
-  }
-
-  template <class T, class Read>
-  store::StoreResult<T> read_one(const std::string& sql, Read read) {
-    auto rows = conn.query<T>(sql, read);
-    if (!rows) return std::unexpected(store::StoreError::from(std::move(rows.error())));
-    return rows->at(0);
-  }
-
-  shared::db::Connection conn;
-};
-
-TEST_F(StoredColumns, KnownWordsRead) {
-  auto kind = read_one<ItemKind>("SELECT 'x', 'note'", [](auto& row) { return column_item_kind(row, 1); });
-  EXPECT_EQ(kind, ItemKind::Note);
-  auto status = read_one<ContainerStatus>("SELECT 'Trashed'",
-                                          [](auto& row) { return column_container_status(row, 0); });
-  EXPECT_EQ(status, ContainerStatus::Trashed);
-  auto reminder = read_one<std::optional<Reminder>>(
-      "SELECT 'minutes_before', 60", [](auto& row) { return column_reminder(row, 0, 1); });
-  ASSERT_TRUE(reminder.has_value());
-  EXPECT_EQ(*reminder, std::optional(Reminder::minutes_before(60)));
-  auto none = read_one<std::optional<Reminder>>("SELECT NULL, 60",
-                                                [](auto& row) { return column_reminder(row, 0, 1); });
-  ASSERT_TRUE(none.has_value());
-  EXPECT_EQ(*none, std::optional<Reminder>{});
-}
-
-// Runs a column reader for its error only.
-template <class Read>
-shared::db::DbResult<int> outcome(Read read) {
-  auto r = read();
-  if (!r) return std::unexpected(r.error());
-  return 0;
-}
-
-TEST_F(StoredColumns, UnknownWordsBecomeUnreadable) {
-  using Row = const shared::db::Statement&;
-  struct Case {
-    std::string sql;
-    shared::db::DbResult<int> (*read)(Row);
-    UnreadableValue expected;
-  };
-  const Case cases[] = {
-      {"SELECT 'Todo'", [](Row r) { return outcome([&] { return column_item_kind(r, 0); }); },
-       UnreadableValue::make("kind", "Todo")},
-      {"SELECT 'Open'", [](Row r) { return outcome([&] { return column_item_status(r, 0); }); },
-       UnreadableValue::make("status", "Open")},
-      {"SELECT 'active'", [](Row r) { return outcome([&] { return column_container_status(r, 0); }); },
-       UnreadableValue::make("status", "active")},
-      {"SELECT 'red'", [](Row r) { return outcome([&] { return column_tag_color(r, 0); }); },
-       UnreadableValue::make("color", "red")},
-      {"SELECT 'guessed'", [](Row r) { return outcome([&] { return column_link_provenance(r, 0); }); },
-       UnreadableValue::make("provenance", "guessed")},
-      {"SELECT 'days_before', NULL", [](Row r) { return outcome([&] { return column_reminder(r, 0, 1); }); },
-       UnreadableValue::make("reminder_rule", "days_before")},
-  };
-  for (const auto& c : cases) {
-    auto result = read_one<int>(c.sql, c.read);
-    ASSERT_FALSE(result.has_value()) << c.sql;
-    const auto* unreadable = result.error().get<UnreadableValue>();
-    ASSERT_NE(unreadable, nullptr) << c.sql;
-    EXPECT_EQ(*unreadable, c.expected);
-    EXPECT_EQ(result.error().message(), "库里存着认不出的 " + c.expected.field + "：" + c.expected.value);
   }
 }
 

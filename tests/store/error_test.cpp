@@ -10,6 +10,8 @@
 #include "store/common.hpp"
 #include "store/error.hpp"
 #include "store/ids.hpp"
+#include "store/query.hpp"
+#include "store/row_reader.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tolvik::store {
@@ -38,29 +40,25 @@ TEST(StoreError, Messages) {
   EXPECT_EQ(UnreadableValue::make("color", "red").message(), "unreadable color: red");
 }
 
-TEST(StoreError, ConversionFailuresBecomeUnreadableOnlyWithThatCause) {
-  StoreError unreadable(UnreadableValue::make("status", "Open").at(3));
-  ASSERT_TRUE(unreadable.is<UnreadableValue>());
-  EXPECT_EQ(*unreadable.get<UnreadableValue>(), UnreadableValue::make("status", "Open"));
-
-  StoreError other(DbError::conversion_failure(2, "Integer", std::string("not a value of ours")));
-  ASSERT_TRUE(other.is<DbError>());
-  EXPECT_TRUE(other.get<DbError>()->conversion);
-
-  StoreError bare(DbError::conversion_failure(2, "Integer", {}));
-  EXPECT_TRUE(bare.is<DbError>());
+TEST(StoreError, ConversionFailuresStayDatabaseErrors) {
+  StoreError conversion(DbError::conversion_failure(2, "Integer"));
+  ASSERT_TRUE(conversion.is<DbError>());
+  EXPECT_TRUE(conversion.get<DbError>()->conversion);
+  EXPECT_EQ(conversion.message(), "数据库出错：conversion error from type Integer at index: 2");
 }
 
-TEST(StoreError, UnreadableWordFromARowCallbackReachesTheCaller) {
+TEST(StoreError, UnreadableWordFromARowReachesTheCaller) {
   tolvik::testing::TempDir dir;
   auto conn = shared::db::Connection::open_default((dir / "x.db").string());
   ASSERT_TRUE(conn->exec("CREATE TABLE t (kind TEXT); INSERT INTO t VALUES ('todo'), ('chore')"));
-  auto rows = lift(conn->query<std::string>("SELECT kind FROM t", [](shared::db::Statement& s) -> shared::db::DbResult<std::string> {
-    std::string kind = s.column_text(0);
-    if (kind != "todo") return std::unexpected(UnreadableValue::make("kind", kind).at(0));
-    return kind;
-  }));
+  auto rows = query::collect<model::ItemKind>(*conn, "SELECT kind FROM t", [](const shared::db::Statement& row) {
+    RowReader r(row);
+    const model::ItemKind kind = r.word(model::read_stored_item_kind(r.text(0)));
+    return r.finish(model::ItemKind(kind));
+  });
   ASSERT_FALSE(rows);
+  ASSERT_TRUE(rows.error().is<UnreadableValue>());
+  EXPECT_EQ(*rows.error().get<UnreadableValue>(), UnreadableValue::make("kind", "chore"));
   EXPECT_EQ(rows.error().message(), "库里存着认不出的 kind：chore");
 }
 

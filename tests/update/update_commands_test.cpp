@@ -9,7 +9,7 @@
 #include "support/loopback_server.hpp"
 #include "support/signing_key.hpp"
 #include "support/temp_dir.hpp"
-#include "update/commands.hpp"
+#include "commands/update.hpp"
 #include "update/settings.hpp"
 
 namespace tolvik::update {

@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "support/temp_dir.hpp"
-#include "update/commands.hpp"
+#include "update/wire.hpp"
 #include "support/loopback_server.hpp"
 #include "update/signature.hpp"
 #include "support/signing_key.hpp"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "lib/app/setup.hpp"
-#include "lib/desktop_platform.hpp"
+#include "commands/platform.hpp"
 #include "lib/platform_hooks.hpp"
 #include "shell/shell.hpp"
 

@@ -21,14 +21,13 @@ DbError error_of(sqlite3* db, int rc) {
 }
 }  // namespace
 
-DbError DbError::conversion_failure(int column, std::string stored_type, std::any cause) {
+DbError DbError::conversion_failure(int column, std::string stored_type) {
   DbError e;
   e.code = SQLITE_MISMATCH;
   e.extended_code = SQLITE_MISMATCH;
   e.conversion = true;
   e.column = column;
   e.message = "conversion error from type " + stored_type + " at index: " + std::to_string(column);
-  e.cause = std::move(cause);
   return e;
 }
 

@@ -3,7 +3,6 @@
 // unless it is committed. Every store module goes through it.
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -19,18 +18,16 @@ struct sqlite3_stmt;
 namespace tolvik::shared::db {
 
 // An error of this layer. Either SQLite itself failed (`code` and
-// `extended_code` are SQLite's result codes), or a row callback could not
-// convert a column (`conversion` is set; `cause` may hold the caller's own
-// description of the failure, which the layer above reads back).
+// `extended_code` are SQLite's result codes), or a row callback found a
+// column of a type it cannot convert (`conversion` is set).
 struct DbError {
   int code = 0;
   int extended_code = 0;
   std::string message;
   bool conversion = false;
   int column = -1;
-  std::any cause;
 
-  static DbError conversion_failure(int column, std::string stored_type, std::any cause);
+  static DbError conversion_failure(int column, std::string stored_type);
   // Result code of a failure that did not come from SQLite (e.g. misuse).
   static DbError misuse(std::string message);
 };

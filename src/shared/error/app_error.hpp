@@ -9,8 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "store/error.hpp"
-
 namespace tolvik::shared::error {
 
 // Stable: the pages match on these words, so values are only ever appended.
@@ -45,9 +43,6 @@ struct AppError {
   static AppError io(std::string message) { return make(ErrorCode::Io, std::move(message)); }
   static AppError internal(std::string message) { return make(ErrorCode::Internal, std::move(message)); }
 
-  // The store's error, with its own text; retryable only when SQLite was busy
-  // or locked.
-  static AppError from(store::StoreError error);
   // A file error of the operating system: "io" with the system's text.
   static AppError from(const std::error_code& error);
   static AppError from_errno(int errno_value);
@@ -57,10 +52,6 @@ struct AppError {
 
 // What a person or a console line shows: the message alone.
 inline const std::string& to_string(const AppError& error) { return error.message; }
-
-// Whether SQLite itself reported busy or locked (any extended code of those
-// two families); errors the SQLite layer raises on its own never are.
-bool is_busy_or_locked(const db::DbError& error);
 
 // {"code", "message", "retryable"} in that order.
 nlohmann::ordered_json to_json(const AppError& error);

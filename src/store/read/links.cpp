@@ -18,11 +18,11 @@ constexpr std::string_view kToSql =
     "WHERE to_kind='item' AND to_id=?1 ORDER BY created_at";
 
 // The row's eight texts, then its provenance word; an unknown word fails the row.
-shared::db::DbResult<model::ObjectLink> link_of(const shared::db::Statement& row) {
+StoreResult<model::ObjectLink> link_of(const shared::db::Statement& row) {
   auto texts = link_row(row);
   if (!texts) return std::unexpected(std::move(texts.error()));
   auto link = link_from_row(std::move(*texts));
-  if (!link) return std::unexpected(link.error().at(6));
+  if (!link) return std::unexpected(StoreError(std::move(link.error())));
   return std::move(*link);
 }
 

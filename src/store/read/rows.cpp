@@ -8,7 +8,7 @@ namespace tolvik::store::read {
 
 using model::ContainerStatus;
 
-DbResult<model::Item> item_from_row(const Statement& row) {
+StoreResult<model::Item> item_from_row(const Statement& row) {
   RowReader r(row);
   model::Item item;
   item.id = r.text(0);
@@ -30,11 +30,11 @@ DbResult<model::Item> item_from_row(const Statement& row) {
   item.deleted_with_parent = r.flag(16);
   if (r.failed()) return r.finish(std::move(item));
 
-  item.kind = r.word(model::read_stored_item_kind(kind), 2);
+  item.kind = r.word(model::read_stored_item_kind(kind));
   std::optional<std::string_view> rule_word;
   if (reminder_rule) rule_word = *reminder_rule;
-  item.reminder = r.word(model::read_stored_reminder(rule_word, reminder_value), 8);
-  item.status = r.word(model::read_stored_item_status(status), 10);
+  item.reminder = r.word(model::read_stored_reminder(rule_word, reminder_value));
+  item.status = r.word(model::read_stored_item_status(status));
   return r.finish(std::move(item));
 }
 
@@ -47,7 +47,7 @@ ContainerStatus effective_status(ContainerStatus own, std::optional<ContainerSta
   return folder.value_or(ContainerStatus::Active);
 }
 
-DbResult<model::Folder> folder_from_row(const Statement& row) {
+StoreResult<model::Folder> folder_from_row(const Statement& row) {
   RowReader r(row);
   model::Folder folder;
   folder.id = r.text(0);
@@ -59,11 +59,11 @@ DbResult<model::Folder> folder_from_row(const Statement& row) {
   folder.created_at = r.text(6);
   folder.updated_at = r.text(7);
   if (r.failed()) return r.finish(std::move(folder));
-  folder.status = r.word(parse_container_status(status), 2);
+  folder.status = r.word(parse_container_status(status));
   return r.finish(std::move(folder));
 }
 
-DbResult<model::Project> project_from_row(const Statement& row) {
+StoreResult<model::Project> project_from_row(const Statement& row) {
   RowReader r(row);
   model::Project project;
   project.id = r.text(0);
@@ -77,25 +77,25 @@ DbResult<model::Project> project_from_row(const Statement& row) {
   const std::optional<std::string> folder_status_word = r.optional_text(8);
   if (r.failed()) return r.finish(std::move(project));
 
-  project.status = r.word(parse_container_status(status), 3);
+  project.status = r.word(parse_container_status(status));
   std::optional<ContainerStatus> folder_status;
-  if (folder_status_word) folder_status = r.word(parse_container_status(*folder_status_word), 8);
+  if (folder_status_word) folder_status = r.word(parse_container_status(*folder_status_word));
   project.effective_status = effective_status(project.status, folder_status);
   return r.finish(std::move(project));
 }
 
-DbResult<model::Tag> tag_from_row(const Statement& row) {
+StoreResult<model::Tag> tag_from_row(const Statement& row) {
   RowReader r(row);
   model::Tag tag;
   tag.id = r.text(0);
   tag.name = r.text(1);
   const std::string color = r.text(2);
   if (r.failed()) return r.finish(std::move(tag));
-  tag.color = r.word(model::read_stored_tag_color(color), 2);
+  tag.color = r.word(model::read_stored_tag_color(color));
   return r.finish(std::move(tag));
 }
 
-DbResult<model::Person> person_from_row(const Statement& row) {
+StoreResult<model::Person> person_from_row(const Statement& row) {
   RowReader r(row);
   model::Person person;
   person.id = r.text(0);
@@ -103,7 +103,7 @@ DbResult<model::Person> person_from_row(const Statement& row) {
   return r.finish(std::move(person));
 }
 
-DbResult<LinkRow> link_row(const Statement& row) {
+StoreResult<LinkRow> link_row(const Statement& row) {
   RowReader r(row);
   LinkRow link;
   link.id = r.text(0);
@@ -132,7 +132,7 @@ model::Stored<model::ObjectLink> link_from_row(LinkRow row) {
   };
 }
 
-DbResult<model::Change> read_change(const Statement& row) {
+StoreResult<model::Change> read_change(const Statement& row) {
   RowReader r(row);
   model::Change change;
   change.id = r.text(0);
@@ -145,7 +145,7 @@ DbResult<model::Change> read_change(const Statement& row) {
   return r.finish(std::move(change));
 }
 
-DbResult<model::Attachment> attachment_from_row(const Statement& row) {
+StoreResult<model::Attachment> attachment_from_row(const Statement& row) {
   RowReader r(row);
   model::Attachment attachment;
   attachment.id = r.text(0);
@@ -157,7 +157,7 @@ DbResult<model::Attachment> attachment_from_row(const Statement& row) {
   return r.finish(std::move(attachment));
 }
 
-DbResult<model::ViewPref> view_pref_from_row(const Statement& row) {
+StoreResult<model::ViewPref> view_pref_from_row(const Statement& row) {
   RowReader r(row);
   model::ViewPref pref;
   pref.scope = r.text(0);

@@ -1,8 +1,7 @@
-// Row mappers: one stored row into one record of the model. Stored words are
-// turned into values here; an unknown word fails the row with the SQLite
-// layer's conversion error carrying an UnreadableValue (column named, stored
-// text kept), which StoreError turns back into Unreadable. Column types are
-// checked strictly (see columns.hpp). The writer may reuse these.
+// Row mappers: one stored row into one record of the model, read with the
+// store's row reader (store/row_reader.hpp). Stored words are turned into
+// values here; an unknown word fails the row as Unreadable (column named,
+// stored text kept). The writers read their rows with these too.
 #pragma once
 
 #include <optional>
@@ -12,10 +11,10 @@
 #include "model/records.hpp"
 #include "model/stored.hpp"
 #include "shared/db/sqlite.hpp"
+#include "store/error.hpp"
 
 namespace tolvik::store::read {
 
-using shared::db::DbResult;
 using shared::db::Statement;
 
 // The 17 columns every item query selects, in the order item_from_row reads them.
@@ -26,15 +25,15 @@ inline constexpr std::string_view kItemColumns =
 // One `item` row selected with kItemColumns. Tags, people and attachments are
 // left empty (hydrate fills them) and rruleWarning is always none. The words
 // are checked in this order: kind, reminder, status.
-DbResult<model::Item> item_from_row(const Statement& row);
+StoreResult<model::Item> item_from_row(const Statement& row);
 
 // id, name, status, status_changed_at, collapsed, ord, created_at, updated_at.
-DbResult<model::Folder> folder_from_row(const Statement& row);
+StoreResult<model::Folder> folder_from_row(const Statement& row);
 
 // id, folder_id, name, status, status_changed_at, ord, created_at, updated_at,
 // and the joined folder's stored status (NULL when there is no folder row).
 // A folder status that cannot be read fails the project's row too.
-DbResult<model::Project> project_from_row(const Statement& row);
+StoreResult<model::Project> project_from_row(const Statement& row);
 
 // "Active", "Archived", "Trashed"; anything else (the empty text too) is
 // unreadable in column "status".
@@ -45,26 +44,26 @@ model::Stored<model::ContainerStatus> parse_container_status(std::string_view st
 model::ContainerStatus effective_status(model::ContainerStatus own, std::optional<model::ContainerStatus> folder);
 
 // id, name, color.
-DbResult<model::Tag> tag_from_row(const Statement& row);
+StoreResult<model::Tag> tag_from_row(const Statement& row);
 // id, name.
-DbResult<model::Person> person_from_row(const Statement& row);
+StoreResult<model::Person> person_from_row(const Statement& row);
 
 // The eight link columns as stored: id, from_kind, from_id, to_kind, to_id,
 // kind, provenance, created_at.
 struct LinkRow {
   std::string id, from_kind, from_id, to_kind, to_id, kind, provenance, created_at;
 };
-DbResult<LinkRow> link_row(const Statement& row);
+StoreResult<LinkRow> link_row(const Statement& row);
 // The provenance word read; unknown is unreadable in column "provenance".
 model::Stored<model::ObjectLink> link_from_row(LinkRow row);
 
 // id, target_kind, target_id, at, field, from_value, to_value.
-DbResult<model::Change> read_change(const Statement& row);
+StoreResult<model::Change> read_change(const Statement& row);
 
 // id, item_id, name, mime, size, added_at. previewUrl stays none.
-DbResult<model::Attachment> attachment_from_row(const Statement& row);
+StoreResult<model::Attachment> attachment_from_row(const Statement& row);
 
 // scope, sort, "group".
-DbResult<model::ViewPref> view_pref_from_row(const Statement& row);
+StoreResult<model::ViewPref> view_pref_from_row(const Statement& row);
 
 }  // namespace tolvik::store::read

@@ -6,7 +6,7 @@
 #include "model/stored.hpp"
 #include "store/common.hpp"
 #include "store/ids.hpp"
-#include "store/row_reader.hpp"
+#include "store/read/rows.hpp"
 #include "store/write/attachments.hpp"
 #include "store/write/history.hpp"
 #include "store/write/item_time.hpp"
@@ -18,31 +18,20 @@ namespace tolvik::store::write {
 
 namespace {
 
-using shared::db::DbResult;
-using shared::db::Statement;
-
-DbResult<ItemRow> item_row_from(const Statement& row) {
-  RowReader r(row);
-  ItemRow item;
-  const std::string kind = r.text(0);
-  item.title = r.text(1);
-  item.body = r.text(2);
-  item.project_id = r.optional_text(3);
-  item.at = r.optional_text(4);
-  item.duration = r.optional_int64(5);
-  item.rrule = r.optional_text(6);
-  const std::optional<std::string> reminder_rule = r.optional_text(7);
-  const std::optional<std::int64_t> reminder_value = r.optional_int64(8);
-  const std::string status = r.text(9);
-  item.starred = r.flag(10);
-  if (r.failed()) return r.finish(std::move(item));
-
-  item.kind = r.word(model::read_stored_item_kind(kind), 0);
-  std::optional<std::string_view> rule_word;
-  if (reminder_rule) rule_word = *reminder_rule;
-  item.reminder = r.word(model::read_stored_reminder(rule_word, reminder_value), 7);
-  item.status = r.word(model::read_stored_item_status(status), 9);
-  return r.finish(std::move(item));
+// The fields a write works from, out of the record as the readers read it.
+ItemRow item_row_of(model::Item item) {
+  return ItemRow{
+      .kind = item.kind,
+      .title = std::move(item.title),
+      .body = std::move(item.body),
+      .project_id = std::move(item.project_id),
+      .at = std::move(item.time.at),
+      .duration = item.time.duration,
+      .rrule = std::move(item.rrule),
+      .reminder = item.reminder,
+      .status = item.status,
+      .starred = item.starred,
+  };
 }
 
 model::ItemStatus starting_status(model::ItemKind kind) {
@@ -131,13 +120,11 @@ StoreResult<std::vector<std::string>> purge_item(shared::db::Connection& conn, s
 }
 
 StoreResult<ItemRow> load_item_row(shared::db::Connection& conn, std::string_view id) {
-  static const std::string kSelect =
-      "SELECT kind, title, body, project_id, at, duration, rrule, reminder_rule, reminder_value, status, starred "
-      "FROM item WHERE id=?1";
-  auto row = query::first<ItemRow>(conn, kSelect, item_row_from, id);
+  static const std::string kSelect = "SELECT " + std::string(read::kItemColumns) + " FROM item WHERE id=?1";
+  auto row = query::first<model::Item>(conn, kSelect, read::item_from_row, id);
   if (!row) return std::unexpected(row.error());
   if (!*row) return std::unexpected(StoreError::not_found(label::kRecord, std::string(id)));
-  return std::move(**row);
+  return item_row_of(std::move(**row));
 }
 
 StoreResult<void> reorder_items(shared::db::Connection& conn, const std::vector<std::string>& order) {

@@ -17,7 +17,6 @@
 namespace tolvik::store::write::sql {
 
 using shared::db::Connection;
-using shared::db::DbResult;
 using shared::db::Statement;
 
 // Runs a statement that returns no rows; answers the number of rows changed.
@@ -35,12 +34,12 @@ StoreResult<void> run(Connection& conn, const std::string& text, const Args&... 
 }
 
 // One-column row mappers for store::query, read as strictly as every other row.
-inline DbResult<std::string> first_text(const Statement& row) { return col::text(row, 0); }
-inline DbResult<std::optional<std::string>> first_optional_text(const Statement& row) {
-  return col::optional_text(row, 0);
+inline StoreResult<std::string> first_text(const Statement& row) { return lift(col::text(row, 0)); }
+inline StoreResult<std::optional<std::string>> first_optional_text(const Statement& row) {
+  return lift(col::optional_text(row, 0));
 }
-inline DbResult<std::optional<std::int64_t>> first_optional_int64(const Statement& row) {
-  return col::optional_int64(row, 0);
+inline StoreResult<std::optional<std::int64_t>> first_optional_int64(const Statement& row) {
+  return lift(col::optional_int64(row, 0));
 }
 
 }  // namespace tolvik::store::write::sql

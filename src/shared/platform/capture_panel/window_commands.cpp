@@ -12,7 +12,7 @@ std::expected<void, AppError> as_command(std::expected<void, std::string> result
 }  // namespace
 
 std::expected<void, AppError> show_capture_window(const HandOver& hand_over, const PanelContext& ctx,
-                                                  commands::EventSink& events) {
+                                                  shared::EventSink& events) {
   auto shown = on_main<void>(hand_over, [&] { return show(ctx); });
   if (!shown) return as_command(std::move(shown));
   events.emit_all(kCaptureShownEvent, "null");

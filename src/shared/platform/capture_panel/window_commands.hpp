@@ -5,7 +5,7 @@
 
 #include <expected>
 
-#include "commands/managed.hpp"
+#include "shared/event_sink.hpp"
 #include "shared/error/app_error.hpp"
 #include "shared/platform/capture_panel/hand_over.hpp"
 #include "shared/platform/capture_panel/operations.hpp"
@@ -17,7 +17,7 @@ inline constexpr const char* kCaptureShownEvent = "tolvik://capture-shown";
 
 // Shows the panel, then emits "tolvik://capture-shown".
 std::expected<void, shared::error::AppError> show_capture_window(const HandOver& hand_over, const PanelContext& ctx,
-                                                                 commands::EventSink& events);
+                                                                 shared::EventSink& events);
 
 // Forgets the sent selections first, then hides the panel.
 std::expected<void, shared::error::AppError> hide_capture_window(const HandOver& hand_over, const PanelContext& ctx,

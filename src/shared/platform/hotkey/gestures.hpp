@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/managed.hpp"
+#include "shared/event_sink.hpp"
 #include "shared/platform/capture_panel/window_commands.hpp"
 #include "shared/platform/selection/emitted.hpp"
 #include "shared/platform/selection/sources.hpp"
@@ -57,7 +57,7 @@ struct GestureContext {
   GesturePanel& panel;
   Background& background;
   selection::EmittedSelections& emitted;
-  commands::EventSink& events;
+  shared::EventSink& events;
 };
 
 void on_capture_gesture(const GestureContext& ctx);

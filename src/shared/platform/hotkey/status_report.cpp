@@ -4,7 +4,7 @@
 
 namespace tolvik::shared::platform::hotkey {
 
-void report_status(HotkeyState* state, commands::EventSink& events, HotkeyStatus status) {
+void report_status(HotkeyState* state, shared::EventSink& events, HotkeyStatus status) {
   if (state) {
     auto guard = state->status.lock();
     if (!guard.poisoned()) *guard = status;

@@ -55,7 +55,7 @@ std::vector<AttachmentFile> picked_files(std::span<const std::filesystem::path> 
   return attachment_files(paths);
 }
 
-void offer_dropped_files(std::span<const std::filesystem::path> paths, commands::EventSink& events) {
+void offer_dropped_files(std::span<const std::filesystem::path> paths, shared::EventSink& events) {
   const auto files = attachment_files(paths);
   if (files.empty()) return;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();

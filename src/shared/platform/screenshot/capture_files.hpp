@@ -12,7 +12,7 @@
 
 #include "attachment/opener.hpp"
 #include "attachment/sources.hpp"
-#include "commands/managed.hpp"
+#include "shared/event_sink.hpp"
 #include "shared/error/app_error.hpp"
 #include "shared/platform/screenshot/attachment_file.hpp"
 
@@ -34,7 +34,7 @@ std::vector<AttachmentFile> picked_files(std::span<const std::filesystem::path> 
                                          attachment::AllowedSources& sources);
 
 // A drop on the panel: "tolvik://capture-files" with the files, when any is one.
-void offer_dropped_files(std::span<const std::filesystem::path> paths, commands::EventSink& events);
+void offer_dropped_files(std::span<const std::filesystem::path> paths, shared::EventSink& events);
 
 // Opens a file the page names, only when the person handed it over or the
 // program made it under its attachments directory.

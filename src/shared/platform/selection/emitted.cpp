@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands/managed.hpp"
+#include "shared/event_sink.hpp"
 #include "shared/platform/selection/key.hpp"
 
 namespace tolvik::shared::platform::selection {
 
-void emit_selection(EmittedSelections& emitted, commands::EventSink& events, std::string_view text) {
+void emit_selection(EmittedSelections& emitted, shared::EventSink& events, std::string_view text) {
   // Both roads end here, so a blank selection is stopped here for both.
   if (is_blank(text)) return;
   {

@@ -8,7 +8,7 @@
 
 #include "shared/poison_mutex.hpp"
 
-namespace tolvik::commands {
+namespace tolvik::shared {
 class EventSink;
 }
 
@@ -23,7 +23,7 @@ struct EmittedSelections {
 
 // Sends "tolvik://selection-text" with the text as read, unless its key was
 // sent before or the text is only white space.
-void emit_selection(EmittedSelections& emitted, commands::EventSink& events, std::string_view text);
+void emit_selection(EmittedSelections& emitted, shared::EventSink& events, std::string_view text);
 
 // Whether a text with this key was sent since the memory was last cleared.
 bool was_sent(EmittedSelections& emitted, const std::string& key);

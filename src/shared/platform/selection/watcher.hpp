@@ -36,7 +36,7 @@ struct WatcherDeps {
   SelectionReader& reader;
   PointerButtons& buttons;
   EmittedSelections& emitted;
-  commands::EventSink& events;
+  shared::EventSink& events;
   Pid own_pid = 0;
 };
 

@@ -1,6 +1,6 @@
-#include "lib/capture_commands.hpp"
+#include "commands/capture.hpp"
 
-#include "lib/desktop_platform.hpp"
+#include "commands/platform.hpp"
 
 namespace tolvik::commands {
 

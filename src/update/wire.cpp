@@ -1,4 +1,4 @@
-#include "update/commands.hpp"
+#include "update/wire.hpp"
 
 namespace tolvik::update {
 
@@ -39,39 +39,3 @@ constexpr TypeDesc kTypes[] = {
 std::span<const model::desc::TypeDesc> update_types() { return kTypes; }
 
 }  // namespace tolvik::update
-
-namespace tolvik::commands {
-
-CommandResult<std::optional<update::UpdateInfo>> check_update(Managed& managed) {
-  auto found = managed.updater->check();
-  if (!found) return std::unexpected(AppError::io(found.error()));
-  return *found;
-}
-
-CommandResult<void> download_and_install_update(Managed& managed, std::string version) {
-  using update::DownloadEvent;
-  EventSink* sink = managed.events;
-  auto send = [sink](const DownloadEvent& event) {
-    if (sink) sink->emit_to(std::string(kMainWindow), update::kDownloadEvent, update::download_event_json(event));
-  };
-  std::int64_t gathered = 0;
-  auto flush = [&] {
-    if (gathered == 0) return;
-    send({DownloadEvent::Kind::Progress, std::nullopt, gathered});
-    gathered = 0;
-  };
-  auto done = managed.updater->download_and_install(version, [&](const DownloadEvent& event) {
-    if (event.kind == DownloadEvent::Kind::Progress) {
-      gathered += event.chunk_length;
-      if (gathered >= update::kProgressReportBytes) flush();
-      return;
-    }
-    flush();
-    send(event);
-  });
-  flush();
-  if (!done) return std::unexpected(AppError::io(done.error()));
-  return {};
-}
-
-}  // namespace tolvik::commands

@@ -1,6 +1,6 @@
-#include "lib/hotkey_commands.hpp"
+#include "commands/hotkey.hpp"
 
-#include "lib/desktop_platform.hpp"
+#include "commands/platform.hpp"
 #include "shared/platform/hotkey/permission_target.hpp"
 #include "shared/platform/hotkey/status_report.hpp"
 

@@ -6,9 +6,9 @@
 
 #include "model/descriptions.hpp"
 
-namespace tolvik::shared::error {
+namespace tolvik::commands {
 
 // AppError, then ErrorCode.
 std::span<const model::desc::TypeDesc> error_types();
 
-}  // namespace tolvik::shared::error
+}  // namespace tolvik::commands

@@ -1,62 +1,62 @@
-#include "item/ipc.hpp"
+#include "commands/save_item.hpp"
 
 #include <array>
 #include <string_view>
 
 #include "commands/input_fields.hpp"
+#include "commands/store_error.hpp"
 #include "shared/db/state.hpp"
 
-namespace tolvik::item::ipc {
+namespace tolvik::commands {
 
 namespace {
 
-using commands::Json;
-using commands::input::Fields;
+using input::Fields;
 
 constexpr std::array<std::string_view, 4> kSaveKeys = {"patch", "tagIds", "peopleIds", "deleted"};
 
 }  // namespace
 
-commands::Decoded<SaveItemInput> read_save_item_input(const Json& value) {
+Decoded<SaveItemInput> read_save_item_input(const Json& value) {
   auto opened = Fields::open(value, kSaveKeys, "SaveItemInput");
   if (!opened) return std::unexpected(opened.error());
   const Fields& f = *opened;
 
   SaveItemInput out;
-  auto patch = commands::input::optional_value<commands::ItemPatchInput>(
-      f, 0, [](const Json& v) { return commands::read_item_patch_input(v); });
+  auto patch = input::optional_value<ItemPatchInput>(
+      f, 0, [](const Json& v) { return read_item_patch_input(v); });
   if (!patch) return std::unexpected(patch.error());
   out.patch = std::move(*patch);
-  auto tag_ids = commands::input::optional_value<std::vector<std::string>>(
-      f, 1, [](const Json& v) { return commands::input::text_list(v); });
+  auto tag_ids = input::optional_value<std::vector<std::string>>(
+      f, 1, [](const Json& v) { return input::text_list(v); });
   if (!tag_ids) return std::unexpected(tag_ids.error());
   out.tag_ids = std::move(*tag_ids);
-  auto people_ids = commands::input::optional_value<std::vector<std::string>>(
-      f, 2, [](const Json& v) { return commands::input::text_list(v); });
+  auto people_ids = input::optional_value<std::vector<std::string>>(
+      f, 2, [](const Json& v) { return input::text_list(v); });
   if (!people_ids) return std::unexpected(people_ids.error());
   out.people_ids = std::move(*people_ids);
   auto deleted =
-      commands::input::optional_value<bool>(f, 3, [](const Json& v) { return commands::input::flag(v); });
+      input::optional_value<bool>(f, 3, [](const Json& v) { return input::flag(v); });
   if (!deleted) return std::unexpected(deleted.error());
   out.deleted = *deleted;
   return out;
 }
 
-application::ItemSave to_item_save(SaveItemInput input) {
-  application::ItemSave save;
-  if (input.patch) save.patch = commands::to_item_patch(std::move(*input.patch));
+item::application::ItemSave to_item_save(SaveItemInput input) {
+  item::application::ItemSave save;
+  if (input.patch) save.patch = to_item_patch(std::move(*input.patch));
   save.tag_ids = std::move(input.tag_ids);
   save.people_ids = std::move(input.people_ids);
   save.deleted = input.deleted;
   return save;
 }
 
-commands::CommandResult<void> save_item(commands::Managed& managed, std::string id, SaveItemInput save_input,
+CommandResult<void> save_item(Managed& managed, std::string id, SaveItemInput save_input,
                                         std::string now) {
-  const application::ItemSave save = to_item_save(std::move(save_input));
+  const item::application::ItemSave save = to_item_save(std::move(save_input));
   auto conn = managed.db->conn();
-  auto saved = application::save_item(conn.get(), id, save, now);
-  if (!saved) return std::unexpected(commands::AppError::from(std::move(saved.error())));
+  auto saved = item::application::save_item(conn.get(), id, save, now);
+  if (!saved) return std::unexpected(to_app_error(std::move(saved.error())));
   return {};
 }
 
@@ -90,4 +90,4 @@ constexpr TypeDesc kTypes[] = {
 
 std::span<const model::desc::TypeDesc> save_input_types() { return kTypes; }
 
-}  // namespace tolvik::item::ipc
+}  // namespace tolvik::commands

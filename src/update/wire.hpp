@@ -1,18 +1,18 @@
-// The update commands of the main window, and the event that carries a
-// download's progress to it:
+// The JSON forms of the update commands' answers, and the event that carries
+// a download's progress to the main window:
 //
 //   "tolvik://update-download"  {"event": "Started", "contentLength": N | null}
 //                               {"event": "Progress", "chunkLength": N}
 //                               {"event": "Finished"}
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "commands/registry.hpp"
 #include "model/descriptions.hpp"
 #include "update/updater.hpp"
 
@@ -31,8 +31,3 @@ inline constexpr std::int64_t kProgressReportBytes = 256 << 10;
 std::span<const model::desc::TypeDesc> update_types();
 
 }  // namespace tolvik::update
-
-namespace tolvik::commands {
-CommandResult<std::optional<update::UpdateInfo>> check_update(Managed& managed);
-CommandResult<void> download_and_install_update(Managed& managed, std::string version);
-}  // namespace tolvik::commands

@@ -1,8 +1,11 @@
-#include "shared/error/descriptions.hpp"
+#include "commands/error_types.hpp"
 
 #include "shared/error/app_error.hpp"
 
-namespace tolvik::shared::error {
+namespace tolvik::commands {
+
+using shared::error::ErrorCode;
+using shared::error::to_wire;
 
 namespace {
 using model::desc::FieldDesc;
@@ -50,4 +53,4 @@ constexpr TypeDesc kTypes[] = {
 
 std::span<const TypeDesc> error_types() { return kTypes; }
 
-}  // namespace tolvik::shared::error
+}  // namespace tolvik::commands

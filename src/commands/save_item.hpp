@@ -13,11 +13,11 @@
 #include "item/application.hpp"
 #include "model/descriptions.hpp"
 
-namespace tolvik::item::ipc {
+namespace tolvik::commands {
 
 // Every part is optional: what is left out (or null) is left alone.
 struct SaveItemInput {
-  std::optional<commands::ItemPatchInput> patch{};       // none = no field changes
+  std::optional<ItemPatchInput> patch{};       // none = no field changes
   std::optional<std::vector<std::string>> tag_ids{};     // the complete new tag list; [] removes all
   std::optional<std::vector<std::string>> people_ids{};  // the complete new people list; [] removes all
   std::optional<bool> deleted{};                         // true = to the bin, false = out of it
@@ -26,26 +26,22 @@ struct SaveItemInput {
 };
 
 // From a JSON object, or an array of at most four elements in field order.
-commands::Decoded<SaveItemInput> read_save_item_input(const commands::Json& value);
+Decoded<SaveItemInput> read_save_item_input(const Json& value);
 
 // A patch left out becomes the empty patch; the rest is passed on as given.
-application::ItemSave to_item_save(SaveItemInput input);
+item::application::ItemSave to_item_save(SaveItemInput input);
 
 // Catalogue description of SaveItemInput.
 std::span<const model::desc::TypeDesc> save_input_types();
 
 // Saves fields, tags, people and bin state of record `id` in one commit.
-commands::CommandResult<void> save_item(commands::Managed& managed, std::string id, SaveItemInput save_input,
+CommandResult<void> save_item(Managed& managed, std::string id, SaveItemInput save_input,
                                         std::string now);
 
-}  // namespace tolvik::item::ipc
-
-namespace tolvik::commands {
-
 template <>
-struct ArgCodec<item::ipc::SaveItemInput> {
+struct ArgCodec<SaveItemInput> {
   static constexpr bool kMayBeAbsent = false;
-  static Decoded<item::ipc::SaveItemInput> read(const Json& v) { return item::ipc::read_save_item_input(v); }
+  static Decoded<SaveItemInput> read(const Json& v) { return read_save_item_input(v); }
   static TypeRef type() { return TypeRef::named("SaveItemInput"); }
 };
 

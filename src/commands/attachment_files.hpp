@@ -1,5 +1,5 @@
-// The three attachment commands, minus the argument decoding that the
-// command bridge does. The store writes that add and remove a row are passed
+// The file work of the three attachment commands, apart from the managed
+// state. The store writes that add and remove a row are passed
 // in, so the command owns the file work and the order of the steps.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include "shared/error/app_error.hpp"
 #include "store/error.hpp"
 
-namespace tolvik::attachment {
+namespace tolvik::commands {
 
 using shared::error::AppError;
 
@@ -39,7 +39,7 @@ using RemoveRow = std::function<store::StoreResult<std::string>(shared::db::Conn
 // *data*/attachments, then, holding the database only for that, inserts its
 // row. A copy whose row insert fails stays on disk.
 std::expected<std::string, AppError> add_attachment(shared::db::DbState& db, const std::filesystem::path& data_dir,
-                                                    const AllowedSources& sources, std::string_view item_id,
+                                                    const attachment::AllowedSources& sources, std::string_view item_id,
                                                     std::string_view source_path, std::string_view now,
                                                     const InsertRow& insert_row);
 
@@ -50,6 +50,6 @@ std::expected<void, AppError> remove_attachment(shared::db::DbState& db, const s
 
 // Hands the stored copy to the system's default application.
 std::expected<void, AppError> open_attachment(shared::db::DbState& db, const std::filesystem::path& data_dir,
-                                              std::string_view id, Opener& opener);
+                                              std::string_view id, attachment::Opener& opener);
 
-}  // namespace tolvik::attachment
+}  // namespace tolvik::commands
