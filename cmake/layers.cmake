@@ -1,0 +1,100 @@
+# One static library per layer of src/, each linking only the layers below
+# it. A layer's headers are reachable only through an include root of its own
+# (build/layers/<target>/, symbolic links to the headers under src/), which
+# only the layer itself and the layers above it are given. Every other
+# layer's headers are stand-ins that stop the compile with a message naming
+# both layers, so an include against the layers fails to build:
+#
+#   tolvik_layer(<target> TITLE "<what the messages call it>"
+#                HEADERS <files> SOURCES <files> DEPENDS <layers below> LIBS <external libraries>)
+#   ... every layer ...
+#   tolvik_layer_refusals()
+#
+# Each layer also compiles one file that includes all its headers, so a
+# header no source of its own includes is held to the same rule.
+
+set(TOLVIK_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
+set_property(GLOBAL PROPERTY TOLVIK_LAYERS "")
+
+# Writes `content` to `path` only when it differs, so a configure run does not
+# make the file look changed.
+function(tolvik_write_if_changed path content)
+  if(EXISTS ${path})
+    file(READ ${path} old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${content}")
+endfunction()
+
+function(tolvik_layer name)
+  cmake_parse_arguments(L "" "TITLE" "HEADERS;SOURCES;DEPENDS;LIBS" ${ARGN})
+  set(root ${TOLVIK_LAYER_ROOT}/${name})
+  file(REMOVE_RECURSE ${root})
+  set(rels "")
+  set(check_text "// Generated: every header of ${L_TITLE}.\n")
+  foreach(header ${L_HEADERS})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${header})
+    get_filename_component(dir ${root}/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${header} ${root}/${rel} SYMBOLIC)
+    list(APPEND rels ${rel})
+    string(APPEND check_text "#include \"${rel}\"\n")
+  endforeach()
+  set(check ${TOLVIK_LAYER_ROOT}/${name}_headers.cpp)
+  tolvik_write_if_changed(${check} "${check_text}")
+
+  add_library(${name} STATIC ${L_SOURCES} ${check})
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_libraries(${name} PUBLIC ${L_DEPENDS} ${L_LIBS})
+  set_target_properties(${name} PROPERTIES
+    TOLVIK_LAYER_TITLE "${L_TITLE}"
+    TOLVIK_LAYER_HEADERS "${rels}"
+    TOLVIK_LAYER_DEPENDS "${L_DEPENDS}")
+  set_property(GLOBAL APPEND PROPERTY TOLVIK_LAYERS ${name})
+endfunction()
+
+# The layer and every layer below it.
+function(tolvik_layer_closure name out)
+  set(seen "")
+  set(todo ${name})
+  while(todo)
+    list(POP_FRONT todo current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(below ${current} TOLVIK_LAYER_DEPENDS)
+    if(below)
+      list(APPEND todo ${below})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Gives each layer the stand-ins for the headers of every layer it may not
+# include. Call once, after the last layer.
+function(tolvik_layer_refusals)
+  get_property(layers GLOBAL PROPERTY TOLVIK_LAYERS)
+  foreach(layer ${layers})
+    tolvik_layer_closure(${layer} visible)
+    get_target_property(title ${layer} TOLVIK_LAYER_TITLE)
+    set(root ${TOLVIK_LAYER_ROOT}/${layer}.refused)
+    # Made afresh, so no stand-in outlives a dependency added since.
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root})
+    foreach(other ${layers})
+      if(other IN_LIST visible)
+        continue()
+      endif()
+      get_target_property(other_title ${other} TOLVIK_LAYER_TITLE)
+      get_target_property(headers ${other} TOLVIK_LAYER_HEADERS)
+      foreach(rel ${headers})
+        file(WRITE ${root}/${rel}
+          "#error \"${rel} is in ${other_title}, which ${title} may not include: a layer includes only the layers below it\"\n")
+      endforeach()
+    endforeach()
+    target_include_directories(${layer} PRIVATE ${root})
+  endforeach()
+endfunction()
