@@ -267,6 +267,17 @@ describe('the loads of a page that opens', () => {
     expect(store.dispatch(planPageLoads(['tag', 'person']))).toEqual({ now: [], afterFrame: ['tag', 'person'] });
   });
 
+  it('the first page leaves a list being read to that read, and a later page asks for it now', async () => {
+    const answer = deferred<unknown>();
+    fakeTransport({ list_tags: () => answer.promise });
+    const store = makePageStore();
+    const running = store.dispatch(loadTags());
+    expect(store.dispatch(planPageLoads(['tag']))).toEqual({ now: [], afterFrame: [] });
+    expect(store.dispatch(planPageLoads(['tag']))).toEqual({ now: ['tag'], afterFrame: [] });
+    answer.resolve([]);
+    await running;
+  });
+
   it('the first page reads a list again when a write came after its read', async () => {
     core();
     const store = makePageStore();

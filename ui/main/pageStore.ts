@@ -289,6 +289,15 @@ export function sliceLoadState(state: PageState, name: SliceName): LoadState {
   return name === 'task' ? state.task.status : state[name].load;
 }
 
+// A load that has answered or is still under way, begun after the last
+// write. A load that has just answered counts by what it began with: the
+// page may render between its answer landing and the load ending.
+function readSinceLastWrite(gate: LoadGate | undefined): boolean {
+  if (!gate) return false;
+  const writes = writeCount();
+  return gate.readAt === writes || (gate.running?.writes === writes && !gate.queued);
+}
+
 /**
  * Which of its lists a page that opens reads now and which right after its
  * first frame. The first page of the window opens while the sidebar reads the
@@ -304,7 +313,7 @@ export const planPageLoads =
     extra.pageOpened = true;
     const plan = { now: [] as SliceName[], afterFrame: [] as SliceName[] };
     for (const name of names) {
-      if (first && extra.gates.get(name)?.readAt === writeCount()) continue;
+      if (first && readSinceLastWrite(extra.gates.get(name))) continue;
       (sliceLoadState(getState(), name) === 'ready' ? plan.afterFrame : plan.now).push(name);
     }
     return plan;
