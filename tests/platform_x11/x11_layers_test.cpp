@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <fstream>
 #include <future>
@@ -73,6 +75,7 @@ struct Seen {
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<hk::KeyEvent> events;
+  std::atomic<bool> tap_ended{false};
 
   std::vector<hk::KeyEvent> take() {
     std::lock_guard lock(mutex);
@@ -106,6 +109,8 @@ Seen& start_tap() {
         }
         s->changed.notify_all();
       });
+      // The watcher only returns when it could not listen at all.
+      s->tap_ended = true;
     }).detach();
     return s;
   }();
@@ -139,7 +144,8 @@ TEST_F(X11Layers, RawKeyWatcherSeesADoubleTapOfControlFromAnotherProgram) {
         return seen.wait_for_count(1, 300ms);
       },
       20s))
-      << "the keyboard watcher heard nothing";
+      << "the keyboard watcher heard nothing on " << std::getenv("DISPLAY")
+      << (seen.tap_ended ? " (it could not listen)" : " (it was listening)");
   // Once it listens, a tap of Shift is a press and a release.
   seen.settle();
   seen.take();

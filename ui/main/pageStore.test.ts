@@ -14,6 +14,7 @@ import {
   loadTags,
   loadTasks,
   makePageStore,
+  planPageLoads,
   type PageState,
 } from './pageStore';
 
@@ -249,5 +250,39 @@ describe('a load asked for while the same list is loading', () => {
     const second = store.dispatch(loadPeople());
     await Promise.all([first, second]);
     expect(store.getState().person).toMatchObject({ load: 'ready', error: null, items: [{ name: '小明' }] });
+  });
+});
+
+describe('the loads of a page that opens', () => {
+  function core() {
+    return fakeTransport({ list_tags: () => [], list_people: () => [], create_tag: () => 'tag_2' });
+  }
+
+  it('the first page reads again only what was not read since the last write; later pages read everything', async () => {
+    core();
+    const store = makePageStore();
+    await store.dispatch(loadTags());
+    expect(store.dispatch(planPageLoads(['tag', 'person']))).toEqual({ now: ['person'], afterFrame: [] });
+    await store.dispatch(loadPeople());
+    expect(store.dispatch(planPageLoads(['tag', 'person']))).toEqual({ now: [], afterFrame: ['tag', 'person'] });
+  });
+
+  it('the first page reads a list again when a write came after its read', async () => {
+    core();
+    const store = makePageStore();
+    await store.dispatch(loadTags());
+    await invoke('create_tag', { name: 'x', color: 'blue' });
+    expect(store.dispatch(planPageLoads(['tag']))).toEqual({ now: [], afterFrame: ['tag'] });
+  });
+
+  it('the first page reads a list again whose last read failed', async () => {
+    fakeTransport({
+      list_tags: () => {
+        throw 'command refused';
+      },
+    });
+    const store = makePageStore();
+    await store.dispatch(loadTags());
+    expect(store.dispatch(planPageLoads(['tag']))).toEqual({ now: ['tag'], afterFrame: [] });
   });
 });

@@ -56,10 +56,14 @@ export interface TaskState {
 interface LoadGate {
   running: { promise: Promise<void>; writes: number } | null;
   queued: { promise: Promise<void>; resolve: () => void } | null;
+  /** The write count at which the last load that succeeded began. */
+  readAt: number | null;
 }
 
 export interface PageExtra {
   gates: Map<string, LoadGate>;
+  /** Whether a page has opened in this window yet. */
+  pageOpened: boolean;
 }
 
 type AnyDispatch = ThunkDispatch<unknown, PageExtra, UnknownAction>;
@@ -68,12 +72,13 @@ type LoadThunk = (dispatch: AnyDispatch, getState: () => unknown, extra: PageExt
 function queuedLoad(key: string, start: () => ReturnType<ListThunk<unknown>>): LoadThunk {
   return (dispatch, _getState, { gates }) => {
     let gate = gates.get(key);
-    if (!gate) gates.set(key, (gate = { running: null, queued: null }));
+    if (!gate) gates.set(key, (gate = { running: null, queued: null, readAt: null }));
     const g = gate;
     const runOnce = (): Promise<void> => {
       const writes = writeCount();
       const promise = (async () => {
-        await dispatch(start());
+        const done = await dispatch(start());
+        g.readAt = done.meta.requestStatus === 'fulfilled' ? writes : null;
         const next = g.queued;
         g.queued = null;
         if (next) void runOnce().then(next.resolve);
@@ -254,7 +259,7 @@ export function makePageStore() {
       agentTrace: agentTraceSlice.reducer,
     },
     middleware: (getDefault) =>
-      getDefault({ thunk: { extraArgument: { gates: new Map<string, LoadGate>() } satisfies PageExtra } }),
+      getDefault({ thunk: { extraArgument: { gates: new Map<string, LoadGate>(), pageOpened: false } satisfies PageExtra } }),
   });
 }
 
@@ -278,6 +283,32 @@ const loaders = {
 };
 
 export type SliceName = keyof typeof loaders;
+
+/** Where the named list's load stands. */
+export function sliceLoadState(state: PageState, name: SliceName): LoadState {
+  return name === 'task' ? state.task.status : state[name].load;
+}
+
+/**
+ * Which of its lists a page that opens reads now and which right after its
+ * first frame. The first page of the window opens while the sidebar reads the
+ * same lists: a list read with no write since is not read again, one being
+ * read is shared. Any later page reads every list anew, since another window
+ * may have written meanwhile: at once when it holds nothing of the list yet,
+ * else after its first frame, so that it shows what it holds straight away.
+ */
+export const planPageLoads =
+  (names: readonly SliceName[]) =>
+  (_dispatch: unknown, getState: () => PageState, extra: PageExtra): { now: SliceName[]; afterFrame: SliceName[] } => {
+    const first = !extra.pageOpened;
+    extra.pageOpened = true;
+    const plan = { now: [] as SliceName[], afterFrame: [] as SliceName[] };
+    for (const name of names) {
+      if (first && extra.gates.get(name)?.readAt === writeCount()) continue;
+      (sliceLoadState(getState(), name) === 'ready' ? plan.afterFrame : plan.now).push(name);
+    }
+    return plan;
+  };
 
 /** Loads the named lists together and waits for all of them. */
 export async function loadSlices(names: readonly SliceName[], store: PageStore = pageStore): Promise<void> {

@@ -6,6 +6,7 @@ import { useEffect, useLayoutEffect, useRef, type ChangeEvent } from 'react';
 import { maxAttachments } from '../attachments/acceptCaptureFiles';
 import type { CaptureAttachment, SessionEvent, SessionState } from '../session/types';
 import { AttachmentTray } from './AttachmentTray';
+import { AttachTools } from './AttachTools';
 import { QuoteTray } from './QuoteTray';
 import { isSendShortcut } from './sendShortcut';
 
@@ -96,7 +97,6 @@ function TextField(props: {
 
 export function Composer(props: ComposerProps) {
   const { session, onEvent, correcting } = props;
-  const fileInput = useRef<HTMLInputElement>(null);
   const full = session.attachments.length >= maxAttachments;
   const blank = session.draftText.trim() === '';
   const canSend = correcting ? !blank : !blank || session.attachments.length > 0;
@@ -105,18 +105,6 @@ export function Composer(props: ComposerProps) {
 
   return (
     <div className="composer">
-      <input
-        ref={fileInput}
-        type="file"
-        multiple
-        hidden
-        data-testid="capture-file-input"
-        onChange={(event) => {
-          const files = Array.from(event.target.files ?? []);
-          event.target.value = '';
-          if (files.length > 0) props.onAddFiles(files);
-        }}
-      />
       <QuoteTray quotes={props.quotes} onRemove={props.onRemoveQuote} />
       <AttachmentTray
         attachments={session.attachments}
@@ -143,19 +131,7 @@ export function Composer(props: ComposerProps) {
           Auto
         </button>
         <span className="composer-spacer" />
-        <button type="button" className="composer-tool" aria-label="截取屏幕区域" title="截取屏幕区域" disabled={full} onClick={props.onScreenshot}>
-          ⧉
-        </button>
-        <button
-          type="button"
-          className="composer-tool"
-          aria-label="添加附件"
-          title="添加附件"
-          disabled={full}
-          onClick={() => (props.onPickFiles ? props.onPickFiles() : fileInput.current?.click())}
-        >
-          ＋
-        </button>
+        <AttachTools full={full} onScreenshot={props.onScreenshot} onPickFiles={props.onPickFiles} onAddFiles={props.onAddFiles} />
         <button
           type="button"
           className="composer-send"

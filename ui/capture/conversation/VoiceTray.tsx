@@ -5,6 +5,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { maxAttachments } from '../attachments/acceptCaptureFiles';
 import { AttachmentTray } from '../capsule/AttachmentTray';
+import { AttachTools } from '../capsule/AttachTools';
 import { Capsule } from '../capsule/Capsule';
 import { QuoteTray } from '../capsule/QuoteTray';
 import type { CaptureAttachment } from '../session/types';
@@ -36,7 +37,6 @@ export interface VoiceTrayProps {
 
 export function VoiceTray(props: VoiceTrayProps) {
   const [wave, setWave] = useState(freshWave);
-  const fileInput = useRef<HTMLInputElement>(null);
   const full = props.attachments.length >= maxAttachments;
   const onCancel = useRef(props.onCancel);
   onCancel.current = props.onCancel;
@@ -80,33 +80,10 @@ export function VoiceTray(props: VoiceTrayProps) {
               <span key={i} className="voice-bar" style={{ height: `${height}px` }} />
             ))}
           </div>
-          <button type="button" className="composer-tool" aria-label="截取屏幕区域" title="截取屏幕区域" disabled={full} onClick={props.onScreenshot}>
-            ⧉
-          </button>
-          <button
-            type="button"
-            className="composer-tool"
-            aria-label="添加附件"
-            title="添加附件"
-            disabled={full}
-            onClick={() => (props.onPickFiles ? props.onPickFiles() : fileInput.current?.click())}
-          >
-            ＋
-          </button>
+          <AttachTools full={full} onScreenshot={props.onScreenshot} onPickFiles={props.onPickFiles} onAddFiles={props.onAddFiles} />
           <button type="button" className="voice-finish" aria-label="说完了，发送" title="说完了，发送" onClick={props.onFinish}>
             ✓
           </button>
-          <input
-            ref={fileInput}
-            type="file"
-            multiple
-            hidden
-            onChange={(event) => {
-              const files = Array.from(event.target.files ?? []);
-              event.target.value = '';
-              if (files.length > 0) props.onAddFiles(files);
-            }}
-          />
         </div>
       </div>
     </Capsule>

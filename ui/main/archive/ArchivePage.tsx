@@ -3,7 +3,8 @@
 
 import { useEffect, useState } from 'react';
 import { useDispatch, useSelector } from 'react-redux';
-import { loadFolders, loadProjects, type PageDispatch, type PageState } from '../pageStore';
+import { usePageLoads } from '../lists/listHooks';
+import { type PageDispatch, type PageState, type SliceName } from '../pageStore';
 import { folderTitle } from '../sidebar/containerNames';
 import type { ContainerRef } from '../sidebar/sidebarActions';
 import { useSidebarActions } from '../sidebar/usePageTools';
@@ -16,6 +17,8 @@ import './shelf.css';
 export const leftFolderLine = (folderName: string, place: '归档' | '回收站') =>
   `「${folderTitle(folderName)}」还在${place}里，这个项目已经放到顶层。`;
 
+const archiveSlices: readonly SliceName[] = ['folder', 'project'];
+
 export function ArchivePage() {
   const dispatch = useDispatch<PageDispatch>();
   const actions = useSidebarActions();
@@ -25,10 +28,7 @@ export function ArchivePage() {
   const [line, setLine] = useState('');
   const [busy, setBusy] = useState(false);
 
-  useEffect(() => {
-    void dispatch(loadFolders());
-    void dispatch(loadProjects());
-  }, [dispatch]);
+  usePageLoads(archiveSlices);
 
   const groups = shelfGroups(folders, projects, 'archived');
 

@@ -7,7 +7,7 @@ import { useDispatch, useSelector, useStore } from 'react-redux';
 import { selectCalendarAim, selectFocused, selectFocusSeq, selectStagedIds } from '../agent';
 import { calendarAimDone } from '../agentTrace';
 import { addDays, dateKey, minutesOfDay, nowStamp, parseDateKey, startOfMonth, todayKey as currentDayKey } from '../dates';
-import { loadSlices, type PageDispatch, type PageState, type PageStore } from '../pageStore';
+import { type PageDispatch, type PageState, type PageStore } from '../pageStore';
 import { activeProjectIds, recordOf, type EventRecord, type PageRecord, type RecordEntry, type TaskRecord } from '../records';
 import { recordWriter } from '../recordWriter';
 import { newEventTitle, nowRefreshMs, occurrenceWindowDays } from './calendarConstants';
@@ -24,6 +24,7 @@ import { useCalendarGestures } from './useCalendarGestures';
 import { WeekGrid } from './WeekGrid';
 import { YearGrid } from './YearGrid';
 import { createRecordQuick } from '../lists/createRecordQuick';
+import { usePageLoads } from '../lists/listHooks';
 import { KindPopover } from '../rows/KindPopover';
 import { RecordMenu } from '../rows/RecordMenu';
 import { deleteWithUndo } from '../deleteWithUndo';
@@ -84,9 +85,7 @@ export function CalendarPage() {
   const nowMinutes = useNowMinutes();
   const todayKey = currentDayKey();
 
-  useEffect(() => {
-    void loadSlices(calendarSlices, store);
-  }, [store]);
+  usePageLoads(calendarSlices);
 
   useEffect(() => {
     if (!aim) return;

@@ -4,19 +4,19 @@
 import { useEffect, useMemo, useState } from 'react';
 import { useSelector, useStore } from 'react-redux';
 import { nowStamp } from '../dates';
-import { loadSlices, type PageState, type PageStore, type SliceName } from '../pageStore';
+import { loadSlices, planPageLoads, type PageState, type PageStore, type SliceName } from '../pageStore';
 import type { GroupNames } from './listView';
 import { afterPaint } from './useRowBudget';
 
-/**
- * Dispatches the page's loads once when it mounts, right after its first
- * frame: the page shows the lists it already has at once, and the loads
- * bring them up to date.
- */
+/** Dispatches the page's loads once when it mounts, as `planPageLoads` plans them. */
 export function usePageLoads(names: readonly SliceName[]): void {
   const store = useStore() as PageStore;
   const key = names.join(',');
-  useEffect(() => afterPaint(() => void loadSlices(key.split(',') as SliceName[], store)), [store, key]);
+  useEffect(() => {
+    const { now, afterFrame } = store.dispatch(planPageLoads(key.split(',') as SliceName[]));
+    void loadSlices(now, store);
+    return afterFrame.length ? afterPaint(() => void loadSlices(afterFrame, store)) : undefined;
+  }, [store, key]);
 }
 
 /**

@@ -10,16 +10,8 @@ import { showFailure } from '../shell/notices';
 import { shelfGroups, shelfTime, type ShelfGroup } from '../archive/shelfGroups';
 import { ShelfRows } from '../archive/ShelfRows';
 import { deleteWithUndo } from '../deleteWithUndo';
-import {
-  loadEvents,
-  loadFolders,
-  loadNotes,
-  loadProjects,
-  loadTasks,
-  type PageDispatch,
-  type PageState,
-  type PageStore,
-} from '../pageStore';
+import { usePageLoads } from '../lists/listHooks';
+import { type PageDispatch, type PageState, type PageStore, type SliceName } from '../pageStore';
 import { storeRecordBin } from '../recordCommands';
 import { splitItemsByKind } from '../records';
 import type { ContainerRef } from '../sidebar/sidebarActions';
@@ -54,6 +46,8 @@ export function emptyBinTexts(groups: number, records: number) {
   };
 }
 
+const trashSlices: readonly SliceName[] = ['folder', 'project', 'task', 'note', 'event'];
+
 export function TrashPage() {
   const dispatch = useDispatch<PageDispatch>();
   const store = useStore() as PageStore;
@@ -79,13 +73,7 @@ export function TrashPage() {
     if (read === reads.current) setRows(trashEntries(split.tasks, split.notes, split.events));
   }, []);
 
-  useEffect(() => {
-    void dispatch(loadFolders());
-    void dispatch(loadProjects());
-    void dispatch(loadTasks());
-    void dispatch(loadNotes());
-    void dispatch(loadEvents());
-  }, [dispatch]);
+  usePageLoads(trashSlices);
 
   // Read the bin again whenever a record list changed.
   useEffect(() => {
