@@ -1,6 +1,6 @@
-// The managed state every command may be handed: made once at start-up and
-// shared by all calls. Commands take what they need from it; the page never
-// supplies any of it.
+// The managed state every command may be handed: made once at start-up,
+// complete before the dispatcher is built, and shared by all calls. Commands
+// take what they need from it; the page never supplies any of it.
 #pragma once
 
 #include <filesystem>
@@ -33,6 +33,9 @@ class Platform;  // desktop integration, present in the application only
 
 using shared::EventSink;
 
+// Every member but the last two is set before a dispatcher is built on it.
+// The desktop and the self-update exist in the application only; a process
+// without them leaves them null and their commands answer an error.
 struct Managed {
   shared::db::DbState* db = nullptr;
   DataDir* data_dir = nullptr;
@@ -41,7 +44,7 @@ struct Managed {
   EventSink* events = nullptr;
   attachment::Opener* opener = nullptr;  // hands files to the desktop
   Platform* platform = nullptr;
-  update::Updater* updater = nullptr;  // the self-update facility, in the application only
+  update::Updater* updater = nullptr;
 };
 
 }  // namespace tolvik::commands

@@ -81,10 +81,6 @@ struct CommandMeta {
   bool async_body = false;
   unsigned windows = kMain;
   std::string_view doc = {};
-  // The managed state the command needs, when that may not be registered
-  // yet; a call before it is registered is refused.
-  bool (*needs)(const Managed&) = nullptr;
-  std::string_view needs_what = {};
 };
 
 namespace detail {
@@ -173,11 +169,7 @@ CommandEntry make_command(CommandMeta meta, std::vector<std::string_view> arg_na
      ...);
   }(std::make_index_sequence<Traits::kArity>{});
 
-  entry.call = [infos = entry.args, name = meta.name, needs = meta.needs, needs_what = meta.needs_what](
-                   Managed& managed, const Json& args) -> Outcome {
-    if (needs && !needs(managed))
-      return Outcome::refused("state not managed for command `" + std::string(name) + "`: " +
-                              std::string(needs_what));
+  entry.call = [infos = entry.args, name = meta.name](Managed& managed, const Json& args) -> Outcome {
     return [&]<std::size_t... I>(std::index_sequence<I...>) -> Outcome {
       std::tuple<Decoded<std::tuple_element_t<I, Args>>...> decoded{
           detail::decode_arg<std::tuple_element_t<I, Args>>(args, infos[I])...};

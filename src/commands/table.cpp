@@ -22,14 +22,6 @@ TOLVIK_NAMED_TYPE(update::UpdateInfo, "UpdateInfo");
 
 namespace {
 
-bool hotkey_registered(const Managed& m) { return m.hotkey != nullptr; }
-bool db_registered(const Managed& m) { return m.db != nullptr; }
-bool updater_registered(const Managed& m) { return m.updater != nullptr; }
-bool db_and_data_dir_registered(const Managed& m) { return m.db != nullptr && m.data_dir != nullptr; }
-bool attachment_state_registered(const Managed& m) {
-  return m.db != nullptr && m.data_dir != nullptr && m.sources != nullptr;
-}
-
 std::vector<CommandEntry> build_table() {
   std::vector<CommandEntry> t;
   t.push_back(make_command<&greet>({.name = "greet", .answered_inline = true}, {"name"}));
@@ -38,43 +30,30 @@ std::vector<CommandEntry> build_table() {
   t.push_back(make_command<&list_sidebar>(
       {.name = "list_sidebar",
        .doc = " The sidebar. Each project carries `effective_status`, which already accounts\n"
-              " for its folder being archived.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " for its folder being archived."},
       {}));
   t.push_back(make_command<&list_items>(
       {.name = "list_items",
-       .doc = " The records in a project, or in the inbox when `project_id` is absent.",
-       .needs = &db_and_data_dir_registered,
-       .needs_what = "DbState and DataDir"},
+       .doc = " The records in a project, or in the inbox when `project_id` is absent."},
       {"project_id"}));
   t.push_back(make_command<&list_all_items>(
       {.name = "list_all_items",
-       .doc = " Every record there is, whatever project it sits in.",
-       .needs = &db_and_data_dir_registered,
-       .needs_what = "DbState and DataDir"},
+       .doc = " Every record there is, whatever project it sits in."},
       {}));
-  t.push_back(make_command<&get_item>(
-      {.name = "get_item", .needs = &db_and_data_dir_registered, .needs_what = "DbState and DataDir"}, {"id"}));
+  t.push_back(make_command<&get_item>({.name = "get_item"}, {"id"}));
   t.push_back(make_command<&list_today>(
       {.name = "list_today",
-       .doc = " Today in three bands. `today` is a bare date from the frontend.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+       .doc = " Today in three bands. `today` is a bare date from the frontend."},
       {"today"}));
   t.push_back(make_command<&list_calendar>(
       {.name = "list_calendar",
        .doc = " Everything on the calendar between two dates, with repeating records already\n"
-              " expanded into one entry per appearance.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " expanded into one entry per appearance."},
       {"from", "to"}));
   t.push_back(make_command<&list_trash>(
       {.name = "list_trash",
        .doc = " What is in the bin — only things deleted on their own, so a binned project\n"
-              " is one line rather than everything that was inside it.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " is one line rather than everything that was inside it."},
       {}));
   t.push_back(make_command<&list_changes>(
       {.name = "list_changes",
@@ -82,51 +61,37 @@ std::vector<CommandEntry> build_table() {
               "\n"
               " A record's own history is shown on whichever page that record is open on,\n"
               " and that page does not always know which project the record belongs to —\n"
-              " which is why this is not only the per-project timeline below.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " which is why this is not only the per-project timeline below."},
       {}));
   t.push_back(make_command<&list_timeline>(
-      {.name = "list_timeline", .doc = " A project's timeline.", .needs = &db_registered, .needs_what = "DbState"},
+      {.name = "list_timeline", .doc = " A project's timeline."},
       {"project_id"}));
   t.push_back(make_command<&list_links>(
       {.name = "list_links",
        .doc = " Every link there is. A list draws a count on each row, and asking per record\n"
-              " would be one round trip per row.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " would be one round trip per row."},
       {}));
   t.push_back(make_command<&list_item_links>(
       {.name = "list_item_links",
-       .doc = " Both directions of a record's links: what it mentions, and what mentions it.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+       .doc = " Both directions of a record's links: what it mentions, and what mentions it."},
       {"item_id"}));
-  t.push_back(make_command<&list_tags>({.name = "list_tags", .needs = &db_registered, .needs_what = "DbState"}, {}));
-  t.push_back(
-      make_command<&list_people>({.name = "list_people", .needs = &db_registered, .needs_what = "DbState"}, {}));
-  t.push_back(make_command<&get_view_pref>(
-      {.name = "get_view_pref", .needs = &db_registered, .needs_what = "DbState"}, {"scope"}));
+  t.push_back(make_command<&list_tags>({.name = "list_tags"}, {}));
+  t.push_back(make_command<&list_people>({.name = "list_people"}, {}));
+  t.push_back(make_command<&get_view_pref>({.name = "get_view_pref"}, {"scope"}));
   t.push_back(make_command<&create_item>(
       {.name = "create_item",
        .doc = " Add a record.\n"
               "\n"
               " `duration` is minutes and only means something when `at` names an hour; the\n"
-              " combination is checked rather than quietly corrected.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " combination is checked rather than quietly corrected."},
       {"item", "now"}));
   t.push_back(make_command<&save_item>(
       {.name = "save_item",
-       .doc = " Save a record: fields, tags, people and bin state together, one commit.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+       .doc = " Save a record: fields, tags, people and bin state together, one commit."},
       {"id", "save_input", "now"}));
   t.push_back(make_command<&purge_item>(
       {.name = "purge_item",
-       .doc = " Remove a record for good, and delete the bytes of anything attached to it.",
-       .needs = &db_and_data_dir_registered,
-       .needs_what = "DbState and DataDir"},
+       .doc = " Remove a record for good, and delete the bytes of anything attached to it."},
       {"id", "now"}));
   t.push_back(make_command<&reorder_items>(
       {.name = "reorder_items",
@@ -134,103 +99,70 @@ std::vector<CommandEntry> build_table() {
               "\n"
               " Deliberately leaves no trace: dragging a ten-row list would otherwise put\n"
               " ten \"order changed\" entries on the timeline and bury everything worth\n"
-              " reading.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " reading."},
       {"ordered_ids"}));
-  t.push_back(make_command<&create_project>(
-      {.name = "create_project", .needs = &db_registered, .needs_what = "DbState"}, {"name", "folder_id", "now"}));
-  t.push_back(make_command<&create_folder>(
-      {.name = "create_folder", .needs = &db_registered, .needs_what = "DbState"}, {"name", "now"}));
-  t.push_back(make_command<&set_project_status>(
-      {.name = "set_project_status", .needs = &db_registered, .needs_what = "DbState"}, {"id", "status", "now"}));
+  t.push_back(make_command<&create_project>({.name = "create_project"}, {"name", "folder_id", "now"}));
+  t.push_back(make_command<&create_folder>({.name = "create_folder"}, {"name", "now"}));
+  t.push_back(make_command<&set_project_status>({.name = "set_project_status"}, {"id", "status", "now"}));
   t.push_back(make_command<&set_folder_status>(
       {.name = "set_folder_status",
        .doc = " Archive, bin or reactivate a folder.\n"
               "\n"
               " What is inside is left untouched: whether a project counts as archived is\n"
               " worked out on read from both statuses, so that a project archived on its own\n"
-              " is still archived after the folder comes back.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " is still archived after the folder comes back."},
       {"id", "status", "now"}));
-  t.push_back(make_command<&set_folder_collapsed>(
-      {.name = "set_folder_collapsed", .needs = &db_registered, .needs_what = "DbState"}, {"id", "collapsed"}));
+  t.push_back(make_command<&set_folder_collapsed>({.name = "set_folder_collapsed"}, {"id", "collapsed"}));
   t.push_back(make_command<&delete_project>(
       {.name = "delete_project",
        .doc = " Put a project in the bin along with its records, which are marked as having\n"
-              " gone with it so the bin shows one line instead of forty.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " gone with it so the bin shows one line instead of forty."},
       {"id", "now"}));
   t.push_back(make_command<&restore_project>(
       {.name = "restore_project",
        .doc = " Take a project out of the bin, bringing back exactly the records that went\n"
-              " in with it — not the ones deleted on their own beforehand.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " in with it — not the ones deleted on their own beforehand."},
       {"id", "now"}));
-  t.push_back(make_command<&reorder_sidebar>(
-      {.name = "reorder_sidebar", .needs = &db_registered, .needs_what = "DbState"}, {"ordered_ids"}));
-  t.push_back(make_command<&rename_project>(
-      {.name = "rename_project", .needs = &db_registered, .needs_what = "DbState"}, {"id", "name", "now"}));
-  t.push_back(make_command<&rename_folder>(
-      {.name = "rename_folder", .needs = &db_registered, .needs_what = "DbState"}, {"id", "name", "now"}));
+  t.push_back(make_command<&reorder_sidebar>({.name = "reorder_sidebar"}, {"ordered_ids"}));
+  t.push_back(make_command<&rename_project>({.name = "rename_project"}, {"id", "name", "now"}));
+  t.push_back(make_command<&rename_folder>({.name = "rename_folder"}, {"id", "name", "now"}));
   t.push_back(make_command<&move_project>(
       {.name = "move_project",
        .doc = " Move a project into a folder, or out to the top level when `folder_id` is\n"
-              " absent.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " absent."},
       {"id", "folder_id", "now"}));
   t.push_back(make_command<&purge_project>(
       {.name = "purge_project",
        .doc = " Remove a project for good, along with everything filed under it and the\n"
-              " bytes of anything attached.",
-       .needs = &db_and_data_dir_registered,
-       .needs_what = "DbState and DataDir"},
+              " bytes of anything attached."},
       {"id", "now"}));
   t.push_back(make_command<&purge_folder>(
       {.name = "purge_folder",
        .doc = " Remove a folder for good. Its projects move to the top level rather than\n"
-              " going with it.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " going with it."},
       {"id", "now"}));
-  t.push_back(make_command<&create_tag>(
-      {.name = "create_tag", .needs = &db_registered, .needs_what = "DbState"}, {"name", "color", "now"}));
+  t.push_back(make_command<&create_tag>({.name = "create_tag"}, {"name", "color", "now"}));
   t.push_back(make_command<&rename_tag>(
       {.name = "rename_tag",
-       .doc = " Rename a tag. Records carry the id, so this reaches all of them at once.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+       .doc = " Rename a tag. Records carry the id, so this reaches all of them at once."},
       {"id", "name"}));
   t.push_back(make_command<&delete_tag>(
       {.name = "delete_tag",
-       .doc = " Remove a tag. Every record that carried it stays exactly where it is.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+       .doc = " Remove a tag. Every record that carried it stays exactly where it is."},
       {"id"}));
-  t.push_back(make_command<&create_person>(
-      {.name = "create_person", .needs = &db_registered, .needs_what = "DbState"}, {"name", "now"}));
+  t.push_back(make_command<&create_person>({.name = "create_person"}, {"name", "now"}));
   t.push_back(make_command<&rename_person>(
       {.name = "rename_person",
        .doc = " Rename a person, e.g. to correct a misspelling. Records point at the id, so\n"
-              " the correction reaches every one of them.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+              " the correction reaches every one of them."},
       {"id", "name"}));
   t.push_back(make_command<&delete_person>(
       {.name = "delete_person",
-       .doc = " Remove a person. As with tags, only the association goes.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+       .doc = " Remove a person. As with tags, only the association goes."},
       {"id"}));
   t.push_back(make_command<&set_view_pref>(
       {.name = "set_view_pref",
-       .doc = " Remember how someone likes one project or folder sorted and grouped.",
-       .needs = &db_registered,
-       .needs_what = "DbState"},
+       .doc = " Remember how someone likes one project or folder sorted and grouped."},
       {"scope", "sort", "group"}));
 
   // Attachments.
@@ -240,25 +172,19 @@ std::vector<CommandEntry> build_table() {
               " attaches it to a record.\n"
               "\n"
               " The bytes are copied before the row is written: an attachment that is\n"
-              " listed but cannot be opened is a worse outcome than one that never appeared.",
-       .needs = &attachment_state_registered,
-       .needs_what = "DbState, DataDir and AllowedSources"},
+              " listed but cannot be opened is a worse outcome than one that never appeared."},
       {"item_id", "source_path", "now"}));
   t.push_back(make_command<&remove_attachment>(
       {.name = "remove_attachment",
        .doc = " Removes an attachment and deletes its bytes. Nothing offers a removed\n"
-              " attachment back, so keeping them would only take space nobody can reclaim.",
-       .needs = &db_and_data_dir_registered,
-       .needs_what = "DbState and DataDir"},
+              " attachment back, so keeping them would only take space nobody can reclaim."},
       {"id"}));
 
   t.push_back(make_command<&hotkey_status>(
       {.name = "hotkey_status",
        .answered_inline = true,
        .doc = " Whether double-tapping Control currently works. The frontend uses this to\n"
-              " decide between explaining the gesture and asking for the permission.",
-       .needs = &hotkey_registered,
-       .needs_what = "HotkeyState"},
+              " decide between explaining the gesture and asking for the permission."},
       {}));
   t.push_back(make_command<&hotkey_permission_target>(
       {.name = "hotkey_permission_target",
@@ -272,9 +198,7 @@ std::vector<CommandEntry> build_table() {
        .doc = " Opens an attachment with whatever the system opens that kind of file with.\n"
               "\n"
               " Takes an id, never a path: a command taking a path would open any file on\n"
-              " the machine for anyone who could reach the page.",
-       .needs = &db_and_data_dir_registered,
-       .needs_what = "DbState and DataDir"},
+              " the machine for anyone who could reach the page."},
       {"id"}));
   t.push_back(make_command<&open_capture_attachment>(
       {.name = "open_capture_attachment",
@@ -391,18 +315,14 @@ std::vector<CommandEntry> build_table() {
   t.push_back(make_command<&check_update>(
       {.name = "check_update",
        .doc = " Asks the update server for a version newer than this one. `None` means\n"
-              " there is none; an offered version that is not newer is refused.",
-       .needs = &updater_registered,
-       .needs_what = "Updater"},
+              " there is none; an offered version that is not newer is refused."},
       {}));
   t.push_back(make_command<&download_and_install_update>(
       {.name = "download_and_install_update",
        .doc = " Downloads the update the last check found, with progress as\n"
               " `tolvik://update-download` events, and puts it in place of the running\n"
               " program once its signature verifies. The running program is untouched\n"
-              " when anything fails; the restart is the shell's.",
-       .needs = &updater_registered,
-       .needs_what = "Updater"},
+              " when anything fails; the restart is the shell's."},
       {"version"}));
   return t;
 }

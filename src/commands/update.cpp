@@ -4,7 +4,12 @@
 
 namespace tolvik::commands {
 
+namespace {
+std::unexpected<AppError> no_updater() { return std::unexpected(AppError::internal("no updater in this process")); }
+}  // namespace
+
 CommandResult<std::optional<update::UpdateInfo>> check_update(Managed& managed) {
+  if (!managed.updater) return no_updater();
   auto found = managed.updater->check();
   if (!found) return std::unexpected(AppError::io(found.error()));
   return *found;
@@ -12,9 +17,10 @@ CommandResult<std::optional<update::UpdateInfo>> check_update(Managed& managed) 
 
 CommandResult<void> download_and_install_update(Managed& managed, std::string version) {
   using update::DownloadEvent;
+  if (!managed.updater) return no_updater();
   EventSink* sink = managed.events;
   auto send = [sink](const DownloadEvent& event) {
-    if (sink) sink->emit_to(std::string(kMainWindow), update::kDownloadEvent, update::download_event_json(event));
+    sink->emit_to(std::string(kMainWindow), update::kDownloadEvent, update::download_event_json(event));
   };
   std::int64_t gathered = 0;
   auto flush = [&] {

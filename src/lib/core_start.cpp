@@ -31,6 +31,8 @@ std::expected<std::unique_ptr<CoreState>, std::string> start_core(const shared::
   state->sources = std::make_unique<attachment::AllowedSources>();
   state->emitted = std::make_unique<shared::platform::selection::EmittedSelections>();
   state->opener = std::make_unique<attachment::SystemOpener>();
+  state->hotkey = std::make_unique<shared::platform::hotkey::HotkeyState>(
+      shared::platform::hotkey::HotkeyStatus::Unsupported);
   return state;
 }
 

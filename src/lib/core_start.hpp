@@ -23,7 +23,9 @@ struct CoreState {
   commands::DataDir data_dir;
   std::unique_ptr<attachment::AllowedSources> sources;
   std::unique_ptr<shared::platform::selection::EmittedSelections> emitted;
-  std::unique_ptr<shared::platform::hotkey::HotkeyState> hotkey;  // registered later, by the gesture set-up
+  // "Unsupported" until a keyboard watcher reports; the application's set-up
+  // hands the watcher's own state to the commands instead.
+  std::unique_ptr<shared::platform::hotkey::HotkeyState> hotkey;
   std::unique_ptr<attachment::Opener> opener;  // the system's, or a recording one without a desktop
 
   commands::Managed managed();
@@ -31,7 +33,8 @@ struct CoreState {
 
 // Finds and opens the database (schema brought up to date), sweeps the
 // attachment folder of what an earlier run left half-done, and builds the
-// managed state around the connection. An error is the text that ends the start.
+// managed state around the connection; only the event sink, the desktop and
+// the updater are the caller's to add. An error is the text that ends the start.
 std::expected<std::unique_ptr<CoreState>, std::string> start_core(const shared::db::AppDirs& dirs);
 
 }  // namespace tolvik::lib

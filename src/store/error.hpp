@@ -13,8 +13,8 @@
 
 namespace tolvik::store {
 
+// The two refusals the layers below find, reported by the store as they are.
 using logic::TimeError;
-
 using model::UnreadableValue;
 
 // Kind labels for NotFound and NotAllowed.
@@ -61,8 +61,8 @@ class StoreError {
   StoreError(NotAllowed v) : v_(std::move(v)) {}
   StoreError(TimeError v) : v_(std::move(v)) {}
   StoreError(UnreadableValue v) : v_(std::move(v)) {}
+  // SQLite's own failure, or a column of a type the row reader cannot convert.
   StoreError(shared::db::DbError e) : v_(std::move(e)) {}
-  static StoreError from(shared::db::DbError e) { return StoreError(std::move(e)); }
 
   static StoreError not_found(std::string what, std::string id) { return NotFound{std::move(what), std::move(id)}; }
   static StoreError not_allowed(std::string kind, std::string what) {

@@ -19,9 +19,8 @@ namespace tolvik::store::query {
 // Calls `on_row(stmt)` for each row; it answers StoreResult<void>.
 template <class OnRow, class... Args>
 StoreResult<void> each_row(shared::db::Connection& conn, std::string_view sql, OnRow&& on_row, const Args&... args) {
-  auto stmt = conn.prepare_cached(std::string(sql));
+  auto stmt = conn.prepare_bound(std::string(sql), args...);
   if (!stmt) return std::unexpected(StoreError(std::move(stmt.error())));
-  if (auto bound = stmt->bind_all(args...); !bound) return std::unexpected(StoreError(std::move(bound.error())));
   while (true) {
     auto more = stmt->step();
     if (!more) return std::unexpected(StoreError(std::move(more.error())));
@@ -52,9 +51,8 @@ StoreResult<std::vector<T>> collect(shared::db::Connection& conn, std::string_vi
 template <class T, class Map, class... Args>
 StoreResult<std::optional<T>> first(shared::db::Connection& conn, std::string_view sql, Map&& map,
                                     const Args&... args) {
-  auto stmt = conn.prepare_cached(std::string(sql));
+  auto stmt = conn.prepare_bound(std::string(sql), args...);
   if (!stmt) return std::unexpected(StoreError(std::move(stmt.error())));
-  if (auto bound = stmt->bind_all(args...); !bound) return std::unexpected(StoreError(std::move(bound.error())));
   auto more = stmt->step();
   if (!more) return std::unexpected(StoreError(std::move(more.error())));
   if (!*more) return std::optional<T>{};

@@ -101,5 +101,27 @@ TEST_F(ReplyBridge, PageCallsReachTheDispatcherWithTheirWindow) {
   dispatcher.shut_down();
 }
 
+TEST_F(ReplyBridge, ACallBeforeTheDispatcherExistsWaitsForIt) {
+  tolvik::testing::TempDir dir;
+  Log log;
+  FakeDesktop desktop(log);
+  AppState state;
+  CommandBridge bridge;
+  auto handler = bridge.handler();
+  auto early = std::make_shared<Envelope>();
+  handler("main", "greet", R"({"name":"早"})", shell::Reply(std::make_unique<Target>(early)));
+  for (int i = 0; i < 10; ++i) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_FALSE(early->text) << "answered before the dispatcher existed";
+
+  ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(dir / "data"), desktop));
+  bridge.start(state.managed);
+  EXPECT_EQ(wait(early).dump(), json::parse(R"({"ok":"你好，早！Tolvik 后端已就绪。"})").dump());
+
+  auto later = std::make_shared<Envelope>();
+  handler("main", "list_all_items", "{}", shell::Reply(std::make_unique<Target>(later)));
+  EXPECT_EQ(wait(later).dump(), json::parse(R"({"ok":[]})").dump());
+  bridge.shut_down();
+}
+
 }  // namespace
 }  // namespace tolvik::app::testing

@@ -6,6 +6,8 @@
 #include <future>
 
 #include "commands_support.hpp"
+#include "lib/core_start.hpp"
+#include "support/temp_dir.hpp"
 #include "shared/db/state.hpp"
 
 namespace tolvik::commands::testing {
@@ -109,26 +111,21 @@ TEST_F(Decoding, TheCapturePanelMayCallNoneOfThem) {
 namespace tolvik::commands {
 namespace {
 
-TEST(UnregisteredState, IsRefusedRatherThanReached) {
-  Managed nothing;
-  Dispatcher dispatcher(nothing, 2);
-  struct Case {
-    std::string command;
-    Json args;
-    std::string text;
-  };
-  const std::vector<Case> cases = {
-      {"list_sidebar", Json::object(), "state not managed for command `list_sidebar`: DbState"},
-      {"get_item", {{"id", "itm_1"}}, "state not managed for command `get_item`: DbState and DataDir"},
-      {"add_attachment",
-       {{"itemId", "itm_1"}, {"sourcePath", "/tmp/x"}, {"now", "2026-08-01T09:00"}},
-       "state not managed for command `add_attachment`: DbState, DataDir and AllowedSources"},
-  };
-  for (const auto& c : cases) {
-    auto out = dispatcher.call(kMainWindow, c.command, c.args);
-    EXPECT_EQ(out.kind, Outcome::Kind::Refused) << c.command;
-    EXPECT_EQ(out.text, c.text);
-  }
+// Start-up makes every managed state the commands read but the three the
+// caller adds, so a dispatcher is never built on a state that is missing.
+TEST(ManagedState, StartUpMakesAllButTheCallersOwn) {
+  tolvik::testing::TempDir dir;
+  auto core = lib::start_core(shared::db::FixedAppDirs(dir.path()));
+  ASSERT_TRUE(core) << core.error();
+  const Managed managed = (*core)->managed();
+  EXPECT_NE(managed.db, nullptr);
+  EXPECT_NE(managed.data_dir, nullptr);
+  EXPECT_NE(managed.sources, nullptr);
+  EXPECT_NE(managed.hotkey, nullptr);
+  EXPECT_NE(managed.opener, nullptr);
+  EXPECT_EQ(managed.events, nullptr);
+  EXPECT_EQ(managed.platform, nullptr);
+  EXPECT_EQ(managed.updater, nullptr);
 }
 
 }  // namespace

@@ -130,13 +130,21 @@ TEST_F(Dispatching, RefusalsArePlainText) {
       {"capture", "greet", {{"name", "x"}}, "command `greet` is not allowed for window `capture`"},
       {"main", "no_such_command", Json::object(), "command `no_such_command` not found"},
       {"main", "grab_selection", Json::object(), "command `grab_selection` is not allowed for window `main`"},
-      {"main", "hotkey_status", Json::object(), "state not managed for command `hotkey_status`: HotkeyState"},
   };
   for (const auto& c : cases) {
     auto out = call(c.window, c.command, c.args);
     EXPECT_EQ(out.kind, Outcome::Kind::Refused) << c.text;
     EXPECT_EQ(out.text, c.text);
   }
+}
+
+TEST_F(Dispatching, WithoutADesktopTheGestureIsUnsupportedAndTheDesktopCommandsFail) {
+  auto status = call(kMainWindow, "hotkey_status", Json::object());
+  ASSERT_EQ(status.kind, Outcome::Kind::Ok);
+  EXPECT_EQ(status.value(), "Unsupported");
+  auto shown = call(kMainWindow, "show_capture_window", Json::object());
+  ASSERT_EQ(shown.kind, Outcome::Kind::Error);
+  EXPECT_EQ(shown.value()["message"], "no desktop in this process");
 }
 
 TEST_F(Dispatching, TextArgumentsParseOnceWithTheLastOfARepeatedKey) {

@@ -72,14 +72,14 @@ TEST(UpdateCommands, DownloadProgressReachesTheMainWindowAddedUp) {
   EXPECT_EQ(testing::read_file(dir / "tolvik"), package);
 }
 
-TEST(UpdateCommands, AProcessWithoutTheFacilityRefusesThem) {
+TEST(UpdateCommands, AProcessWithoutTheFacilityAnswersThemWithAnError) {
   commands::Managed managed;
   for (const char* name : {"check_update", "download_and_install_update"}) {
     const auto* entry = commands::find_command(name);
     ASSERT_NE(entry, nullptr) << name;
     auto outcome = entry->call(managed, nlohmann::json{{"version", "0.2.0"}});
-    EXPECT_EQ(outcome.kind, commands::Outcome::Kind::Refused) << name;
-    EXPECT_NE(outcome.text.find("Updater"), std::string::npos) << outcome.text;
+    ASSERT_EQ(outcome.kind, commands::Outcome::Kind::Error) << name;
+    EXPECT_EQ(outcome.value()["message"], "no updater in this process") << name;
   }
 }
 

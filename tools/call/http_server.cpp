@@ -139,50 +139,6 @@ std::string query_value(const std::string& target, const std::string& key) {
   return {};
 }
 
-// One open event stream.
-struct Subscriber {
-  std::string window;
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<std::string> queue;
-  bool closed = false;
-};
-
-class Broadcaster final : public commands::EventSink {
- public:
-  std::shared_ptr<Subscriber> subscribe(const std::string& window) {
-    auto s = std::make_shared<Subscriber>();
-    s->window = window;
-    std::lock_guard lock(mutex_);
-    subscribers_.push_back(s);
-    return s;
-  }
-  void unsubscribe(const std::shared_ptr<Subscriber>& s) {
-    std::lock_guard lock(mutex_);
-    subscribers_.remove(s);
-  }
-  void emit_all(const std::string& event, const std::string& payload_json) override { send("", event, payload_json); }
-  void emit_to(const std::string& window, const std::string& event, const std::string& payload_json) override {
-    send(window, event, payload_json);
-  }
-
- private:
-  void send(const std::string& window, const std::string& event, const std::string& payload_json) {
-    auto payload = commands::decode_json(payload_json);
-    commands::OrderedJson message{{"event", event}, {"payload", payload ? std::move(*payload) : nullptr}};
-    std::string frame = "data: " + model::dump_json(message) + "\n\n";
-    std::lock_guard lock(mutex_);
-    for (auto& s : subscribers_) {
-      if (!window.empty() && s->window != window) continue;
-      std::lock_guard slock(s->mutex);
-      s->queue.push_back(frame);
-      s->wake.notify_one();
-    }
-  }
-  std::mutex mutex_;
-  std::list<std::shared_ptr<Subscriber>> subscribers_;
-};
-
 bool allowed_window(const std::string& window) {
   return window == commands::kMainWindow || window == commands::kCaptureWindow;
 }
@@ -337,7 +293,20 @@ bool is_loopback(const std::string& host) {
   return !ec && address.is_loopback();
 }
 
-std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatcher, commands::EventSink*& sink) {
+void Broadcaster::send(const std::string& window, const std::string& event, const std::string& payload_json) {
+  auto payload = commands::decode_json(payload_json);
+  commands::OrderedJson message{{"event", event}, {"payload", payload ? std::move(*payload) : nullptr}};
+  std::string frame = "data: " + model::dump_json(message) + "\n\n";
+  std::lock_guard lock(mutex_);
+  for (auto& s : subscribers_) {
+    if (!window.empty() && s->window != window) continue;
+    std::lock_guard slock(s->mutex);
+    s->queue.push_back(frame);
+    s->wake.notify_one();
+  }
+}
+
+std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatcher, Broadcaster& events) {
   if (!is_loopback(options.host)) return "the HTTP mode binds loopback addresses only, not " + options.host;
   asio::io_context io;
   asio::error_code ec;
@@ -349,14 +318,12 @@ std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatc
   if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return "could not listen on " + options.host + ":" + std::to_string(options.port) + ": " + ec.message();
 
-  static Broadcaster events;
   static const shell::DirectoryAssetSource pages(options.ui_dir);
-  sink = &events;
   const auto port = acceptor.local_endpoint().port();
   std::cout << "[tolvik] serving on http://" << options.host << ":" << port << "/" << std::endl;
   const std::string host_suffix = ":" + std::to_string(port);
   static std::atomic<int> streams{0};
-  static ConnectionPool pool([&dispatcher, host_suffix](tcp::socket socket) {
+  static ConnectionPool pool([&dispatcher, &events, host_suffix](tcp::socket socket) {
     handle_connection(std::move(socket), dispatcher, events, pages, host_suffix, streams);
   });
   while (true) {

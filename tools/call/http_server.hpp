@@ -4,8 +4,13 @@
 // core's events as server-sent events (GET /events?window=WINDOW).
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "commands/dispatch.hpp"
@@ -19,9 +24,45 @@ struct HttpOptions {
   std::filesystem::path ui_dir;
 };
 
-// Serves until the process ends. Returns an error text when it cannot bind.
-// `sink` is set to the server's event broadcaster before serving starts.
-std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatcher, commands::EventSink*& sink);
+// One open event stream.
+struct Subscriber {
+  std::string window;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::string> queue;
+  bool closed = false;
+};
+
+// The core's events, to every open stream of the window they go to. Made
+// before the dispatcher, as the events of its managed state; with no stream
+// open an event goes nowhere.
+class Broadcaster final : public commands::EventSink {
+ public:
+  std::shared_ptr<Subscriber> subscribe(const std::string& window) {
+    auto s = std::make_shared<Subscriber>();
+    s->window = window;
+    std::lock_guard lock(mutex_);
+    subscribers_.push_back(s);
+    return s;
+  }
+  void unsubscribe(const std::shared_ptr<Subscriber>& s) {
+    std::lock_guard lock(mutex_);
+    subscribers_.remove(s);
+  }
+  void emit_all(const std::string& event, const std::string& payload_json) override { send("", event, payload_json); }
+  void emit_to(const std::string& window, const std::string& event, const std::string& payload_json) override {
+    send(window, event, payload_json);
+  }
+
+ private:
+  void send(const std::string& window, const std::string& event, const std::string& payload_json);
+  std::mutex mutex_;
+  std::list<std::shared_ptr<Subscriber>> subscribers_;
+};
+
+// Serves until the process ends, streaming `events`. Returns an error text
+// when it cannot bind.
+std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatcher, Broadcaster& events);
 
 // Whether `host` names this machine's loopback interface.
 bool is_loopback(const std::string& host);

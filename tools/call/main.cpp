@@ -74,11 +74,13 @@ int main(int argc, char** argv) {
   // Without a desktop, files are not handed to other programs: the opener
   // only records what it was asked to open.
   (*core)->opener = std::make_unique<attachment::RecordingOpener>();
+  call::Broadcaster events;
   commands::Managed managed = (*core)->managed();
+  managed.events = &events;
   commands::Dispatcher dispatcher(managed);
 
   if (!http.empty()) {
-    std::string failure = call::serve_http(http_options, dispatcher, managed.events);
+    std::string failure = call::serve_http(http_options, dispatcher, events);
     std::cerr << failure << "\n";
     return 1;
   }

@@ -25,16 +25,17 @@ int run(int argc, char** argv) {
   // shared pointer.
   app::AppState state;
   std::unique_ptr<app::X11Desktop> desktop;  // made once the shell exists
-  commands::Dispatcher dispatcher(state.managed);
+  app::CommandBridge bridge;                  // its dispatcher is built by the set-up step
 
   // The order the shell sets things up in: the process part (restart with
   // these arguments), the opener (the main window's shell grants), the
-  // dispatcher, the window-event hook, then the set-up step in run().
+  // command bridge, the window-event hook, then the set-up step in run(),
+  // which completes the managed state and builds the dispatcher on it.
   shell::ShellOptions options;
   options.assets = std::make_shared<shell::EmbeddedAssetSource>(app::built_in_ui_files());
   options.argv = args;
   options.content_security_policy = app::page_policy();
-  options.on_command = app::command_handler(dispatcher);
+  options.on_command = bridge.handler();
   options.on_window_event = [&](const shell::WindowEvent& event) {
     if (desktop) app::on_window_event(event, state.managed.sources, *desktop);
   };
@@ -55,6 +56,7 @@ int run(int argc, char** argv) {
   const auto scripts = app::debug_script_paths(args);
   int status = shell.run({shell::main_window_config()}, [&](shell::Shell& s) -> std::expected<void, std::string> {
     if (auto done = app::set_up(state, dirs, *desktop); !done) return done;
+    bridge.start(state.managed);
     for (const auto& [label, paths] : {std::pair{commands::kMainWindow, &scripts.main},
                                        std::pair{commands::kCaptureWindow, &scripts.capture}}) {
       shell::Window* window = paths->empty() ? nullptr : s.window(label);
@@ -64,7 +66,7 @@ int run(int argc, char** argv) {
     return {};
   });
   // Finish running tasks while the state they use still exists.
-  dispatcher.shut_down();
+  bridge.shut_down();
   return status;
 }
 

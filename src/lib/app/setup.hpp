@@ -15,8 +15,9 @@
 
 namespace tolvik::app {
 
-// What start-up registers, kept for the life of the process. The dispatcher
-// holds `managed` from the start; the set-up step fills it in.
+// What start-up registers, kept for the life of the process. run() puts in
+// the event sink, the desktop and the updater; the set-up step completes
+// `managed`, and only then is the dispatcher built on it.
 struct AppState {
   std::unique_ptr<lib::CoreState> core;
   std::shared_ptr<lib::HotkeyGate> hotkey_reports = std::make_shared<lib::HotkeyGate>();

@@ -125,14 +125,22 @@ class Connection {
   // A statement compiled once and kept for the life of the connection. A
   // statement already in use (nested queries of the same text) gets a fresh copy.
   DbResult<Statement> prepare_cached(const std::string& sql);
+  // The cached statement with `args` bound in order from parameter 1: where
+  // every query and statement of the program starts.
+  template <class... Args>
+  DbResult<Statement> prepare_bound(const std::string& sql, const Args&... args) {
+    auto stmt = prepare_cached(sql);
+    if (!stmt) return stmt;
+    if (auto bound = stmt->bind_all(args...); !bound) return std::unexpected(std::move(bound.error()));
+    return stmt;
+  }
 
   // Prepares, binds and runs a statement that returns no rows; answers the
   // number of rows it changed.
   template <class... Args>
   DbResult<int> execute(const std::string& sql, const Args&... args) {
-    auto stmt = prepare_cached(sql);
+    auto stmt = prepare_bound(sql, args...);
     if (!stmt) return std::unexpected(stmt.error());
-    if (auto b = stmt->bind_all(args...); !b) return std::unexpected(b.error());
     if (auto r = stmt->run(); !r) return std::unexpected(r.error());
     return changes();
   }
@@ -141,9 +149,8 @@ class Connection {
   // `map` answers DbResult<T>. The first failure ends the query.
   template <class T, class Map, class... Args>
   DbResult<std::vector<T>> query(const std::string& sql, Map&& map, const Args&... args) {
-    auto stmt = prepare_cached(sql);
+    auto stmt = prepare_bound(sql, args...);
     if (!stmt) return std::unexpected(stmt.error());
-    if (auto b = stmt->bind_all(args...); !b) return std::unexpected(b.error());
     std::vector<T> rows;
     while (true) {
       auto more = stmt->step();
@@ -159,9 +166,8 @@ class Connection {
   // The first row's mapped value, or none when there is no row.
   template <class T, class Map, class... Args>
   DbResult<std::optional<T>> query_one(const std::string& sql, Map&& map, const Args&... args) {
-    auto stmt = prepare_cached(sql);
+    auto stmt = prepare_bound(sql, args...);
     if (!stmt) return std::unexpected(stmt.error());
-    if (auto b = stmt->bind_all(args...); !b) return std::unexpected(b.error());
     auto more = stmt->step();
     if (!more) return std::unexpected(more.error());
     if (!*more) return std::optional<T>{};
