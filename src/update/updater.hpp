@@ -48,7 +48,7 @@ class Updater {
  public:
   explicit Updater(UpdateSettings settings);
 
-  // None when the server offers nothing newer. An offered version that is not
+  // An empty optional when the server offers nothing newer. An offered version that is not
   // newer than the running one is refused as an error.
   std::expected<std::optional<UpdateInfo>, std::string> check();
 
