@@ -5,7 +5,8 @@ import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Provider } from 'react-redux';
 import { createMemoryRouter, RouterProvider } from 'react-router';
-import { makePageStore } from '../main/pageStore';
+import { afterEach, beforeEach, vi } from 'vitest';
+import { makePageStore, type PageStore } from '../main/pageStore';
 import { mainRoutes } from '../main/routes';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -15,9 +16,8 @@ export async function settle(rounds = 20): Promise<void> {
   for (let i = 0; i < rounds; i++) await act(async () => await new Promise((r) => setTimeout(r, 0)));
 }
 
-export async function renderPage(path: string) {
-  const store = makePageStore();
-  const router = createMemoryRouter(mainRoutes, { initialEntries: [path] });
+/** Renders the router over the store into a fresh container in the document, and lets it settle. */
+export async function mountRouter(store: PageStore, router: ReturnType<typeof createMemoryRouter>) {
   const container = document.createElement('div');
   document.body.append(container);
   const root = createRoot(container);
@@ -29,6 +29,13 @@ export async function renderPage(path: string) {
     ),
   );
   await settle();
+  return { container, root };
+}
+
+export async function renderPage(path: string) {
+  const store = makePageStore();
+  const router = createMemoryRouter(mainRoutes, { initialEntries: [path] });
+  const { container, root } = await mountRouter(store, router);
   const within = (selector: string) => [...container.querySelectorAll<HTMLElement>(selector)];
   return {
     store,
@@ -52,4 +59,23 @@ export async function renderPage(path: string) {
       container.remove();
     },
   };
+}
+
+export type RenderedPage = Awaited<ReturnType<typeof renderPage>>;
+
+/**
+ * Runs each test of the file with the clock at 1 August 2026, 09:30 local
+ * time (only `Date` is faked: timers run), and unmounts the page the test
+ * left open afterwards.
+ */
+export function atNineThirtyEachTest(current: () => RenderedPage | null, clear: () => void): void {
+  beforeEach(() => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date(2026, 7, 1, 9, 30));
+  });
+  afterEach(async () => {
+    await current()?.unmount();
+    clear();
+    vi.useRealTimers();
+  });
 }

@@ -1,20 +1,15 @@
 // @vitest-environment happy-dom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Folder, Item, Project } from '../../shared/bindings';
 import { item } from '../../tests/fakeCore';
 import { fakeSidebarCore, folder, project } from '../../tests/fakeSidebarCore';
-import { renderPage } from '../../tests/renderPage';
+import { atNineThirtyEachTest, renderPage, type RenderedPage } from '../../tests/renderPage';
 
-let page: Awaited<ReturnType<typeof renderPage>> | null = null;
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date(2026, 7, 1, 9, 30));
-});
-afterEach(async () => {
-  await page?.unmount();
-  page = null;
-  vi.useRealTimers();
-});
+let page: RenderedPage | null = null;
+atNineThirtyEachTest(
+  () => page,
+  () => (page = null),
+);
 
 function binCore(folders: Folder[], projects: Project[], items: Item[] = []) {
   const core = fakeSidebarCore(folders, projects, items);

@@ -1,21 +1,16 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { item } from '../../tests/fakeCore';
 import { fakeSidebarCore, folder, project } from '../../tests/fakeSidebarCore';
-import { renderPage, settle } from '../../tests/renderPage';
+import { atNineThirtyEachTest, renderPage, settle, type RenderedPage } from '../../tests/renderPage';
 import { aiViewApplied } from '../agentTrace';
 
-let page: Awaited<ReturnType<typeof renderPage>> | null = null;
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date(2026, 7, 1, 9, 30));
-});
-afterEach(async () => {
-  await page?.unmount();
-  page = null;
-  vi.useRealTimers();
-});
+let page: RenderedPage | null = null;
+atNineThirtyEachTest(
+  () => page,
+  () => (page = null),
+);
 
 const titles = () => [...page!.container.querySelectorAll('.record-list .card-title')].map((t) => t.textContent);
 const emptyText = () => page!.container.querySelector('.list-empty')?.textContent ?? null;

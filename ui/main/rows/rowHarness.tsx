@@ -2,12 +2,10 @@
 // the tests of this folder in happy-dom.
 
 import { act, type ReactNode } from 'react';
-import { createRoot } from 'react-dom/client';
-import { Provider } from 'react-redux';
-import { createMemoryRouter, RouterProvider } from 'react-router';
+import { createMemoryRouter } from 'react-router';
 import type { Item, Person, Project, Tag } from '../../shared/bindings';
 import { fakeCore } from '../../tests/fakeCore';
-import { settle } from '../../tests/renderPage';
+import { mountRouter, settle } from '../../tests/renderPage';
 import { loadSlices, makePageStore, type PageStore } from '../pageStore';
 
 export interface RowWorld {
@@ -58,17 +56,7 @@ export async function rowWorld(world: RowWorld) {
 export async function mount(store: PageStore, view: () => ReactNode) {
   const Host = () => <>{view()}</>;
   const router = createMemoryRouter([{ path: '*', element: <Host /> }], { initialEntries: ['/inbox'] });
-  const container = document.createElement('div');
-  document.body.append(container);
-  const root = createRoot(container);
-  await act(async () =>
-    root.render(
-      <Provider store={store}>
-        <RouterProvider router={router} />
-      </Provider>,
-    ),
-  );
-  await settle();
+  const { container, root } = await mountRouter(store, router);
   const all = (selector: string) => [...document.querySelectorAll<HTMLElement>(selector)];
   const byLabel = (label: string) => all(`[aria-label="${label}"]`)[0];
   const byText = (text: string, selector = 'button, [role="menuitem"], option, span, p') =>

@@ -1,22 +1,17 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Item } from '../../shared/bindings';
 import { item } from '../../tests/fakeCore';
 import { fakeSidebarCore, project } from '../../tests/fakeSidebarCore';
-import { renderPage, settle } from '../../tests/renderPage';
+import { atNineThirtyEachTest, renderPage, settle, type RenderedPage } from '../../tests/renderPage';
 import { recordDropEvent } from '../carry/recordCarryEvents';
 
-let page: Awaited<ReturnType<typeof renderPage>> | null = null;
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date(2026, 7, 1, 9, 30));
-});
-afterEach(async () => {
-  await page?.unmount();
-  page = null;
-  vi.useRealTimers();
-});
+let page: RenderedPage | null = null;
+atNineThirtyEachTest(
+  () => page,
+  () => (page = null),
+);
 
 const inboxTask = item({ id: 'itm_a', title: '买菜', at: '2026-07-30T18:45', duration: 30 });
 

@@ -1,19 +1,14 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { folder, fakeSidebarCore, project } from '../../tests/fakeSidebarCore';
-import { renderPage, settle } from '../../tests/renderPage';
+import { atNineThirtyEachTest, renderPage, settle, type RenderedPage } from '../../tests/renderPage';
 
-let page: Awaited<ReturnType<typeof renderPage>> | null = null;
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date(2026, 7, 1, 9, 30));
-});
-afterEach(async () => {
-  await page?.unmount();
-  page = null;
-  vi.useRealTimers();
-});
+let page: RenderedPage | null = null;
+atNineThirtyEachTest(
+  () => page,
+  () => (page = null),
+);
 
 const treeLinks = () => [...page!.container.querySelectorAll('.sidebar-tree a')].map((a) => a.textContent);
 const field = () => page!.container.querySelector<HTMLInputElement>('.sidebar-tree input');
