@@ -1,51 +1,19 @@
 #include "platform_x11/x11_display_support.hpp"
 
+#include "support/xvfb.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <string>
 #include <thread>
 
 namespace tolvik::testing {
 namespace {
 
-// Xvfb picks a free display itself and writes its number to the pipe, so
-// test programs started together never race for one.
-bool start_xvfb() {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    // The server ends with this process, not before: the keyboard watcher's
-    // thread is still connected at exit, and a server gone under it would
-    // end the process from that thread in the middle of exiting.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string number;
-  pollfd ready{fds[0], POLLIN, 0};
-  while (poll(&ready, 1, 15000) > 0) {
-    char c = 0;
-    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
-  }
-  close(fds[0]);
-  if (number.empty()) return false;
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  unsetenv("XAUTHORITY");
-  return true;
-}
+// The server ends with this process, not before: the keyboard watcher's
+// thread is still connected at exit, and a server gone under it would end
+// the process from that thread in the middle of exiting.
+bool start_xvfb() { return start_private_xvfb("1280x1024x24", XvfbLifetime::EndsWithThisProcess) != 0; }
 
 }  // namespace
 

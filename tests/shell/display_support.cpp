@@ -1,7 +1,8 @@
 #include "shell/display_support.hpp"
 
+#include "support/xvfb.hpp"
+
 #include <glib.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,33 +22,10 @@ void stop_xvfb() {
   g_xvfb = 0;
 }
 
-// Xvfb picks a free display itself and writes its number to the pipe, so
-// parallel test processes never race for one.
 bool start_xvfb() {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  g_xvfb = pid;
+  g_xvfb = tolvik::testing::start_private_xvfb("1600x1200x24", tolvik::testing::XvfbLifetime::UntilStopped);
+  if (g_xvfb == 0) return false;
   std::atexit(stop_xvfb);
-  std::string number;
-  pollfd ready{fds[0], POLLIN, 0};
-  while (poll(&ready, 1, 15000) > 0) {
-    char c = 0;
-    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
-  }
-  close(fds[0]);
-  if (number.empty()) return false;
-  setenv("DISPLAY", (":" + number).c_str(), 1);
   return true;
 }
 
