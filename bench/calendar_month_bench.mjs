@@ -11,21 +11,12 @@
 // figure is the script, rendering and layout of one change, without the wait
 // for the next frame.
 
-import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
+import { buildPages, callCore, chromium, chromiumOptions, defaultDriver, median, startDriver } from './pageBench.mjs';
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const uiDir = join(repo, 'ui');
-const uiRequire = createRequire(join(uiDir, 'package.json'));
-const { chromium } = uiRequire('playwright-core');
-const { build } = await import(uiRequire.resolve('vite'));
-
-const driver = resolve(process.argv[2] ?? process.env.TOLVIK_CALL ?? join(repo, 'build/tools/tolvik-call'));
+const driver = defaultDriver(process.argv[2]);
 const repeats = 300;
 const singles = 2000;
 const runs = 15;
@@ -35,41 +26,11 @@ const profiling = process.env.BENCH_PROFILE === '1';
 const today = new Date();
 const dayFromToday = (n) => new Date(today.getFullYear(), today.getMonth(), today.getDate() + n);
 
-const freePort = () =>
-  new Promise((done, fail) => {
-    const probe = createServer();
-    probe.once('error', fail);
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => done(port));
-    });
-  });
-
-async function startDriver(pagesDir, dataDir) {
-  const port = await freePort();
-  const child = spawn(driver, ['--data-dir', dataDir, '--http', `127.0.0.1:${port}`, '--ui', pagesDir], { stdio: 'ignore' });
-  const base = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 150; i++) {
-    try {
-      if ((await fetch(`${base}/index.html`)).ok) return { child, base };
-    } catch {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  child.kill();
-  throw new Error(`${driver} did not answer`);
-}
-
 const pad = (n) => String(n).padStart(2, '0');
 const keyOf = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
 
 async function seed(base) {
-  const call = async (command, args) => {
-    const answer = await (await fetch(`${base}/call/main/${command}`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(args) })).json();
-    if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
-    return answer.ok;
-  };
+  const call = (command, args) => callCore(base, command, args);
   const rules = ['FREQ=DAILY', 'FREQ=WEEKLY', 'FREQ=WEEKLY;INTERVAL=2', 'FREQ=MONTHLY', 'FREQ=DAILY;INTERVAL=3'];
   for (let i = 0; i < repeats; i++) {
     const start = dayFromToday(-100 + (i % 90));
@@ -92,7 +53,6 @@ async function seed(base) {
   }
 }
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const p95 = (xs) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * 0.95))];
 
 /** Page-side timings: a view switch into the month, a month step, and drag moves. */
@@ -181,15 +141,11 @@ async function run(label, seeded) {
   const scratch = mkdtempSync(join(tmpdir(), 'tolvik-calendar-bench-'));
   try {
     const pagesDir = join(scratch, 'pages');
-    await build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir: pagesDir, emptyOutDir: true, minify: !profiling } });
-    const { child, base } = await startDriver(pagesDir, join(scratch, 'data'));
+    await buildPages(pagesDir, { minify: !profiling });
+    const { child, base } = await startDriver(driver, pagesDir, join(scratch, 'data'));
     try {
       if (seeded) await seed(base);
-      const context = await chromium.launchPersistentContext(join(scratch, 'profile'), {
-        executablePath: '/usr/bin/chromium',
-        headless: true,
-        args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-      });
+      const context = await chromium.launchPersistentContext(join(scratch, 'profile'), chromiumOptions);
       try {
         const figures = await measure(context, base);
         console.log(`${label}: ${figures.itemsInView} items drawn`);

@@ -11,27 +11,17 @@
 // The driver defaults to TOLVIK_CALL, else build/tools/tolvik-call. The
 // target is a median under 150 ms for each list page.
 
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const uiDir = resolve(here, '../ui');
-const fromUi = createRequire(join(uiDir, 'package.json'));
-const playwright = await import(pathToFileURL(fromUi.resolve('playwright-core')).href);
-const chromium = playwright.chromium ?? playwright.default.chromium;
-const { build } = await import(pathToFileURL(fromUi.resolve('vite')).href);
+import { join } from 'node:path';
+import { buildPages, callCore as call, chromium, chromiumOptions, defaultDriver, median, startDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
   const at = args.indexOf(name);
   return at >= 0 && args[at + 1] !== undefined ? args[at + 1] : fallback;
 };
-const driver = resolve(option('--driver', process.env.TOLVIK_CALL ?? resolve(here, '../build/tools/tolvik-call')));
+const driver = defaultDriver(option('--driver', undefined));
 const rounds = Number(option('--rounds', '15'));
 const targetMs = 150;
 // --profile: readable names, and the functions that took the most time in one switch to each page.
@@ -44,40 +34,6 @@ if (!existsSync(driver)) {
 const scratch = mkdtempSync(join(tmpdir(), 'tolvik-list-bench-'));
 let server = null;
 let context = null;
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const probe = createServer();
-    probe.once('error', fail);
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => done(port));
-    });
-  });
-}
-
-async function startDriver(pagesDir) {
-  const port = await freePort();
-  server = spawn(driver, ['--data-dir', join(scratch, 'data'), '--http', `127.0.0.1:${port}`, '--ui', pagesDir], {
-    stdio: ['ignore', 'ignore', 'inherit'],
-  });
-  const base = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 150; i++) {
-    try {
-      if ((await fetch(`${base}/index.html`)).ok) return base;
-    } catch {
-      // not listening yet
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error('the driver did not answer');
-}
-
-async function call(base, command, body) {
-  const answer = await (await fetch(`${base}/call/main/${command}`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body) })).json();
-  if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
-  return answer.ok;
-}
 
 const pad = (n) => String(n).padStart(2, '0');
 const dayKey = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
@@ -153,23 +109,18 @@ function timeSwitch(page, href, readySelector) {
   );
 }
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const p90 = (xs) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * 0.9))];
 
 try {
   const pagesDir = join(scratch, 'pages');
-  await build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir: pagesDir, emptyOutDir: true, minify: !profile } });
-  const base = await startDriver(pagesDir);
+  await buildPages(pagesDir, { minify: !profile });
+  let base;
+  ({ child: server, base } = await startDriver(driver, pagesDir, join(scratch, 'data')));
   const started = Date.now();
   const projects = await seed(base);
   console.log(`seeded 5000 records in 50 projects in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 
-  context = await chromium.launchPersistentContext(join(scratch, 'profile'), {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    viewport: { width: 1280, height: 820 },
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  context = await chromium.launchPersistentContext(join(scratch, 'profile'), { ...chromiumOptions, viewport: { width: 1280, height: 820 } });
   const page = await context.newPage();
   // Calls still under way, not counting the event stream.
   let pending = 0;

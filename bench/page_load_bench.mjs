@@ -7,51 +7,17 @@
 //   node bench/page_load_bench.mjs [path/to/tolvik-call]     (default build/tools/tolvik-call)
 //
 // Target: seeded ÷ empty at most 1.6, and one call per slice at start.
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync, statSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { join } from 'node:path';
+import { buildPages, chromium, chromiumOptions, defaultDriver, median, startDriver, stopDriver } from './pageBench.mjs';
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const uiDir = join(repo, 'ui');
-const requireUi = createRequire(join(uiDir, 'package.json'));
-const { chromium } = requireUi('playwright-core');
-const { build } = await import(pathToFileURL(requireUi.resolve('vite')).href);
-
-const driver = resolve(process.argv[2] ?? join(repo, 'build/tools/tolvik-call'));
+const driver = defaultDriver(process.argv[2]);
 const RUNS = Number(process.env.RUNS ?? 7);
 const RECORDS = 5000;
 const PHOTOS = 200;
 const scratch = mkdtempSync(join(tmpdir(), 'tolvik-page-bench-'));
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const probe = createServer();
-    probe.once('error', fail);
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => done(port));
-    });
-  });
-}
-
-async function startDriver(pagesDir, dataDir) {
-  const port = await freePort();
-  const child = spawn(driver, ['--data-dir', dataDir, '--http', `127.0.0.1:${port}`, '--ui', pagesDir], {
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  await new Promise((done) => {
-    let seen = '';
-    child.stdout.on('data', (chunk) => {
-      seen += chunk;
-      if (seen.includes('serving on')) done();
-    });
-  });
-  return { child, base: `http://127.0.0.1:${port}` };
-}
 
 function sql(dbFile, text) {
   const r = spawnSync('sqlite3', [dbFile], { input: text, encoding: 'utf8' });
@@ -135,26 +101,18 @@ async function loadOnce(context, base) {
   return { ms: lastAnswer - start, calls: Object.fromEntries([...calls].sort()) };
 }
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
 try {
   const pagesDir = join(scratch, 'pages');
-  await build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir: pagesDir, emptyOutDir: true } });
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking'],
-  });
+  await buildPages(pagesDir);
+  const browser = await chromium.launch(chromiumOptions);
   const shapes = {};
   for (const shape of ['empty', 'seeded']) {
     const dataDir = join(scratch, shape);
     mkdirSync(dataDir);
     // The driver creates and migrates the file; then the rows go in.
-    const first = await startDriver(pagesDir, dataDir);
-    first.child.kill();
-    await new Promise((r) => first.child.once('exit', r));
+    await stopDriver((await startDriver(driver, pagesDir, dataDir)).child);
     if (shape === 'seeded') await seed(dataDir, browser);
-    shapes[shape] = await startDriver(pagesDir, dataDir);
+    shapes[shape] = await startDriver(driver, pagesDir, dataDir);
   }
   const times = { empty: [], seeded: [] };
   const calls = {};

@@ -1,0 +1,80 @@
+// What the page benchmarks share: the pages built by Vite, Debian's Chromium
+// through playwright-core, and a command driver serving both on a free
+// loopback port.
+
+import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { createServer } from 'node:net';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+export const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+export const uiDir = join(repo, 'ui');
+const fromUi = createRequire(join(uiDir, 'package.json'));
+const playwright = await import(pathToFileURL(fromUi.resolve('playwright-core')).href);
+export const chromium = playwright.chromium ?? playwright.default.chromium;
+const { build } = await import(pathToFileURL(fromUi.resolve('vite')).href);
+
+/** The driver named on the command line, else TOLVIK_CALL, else the build's own. */
+export const defaultDriver = (named) => resolve(named ?? process.env.TOLVIK_CALL ?? join(repo, 'build/tools/tolvik-call'));
+
+/** How every benchmark starts Chromium: headless, no GPU, nothing fetched on its own. */
+export const chromiumOptions = {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+};
+
+/** Builds both pages into `outDir`; unminified keeps function names readable in profiles. */
+export function buildPages(outDir, { minify = true } = {}) {
+  return build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir, emptyOutDir: true, minify } });
+}
+
+function freePort() {
+  return new Promise((done, fail) => {
+    const probe = createServer();
+    probe.once('error', fail);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => done(port));
+    });
+  });
+}
+
+/** A driver over `dataDir` serving `pagesDir`, once it answers for the main page. */
+export async function startDriver(driver, pagesDir, dataDir) {
+  const port = await freePort();
+  const child = spawn(driver, ['--data-dir', dataDir, '--http', `127.0.0.1:${port}`, '--ui', pagesDir], {
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 150; i++) {
+    try {
+      if ((await fetch(`${base}/index.html`)).ok) return { child, base };
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  child.kill();
+  throw new Error(`${driver} did not answer`);
+}
+
+/** Stops a driver and waits until it has let go of its database. */
+export function stopDriver(child) {
+  if (child.exitCode !== null) return Promise.resolve();
+  const exited = new Promise((r) => child.once('exit', r));
+  child.kill();
+  return exited;
+}
+
+/** One command as the main window sends it; its answer, or an error naming the command. */
+export async function callCore(base, command, args) {
+  const answer = await (
+    await fetch(`${base}/call/main/${command}`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(args) })
+  ).json();
+  if (!('ok' in answer)) throw new Error(`${command}: ${JSON.stringify(answer)}`);
+  return answer.ok;
+}
+
+export const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
