@@ -166,7 +166,12 @@ export function CalendarPage() {
     setCreated(null);
   };
   const escapePopover = () => {
-    if (popoverEntry && popoverId !== null && purgeableOnEscape(created, popoverId)) {
+    // Read from the lists as they are now: the Escape that closes the popover
+    // may first have committed a body typed into it, before any rendering.
+    const { task, event } = store.getState();
+    const current = created ? storedEntry(task.all, event.items, created.id) : null;
+    const live = created && current ? observeCreated(created, recordOf(current)) : created;
+    if (popoverEntry && popoverId !== null && purgeableOnEscape(live, popoverId)) {
       void deleteWithUndo(writer.common).purge({ kind: popoverEntry.kind, id: popoverId }).catch(() => {});
     }
     closePopover();

@@ -4,6 +4,7 @@
 import { useMemo } from 'react';
 import { clockLabel, dateKey, longDateLabel, weekdayNames } from '../dates';
 import { AllDayRow } from './AllDayRow';
+import { endClockLabel } from './calendarItems';
 import type { CalendarItem } from './calendarTypes';
 import { MiniMonth } from './MiniMonth';
 import { TimeGrid } from './TimeGrid';
@@ -17,7 +18,7 @@ interface DayGridProps extends GridProps {
 export function detailTime(item: CalendarItem): string {
   if (item.startMinutes === null) return 'All day';
   if (item.endMinutes === null || item.endMinutes === item.startMinutes) return clockLabel(item.startMinutes);
-  return `${clockLabel(item.startMinutes)} – ${clockLabel(item.endMinutes)}`;
+  return `${clockLabel(item.startMinutes)} – ${endClockLabel(item.endMinutes)}`;
 }
 
 export function DayGrid({ anchor, items, todayKey, nowMinutes, marks, preview, onOpenDay, selected }: DayGridProps) {

@@ -5,7 +5,7 @@ import type { CSSProperties } from 'react';
 import { FocusFlash } from '../agent';
 import { clockLabel } from '../dates';
 import { smallestBlockPx, timeRangeShownPx } from './calendarConstants';
-import { shownTitle } from './calendarItems';
+import { endClockLabel, shownTitle } from './calendarItems';
 import type { CalendarItem } from './calendarTypes';
 import { minutesToPx } from './dragRules';
 import { laidOutEnd } from './timeColumns';
@@ -101,11 +101,7 @@ export function TimeBlock({
     <div className={classesOf('calendar-block', item, marks)} style={style} data-item-key={item.ref.id}>
       {flash(item)}
       <span className="block-title">{shownTitle(item)}</span>
-      {height >= timeRangeShownPx && (
-        <span className="block-time">
-          {clockLabel(start)} – {clockLabel(end)}
-        </span>
-      )}
+      {height >= timeRangeShownPx && <BlockTime start={start} end={end} />}
     </div>
   );
 }
@@ -113,12 +109,24 @@ export function TimeBlock({
 /** A draft or a moved item's preview in an hour column. */
 export function PreviewBlock({ title, startMinutes, endMinutes, color }: { title: string; startMinutes: number; endMinutes: number; color: string }) {
   const { top, height } = blockBox(startMinutes, endMinutes);
-  const times = `${clockLabel(startMinutes)} – ${clockLabel(endMinutes)}`;
   const inline = height < timeRangeShownPx;
   return (
     <div className={`calendar-block preview color-${color}${inline ? ' inline' : ''}`} style={{ top, height, left: 0, width: '100%' }}>
       <span className="block-title">{title}</span>
-      <span className="block-time">{times}</span>
+      <BlockTime start={startMinutes} end={endMinutes} />
     </div>
+  );
+}
+
+/**
+ * A block's start and end. The end is its own piece, so that a block too
+ * narrow for both shows the start alone rather than a clipped end.
+ */
+function BlockTime({ start, end }: { start: number; end: number }) {
+  return (
+    <span className="block-time">
+      <span className="block-time-start">{clockLabel(start)}</span>
+      <span className="block-time-end"> – {endClockLabel(end)}</span>
+    </span>
   );
 }

@@ -256,8 +256,8 @@ const MonthRow = memo(function MonthRow({
   return (
     <div className="month-row" style={{ height: rowHeight }}>
       {firstOfMonth && (
-        <div className="month-row-label" style={{ left: `calc(${(days.indexOf(firstOfMonth) / 7) * 100}% + 8px)` }}>
-          {monthNames[parseDateKey(firstOfMonth).getMonth()]} {firstOfMonth.slice(0, 4)}
+        <div className="month-row-label" style={{ left: `calc(${(days.indexOf(firstOfMonth) / 7) * 100}% + 4px)` }}>
+          <MonthRowLabel firstOfMonth={firstOfMonth} />
         </div>
       )}
       {days.map((day) => {
@@ -329,5 +329,25 @@ function RowPreview({ preview, days }: { preview: GesturePreview; days: string[]
     <div className={`calendar-bar preview color-${item.color}`} style={style}>
       <span className="bar-title">{shownTitle(item)}</span>
     </div>
+  );
+}
+
+/**
+ * The month's name and year. A row too narrow for the whole name shows its
+ * first three letters instead of a name cut short, which would read like a
+ * date ("December 2…").
+ */
+function MonthRowLabel({ firstOfMonth }: { firstOfMonth: string }) {
+  const name = monthNames[parseDateKey(firstOfMonth).getMonth()]!;
+  const year = firstOfMonth.slice(0, 4);
+  return (
+    <>
+      <span className="month-row-label-full">
+        {name} {year}
+      </span>
+      <span className="month-row-label-short">
+        {name.slice(0, 3)} {year}
+      </span>
+    </>
   );
 }

@@ -1,7 +1,7 @@
 // What the views draw of each appearance: its span, colour and marks, in the
 // order the views lay them out.
 
-import { datePart, minutesOfDay } from '../dates';
+import { addDays, clockLabel, dateKey, datePart, minutesOfDay, minutesPerDay, parseDateKey } from '../dates';
 import { recordOf } from '../records';
 import { recordEnd } from '../recordTime';
 import type { CalendarItem, CalendarOccurrence } from './calendarTypes';
@@ -16,15 +16,24 @@ export interface AgentMarks {
 export const noAgentMarks: AgentMarks = { staged: new Set(), focused: null, focusSeq: 0 };
 
 /**
- * The minute a timed block ends on its own day. The end's hour is held at
- * 23 with its minutes kept, so a block never crosses midnight; and it never
- * ends before it starts.
+ * The minute a timed block ends on its own day. A block that ends at the
+ * stroke of midnight ends at 24:00, its real length. Any later end has its
+ * hour held at 23 with its minutes kept, so a block never crosses midnight;
+ * and it never ends before it starts.
  */
 export function blockEndMinutes(at: string, end: string): number {
   const start = minutesOfDay(at);
-  const endMinutes = datePart(end) === datePart(at) ? minutesOfDay(end) : 23 * 60 + Number(end.slice(14, 16));
+  const day = datePart(at);
+  const endDay = datePart(end);
+  let endMinutes: number;
+  if (endDay === day) endMinutes = minutesOfDay(end);
+  else if (minutesOfDay(end) === 0 && endDay === dateKey(addDays(parseDateKey(day), 1))) endMinutes = minutesPerDay;
+  else endMinutes = 23 * 60 + Number(end.slice(14, 16));
   return Math.max(start, endMinutes);
 }
+
+/** HH:MM of the minute a block ends; the end of the day reads 24:00, not 00:00. */
+export const endClockLabel = (minutes: number): string => (minutes >= minutesPerDay ? '24:00' : clockLabel(minutes));
 
 // Built as one literal per item: the calendar makes thousands of these, and
 // copying shared fields in by spreading costs far more than writing them.

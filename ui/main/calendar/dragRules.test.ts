@@ -132,6 +132,8 @@ describe('moving and resizing', () => {
     ['a 45-minute block held at its top and moved to 23:50 starts at 23:15', event('2026-08-12T10:00', 45), 0, [time('2026-08-13', 1430)], { at: '2026-08-13T23:15', duration: 45 }],
     ['a move keeps the offset of the press', event('2026-08-12T10:00', 60), 23, [time('2026-08-12', 14 * 60 + 30)], { at: '2026-08-12T14:00', duration: 60 }],
     ['a timed event onto an all-day cell becomes a bare date without duration', event('2026-08-12T10:00', 60), 0, [{ kind: 'all-day', dayKey: '2026-08-14' }], { at: '2026-08-14', duration: null }],
+    ['a timed event of whole days onto an all-day cell loses its duration too', event('2026-08-12T10:00', 2880), 0, [{ kind: 'all-day', dayKey: '2026-12-17' }], { at: '2026-12-17', duration: null }],
+    ['a block ending at 24:00 held at its top and moved to 23:50 keeps ending at 24:00', event('2026-08-12T23:15', 45), 0, [time('2026-08-13', 1430)], { at: '2026-08-13T23:15', duration: 45 }],
     ['a timed event onto a month cell keeps its time', event('2026-08-12T10:00', 60), 0, [{ kind: 'day', dayKey: '2026-08-20' }], { at: '2026-08-20T10:00', duration: 60 }],
     ['a two-day bare date to another day keeps 2880 minutes', event('2026-08-12', 2880), 0, [{ kind: 'day', dayKey: '2026-08-20' }], { at: '2026-08-20', duration: 2880 }],
     ['a bare date into an hour column lasts an hour', event('2026-08-12', 1440), 0, [time('2026-08-12', 600)], { at: '2026-08-12T10:00', duration: 60 }],

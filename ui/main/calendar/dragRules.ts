@@ -4,7 +4,6 @@
 
 import { addDays, dateKey, daysBetween, minutesPerDay, parseDateKey, stampAt } from '../dates';
 import type { PageRecord, RecordPatch } from '../records';
-import { durationOnBareDate } from '../recordTime';
 import { dragThresholdPx, hourHeight, resizeGripPx, shortestLaidOutMinutes, snapMinutes } from './calendarConstants';
 import type { CalendarItem, CalendarPlace, DropPlace } from './calendarTypes';
 
@@ -184,7 +183,8 @@ export function samePlace(a: DropPlace, b: DropPlace): boolean {
 export function dropPatch(record: PageRecord, drag: CalendarDrag, item: CalendarItem, drop: DropPlace): RecordPatch {
   const at = record.at ?? '';
   if (drop.kind === 'day') {
-    return { at: drop.dayKey, duration: at.includes('T') ? durationOnBareDate(record.duration) : record.duration };
+    // A time's length in minutes says nothing about days: the bare date lasts one.
+    return { at: drop.dayKey, duration: at.includes('T') ? null : record.duration };
   }
   const movedAt = stampAt(drop.dayKey, drop.startMinutes);
   if (drag.grip === 'resize-end') return { at: movedAt, duration: drop.endMinutes - drop.startMinutes };

@@ -5,6 +5,7 @@
 // written back, even when the subset would write it differently.
 
 import DragHandle from '@tiptap/extension-drag-handle-react';
+import { ListItem } from '@tiptap/extension-list';
 import { Placeholder } from '@tiptap/extensions';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
 import StarterKit from '@tiptap/starter-kit';
@@ -76,6 +77,14 @@ function coords(editor: Editor, pos: number): { left: number; right: number; top
     return { left: 0, right: 0, top: 0, bottom: 0 };
   }
 }
+
+/**
+ * A list item holds one paragraph and nothing else. The body writes a list
+ * as one line per item, which every reader of a body reads back; a list
+ * inside an item has no such line, so the editor offers none: Tab does not
+ * indent an item, and pasted or dragged lists land beside it, not in it.
+ */
+const flatListItem = ListItem.extend({ content: 'paragraph' });
 
 const keepFocus = (event: { preventDefault(): void }) => event.preventDefault();
 
@@ -177,6 +186,7 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
     extensions: [
       StarterKit.configure({
         heading: { levels: [1, 2, 3] },
+        listItem: false,
         // The body has no underline; offering it would lose it at the next save.
         underline: false,
         link: {
@@ -186,6 +196,7 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
           isAllowedUri: (url) => isAllowedLinkAddress(url),
         },
       }),
+      flatListItem,
       Placeholder.configure({ placeholder }),
       cjkMarkShortcuts,
     ],
@@ -221,6 +232,17 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
         }
       },
       handleDOMEvents: {
+        // A plain Escape leaves the editor, committing the body on the way
+        // out, and goes on to whatever holds the editor (a popover closes).
+        // Handled here, the editor's own keys never see it and so never mark
+        // it as taken.
+        keydown: (view, event) => {
+          if (event.key !== 'Escape' || event.isComposing || linkOpen.current) return false;
+          const { menu } = chromeRef.current;
+          if (menu && menu.rows.length > 0) return false;
+          view.dom.blur();
+          return true;
+        },
         mousedown: (view, event) => {
           const target = event.target instanceof Element ? event.target.closest('a') : null;
           if (!target || !view.dom.contains(target)) return false;

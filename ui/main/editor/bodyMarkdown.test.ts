@@ -57,6 +57,13 @@ describe('markdownToDoc reads each block', () => {
     })],
     ['a paragraph stops at a line that opens a block', 'a\n- b', doc(p(t('a')), { type: 'bulletList', content: [item(t('b'))] })],
     ['a greater-than sign without space stays text', '>a', doc(p(t('>a')))],
+    ['an indented line after an item is that item\'s next line, less the marker\'s width', '- 父项\n  - 子项\n    更深\n- 下一项', doc({
+      type: 'bulletList', content: [item(t('父项'), br, t('- 子项'), br, t('  更深')), item(t('下一项'))],
+    })],
+    ['an ordered item\'s marker is as wide as its number', '9. a\n   b\n10. c\n    d', doc({
+      type: 'orderedList', attrs: { start: 9 }, content: [item(t('a'), br, t('b')), item(t('c'), br, t('d'))],
+    })],
+    ['a blank line ends the item and the list', '- a\n\n  b', doc({ type: 'bulletList', content: [item(t('a'))] }, p(t('  b')))],
   ])('%s', (_, body, expected) => {
     expect(markdownToDoc(body)).toEqual(expected);
   });
@@ -92,6 +99,12 @@ describe('docToMarkdown writes each block', () => {
       type: 'orderedList', attrs: { start: 3 }, content: [item(t('a')), item(t('b'))],
     }), '3. a\n4. b'],
     ['ordered list without start', doc({ type: 'orderedList', content: [item(t('a'))] }), '1. a'],
+    ['a hard break in an item indents the next line by the marker\'s width', doc(
+      { type: 'bulletList', content: [item(t('a'), br, t('b'))] },
+      { type: 'orderedList', attrs: { start: 10 }, content: [item(t('c'), br, t('d'))] },
+    ), '- a\n  b\n\n10. c\n    d'],
+    ['a link keeps only addresses its reader can hold', doc(p(linked('维基', 'https://en.wikipedia.org/wiki/Mercury_(planet)'), linked('报告', 'https://example.com/my report.pdf'))),
+      '[维基](https://en.wikipedia.org/wiki/Mercury_%28planet%29)[报告](https://example.com/my%20report.pdf)'],
     ['a list item of two blocks joined by a space', doc({
       type: 'bulletList', content: [{ type: 'listItem', content: [p(t('a')), p(t('b'))] }],
     }), '- a b'],
@@ -113,6 +126,9 @@ describe('round trip', () => {
     '中文**加粗**和*斜体*、~~删除~~、`代码`，[链接](https://example.cn) 与 [**任务**](tolvik://task/itm_0193)',
     '```js\nconst a = 1;\n\nconst b = 2;\n```',
     '- a\n- b\n\n1. c\n2. d\n\n---',
+    '- 父项\n  - 子项\n  - 子项二\n- 另一项\n\n段落',
+    '- a\n      deeply indented\n\n9. x\n   y\n10. z\n    w',
+    '> - a\n>   b',
   ])('keeps %j as it is', (body) => {
     expect(docToMarkdown(markdownToDoc(body))).toBe(body);
   });
@@ -121,6 +137,8 @@ describe('round trip', () => {
     ['numbers after the first are renumbered', '1. a\n3. b', '1. a\n2. b'],
     ['a star bullet is written as a hyphen', '* a', '- a'],
     ['blank lines between blocks become one', 'a\n\n\n\nb', 'a\n\nb'],
+    ['a line indented less than its marker is indented as wide', '1. a\n b', '1. a\n   b'],
+    ['a tab before an item\'s line becomes spaces', '- a\n\tb', '- a\n  b'],
   ])('outside the subset: %s', (_, body, written) => {
     expect(docToMarkdown(markdownToDoc(body))).toBe(written);
   });
@@ -162,6 +180,9 @@ describe('round trip', () => {
       for (let i = 0; i < n; i++) parts.push(next() < 0.5 ? plain() : marked(0));
       return parts.join(pick(['', ' ', '，']));
     };
+    // An item's text, now and then with more lines indented under its marker.
+    const itemLines = (indent: number): string =>
+      [inline(), ...(next() < 0.3 ? [`${' '.repeat(indent)}${inline()}`] : [])].join('\n');
     const block = (inQuote: boolean): string => {
       switch (Math.floor(next() * (inQuote ? 6 : 8))) {
         case 0:
@@ -169,10 +190,10 @@ describe('round trip', () => {
         case 1:
           return '---';
         case 2:
-          return Array.from({ length: 1 + Math.floor(next() * 3) }, () => `- ${inline()}`).join('\n');
+          return Array.from({ length: 1 + Math.floor(next() * 3) }, () => `- ${itemLines(2)}`).join('\n');
         case 3: {
           const start = Math.floor(next() * 12);
-          return Array.from({ length: 1 + Math.floor(next() * 3) }, (_, i) => `${start + i}. ${inline()}`).join('\n');
+          return Array.from({ length: 1 + Math.floor(next() * 3) }, (_, i) => `${start + i}. ${itemLines(`${start + i}. `.length)}`).join('\n');
         }
         case 4:
         case 5:

@@ -48,8 +48,28 @@ function paragraphOf(inline: DocNode[]): DocNode {
   return inline.length > 0 ? { type: 'paragraph', content: inline } : { type: 'paragraph' };
 }
 
-function listItem(text: string): DocNode {
-  return { type: 'listItem', content: [paragraphOf(parseInline(text))] };
+/**
+ * A list item: its marker line, then each indented line after it, joined by
+ * hard breaks. An indented line loses as much of its indent as the marker is
+ * wide and keeps the rest, so "- a" over "  - b" is one item whose second line
+ * reads "- b", written back as it was.
+ */
+function listItem(lines: readonly string[], first: number, text: string, markerWidth: number): { item: DocNode; next: number } {
+  const inline = parseInline(text);
+  let i = first + 1;
+  while (i < lines.length && /^\s/.test(lines[i]!) && !isBlank(lines[i]!)) {
+    inline.push({ type: 'hardBreak' }, ...parseInline(withoutIndent(lines[i]!, markerWidth)));
+    i++;
+  }
+  return { item: { type: 'listItem', content: [paragraphOf(inline)] }, next: i };
+}
+
+/** A line without up to `width` leading spaces; a leading tab counts as the whole width. */
+function withoutIndent(line: string, width: number): string {
+  if (line.startsWith('\t')) return line.slice(1);
+  let cut = 0;
+  while (cut < width && line[cut] === ' ') cut++;
+  return line.slice(cut);
 }
 
 function readBlocks(lines: readonly string[]): DocNode[] {
@@ -104,8 +124,9 @@ function readBlocks(lines: readonly string[]): DocNode[] {
       const items: DocNode[] = [];
       let match: RegExpExecArray | null;
       while (i < lines.length && (match = bulletLine.exec(lines[i]!))) {
-        items.push(listItem(match[1]!));
-        i++;
+        const read = listItem(lines, i, match[1]!, match[0].length - match[1]!.length);
+        items.push(read.item);
+        i = read.next;
       }
       blocks.push({ type: 'bulletList', content: items });
       continue;
@@ -116,8 +137,9 @@ function readBlocks(lines: readonly string[]): DocNode[] {
       const items: DocNode[] = [];
       let match: RegExpExecArray | null;
       while (i < lines.length && (match = orderedLine.exec(lines[i]!))) {
-        items.push(listItem(match[2]!));
-        i++;
+        const read = listItem(lines, i, match[2]!, match[0].length - match[2]!.length);
+        items.push(read.item);
+        i = read.next;
       }
       blocks.push({ type: 'orderedList', attrs: { start: Number.parseInt(first[1]!, 10) }, content: items });
       continue;
@@ -183,6 +205,20 @@ export function markdownToDoc(text: string): DocNode {
 
 // ---------------------------------------------------------------- writing
 
+const utf8 = new TextEncoder();
+
+/**
+ * An address as the body can hold it: a Markdown link ends at the first
+ * white space or ")", so those characters (and "(" with them) are written
+ * as percent escapes, which every browser and opener reads as the same
+ * address. Anything else is left as it was.
+ */
+export function linkSafeAddress(address: string): string {
+  return address.replace(/[\s()]/gu, (c) =>
+    Array.from(utf8.encode(c), (b) => `%${b.toString(16).toUpperCase().padStart(2, '0')}`).join(''),
+  );
+}
+
 const hasMark = (node: DocNode, name: MarkName) => (node.marks ?? []).some((m) => m.type === name);
 
 function writeInline(nodes: readonly DocNode[] | undefined): string {
@@ -199,7 +235,7 @@ function writeInline(nodes: readonly DocNode[] | undefined): string {
     if (hasMark(node, 'italic')) written = `*${written}*`;
     if (hasMark(node, 'code')) written = `\`${written}\``;
     const link = (node.marks ?? []).find((m) => m.type === 'link');
-    if (link) written = `[${written}](${String(link.attrs?.href ?? '')})`;
+    if (link) written = `[${written}](${linkSafeAddress(String(link.attrs?.href ?? ''))})`;
     out += written;
   }
   return out;
@@ -216,8 +252,10 @@ function plainText(nodes: readonly DocNode[] | undefined): string {
   return out;
 }
 
-function writeItem(item: DocNode): string {
-  return (item.content ?? []).map(writeBlock).join(' ');
+/** An item after its marker: each later line of it indented by the marker's width, so it reads back as the same item. */
+function writeItem(marker: string, item: DocNode): string {
+  const text = (item.content ?? []).map(writeBlock).join(' ');
+  return marker + text.split('\n').join(`\n${' '.repeat(marker.length)}`);
 }
 
 function writeBlock(block: DocNode): string {
@@ -241,10 +279,10 @@ function writeBlock(block: DocNode): string {
         .map((line) => quotePrefix + line)
         .join('\n');
     case 'bulletList':
-      return (block.content ?? []).map((item) => `- ${writeItem(item)}`).join('\n');
+      return (block.content ?? []).map((item) => writeItem('- ', item)).join('\n');
     case 'orderedList': {
       const start = typeof block.attrs?.start === 'number' ? block.attrs.start : 1;
-      return (block.content ?? []).map((item, n) => `${start + n}. ${writeItem(item)}`).join('\n');
+      return (block.content ?? []).map((item, n) => writeItem(`${start + n}. `, item)).join('\n');
     }
     default:
       return writeInline(block.content);

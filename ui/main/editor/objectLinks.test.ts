@@ -3,10 +3,12 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setTransport } from '../../shared/transport';
 import { fakeCore, item } from '../../tests/fakeCore';
 import { loadSlices, makePageStore } from '../pageStore';
+import { subscribeNotices } from '../shell/notices';
 import {
   followObjectLink,
   isAllowedLinkAddress,
   linkFieldAddress,
+  noticeIfRecordGone,
   objectLinkHref,
   openExternalLink,
   parseObjectLink,
@@ -45,6 +47,9 @@ describe('link addresses', () => {
     ['HTTPS://EXAMPLE.CN', { kind: 'link', href: 'HTTPS://EXAMPLE.CN' }],
     ['mailto:a@b.cn', { kind: 'link', href: 'mailto:a@b.cn' }],
     ['tolvik://task/itm_1', { kind: 'link', href: 'tolvik://task/itm_1' }],
+    ['https://en.wikipedia.org/wiki/Mercury_(planet)', { kind: 'link', href: 'https://en.wikipedia.org/wiki/Mercury_%28planet%29' }],
+    ['example.com/my report.pdf', { kind: 'link', href: 'https://example.com/my%20report.pdf' }],
+    ['example.cn/a\tb\u3000c%20d', { kind: 'link', href: 'https://example.cn/a%09b%E3%80%80c%20d' }],
     ['javascript:alert(1)', { kind: 'refused', message: refusedLinkText }],
     ['JavaScript:alert(1)', { kind: 'refused', message: refusedLinkText }],
     ['data:text/html,<b>x</b>', { kind: 'refused', message: refusedLinkText }],
@@ -124,5 +129,24 @@ describe('followObjectLink', () => {
     expect(navigate.mock.calls.map((c) => c[0])).toEqual(paths);
     expect(s.getState().agentTrace.focused).toBe(focused);
     expect(s.getState().agentTrace.calendarAim).toEqual(aim);
+  });
+});
+
+describe('a mention of a record the lists do not hold', () => {
+  afterEach(() => setTransport(null));
+
+  it('raises the core\'s not-found notice once the core has no such record, and nothing for one it still has', async () => {
+    fakeCore([item({ id: 'itm_binned', deletedAt: '2026-08-01T09:00' })]);
+    const s = makePageStore();
+    const notices: string[] = [];
+    const stop = subscribeNotices((n) => notices.push(n.message));
+    try {
+      await noticeIfRecordGone('itm_binned');
+      expect(notices).toEqual([]);
+      followObjectLink('tolvik://note/itm_purged', vi.fn(), s);
+      await vi.waitFor(() => expect(notices).toEqual(['找不到记录：itm_purged']));
+    } finally {
+      stop();
+    }
   });
 });

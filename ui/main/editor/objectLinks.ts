@@ -4,10 +4,13 @@
 
 import { useCallback } from 'react';
 import { useNavigate } from 'react-router';
+import { commandClient, type AppError, type Item, type Result } from '../../shared/client';
 import { calendarAimed, rowFocused } from '../agentTrace';
 import { datePart } from '../dates';
 import { pageStore, type PageStore } from '../pageStore';
 import type { PageRecord, RecordRef, RefKind } from '../records';
+import { showNotice } from '../shell/notices';
+import { linkSafeAddress } from './bodyMarkdown';
 
 export const objectLinkScheme = 'tolvik://';
 
@@ -47,12 +50,12 @@ export const refusedLinkText = '只能链接 http、https、mailto 或 tolvik �
 /**
  * What the link field's text becomes: empty stays empty, an address with a
  * scheme is kept when its scheme may be linked, and anything else is read as
- * a web address.
+ * a web address; either way in the form the body can hold.
  */
 export function linkFieldAddress(text: string): LinkFieldResult {
   const trimmed = text.trim();
   if (trimmed === '') return { kind: 'empty' };
-  const href = schemeOf(trimmed) === null ? `https://${trimmed}` : trimmed;
+  const href = linkSafeAddress(schemeOf(trimmed) === null ? `https://${trimmed}` : trimmed);
   if (!isAllowedLinkAddress(href)) return { kind: 'refused', message: refusedLinkText };
   return { kind: 'link', href };
 }
@@ -79,8 +82,30 @@ export async function openExternalLink(address: string): Promise<void> {
   }
 }
 
-/** Follows an object link inside the page: to a project, or to the list or calendar day that shows the record, which is then focused. People and unknown records lead nowhere. */
-export function followObjectLink(href: string, navigate: (path: string) => void, store: PageStore = pageStore): void {
+export type StoredItemLookup = (id: string) => Promise<Result<Item, AppError | string>>;
+
+/**
+ * Asks the core for a record the page's lists do not hold, and tells the
+ * person with the core's own not-found message when it is gone for good (a
+ * mention of a purged record). A record the core still has leads nowhere.
+ */
+export async function noticeIfRecordGone(id: string, lookUp: StoredItemLookup = (i) => commandClient.getItem(i)): Promise<void> {
+  const answer = await lookUp(id).catch(() => null);
+  if (answer?.status !== 'error' || typeof answer.error === 'string' || answer.error.code !== 'notFound') return;
+  showNotice(answer.error.message);
+}
+
+/**
+ * Follows an object link inside the page: to a project, or to the list or
+ * calendar day that shows the record, which is then focused. People lead
+ * nowhere; a record that is gone raises the not-found notice.
+ */
+export function followObjectLink(
+  href: string,
+  navigate: (path: string) => void,
+  store: PageStore = pageStore,
+  lookUp?: StoredItemLookup,
+): void {
   const ref = parseObjectLink(href);
   if (!ref) return;
   if (ref.kind === 'project') {
@@ -96,7 +121,10 @@ export function followObjectLink(href: string, navigate: (path: string) => void,
       : ref.kind === 'note'
         ? state.note.items.find((r) => r.id === ref.id)
         : state.event.items.find((r) => r.id === ref.id);
-  if (!record) return;
+  if (!record) {
+    void noticeIfRecordGone(ref.id, lookUp);
+    return;
+  }
 
   if (ref.kind === 'event' && record.at !== null) {
     store.dispatch(calendarAimed({ dateKey: datePart(record.at), view: record.at.includes('T') ? 'week' : 'month' }));
