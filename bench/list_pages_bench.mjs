@@ -14,7 +14,7 @@
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildPages, callCore as call, chromium, chromiumOptions, defaultDriver, median, startDriver } from './pageBench.mjs';
+import { buildPages, callCore as call, chromium, chromiumOptions, defaultDriver, median, selfTimes, startDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -169,17 +169,8 @@ try {
       await timeSwitch(page, href, ready);
       const { profile: samples } = await cdp.send('Profiler.stop');
       await settled();
-      const self = new Map();
-      const byId = new Map(samples.nodes.map((n) => [n.id, n]));
-      const dt = samples.timeDeltas;
-      samples.samples.forEach((id, i) => {
-        const n = byId.get(id);
-        const key = `${n.callFrame.functionName || '(anonymous)'} ${n.callFrame.url.split('/').pop()}:${n.callFrame.lineNumber}`;
-        self.set(key, (self.get(key) ?? 0) + (dt[i] ?? 0) / 1000);
-      });
-      const top = [...self].sort((a, b) => b[1] - a[1]).slice(0, 12);
       console.log(`-- ${name}`);
-      for (const [key, ms] of top) console.log(`   ${ms.toFixed(1).padStart(7)} ms  ${key}`);
+      for (const row of selfTimes(samples)) console.log(`   ${row}`);
     }
   }
   const todayRows = await call(base, 'list_today', { today: dayKey(new Date()) });

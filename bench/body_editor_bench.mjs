@@ -1,0 +1,154 @@
+// How long a record's body takes to open in its card's editor, and what one
+// keystroke in it costs, in Debian's Chromium against the command driver.
+// Three notes in the Inbox: an ordinary body of a few KB, and two bodies of
+// 1 MB, one a single paragraph of 20,000 lines, the other 20,000 paragraphs.
+// Opening is timed in the page from the click on the row to the first frame
+// painted with the body's last line; a keystroke from the key press to the
+// next painted frame, typed at the end of the body. After typing, the card
+// is left and the stored body is read back: it must be the seeded one with
+// the typed characters, nothing lost.
+//
+//   node bench/body_editor_bench.mjs [--driver PATH] [--rounds N] [--keys N] [--profile]
+//
+// --profile: readable names, and the functions that took the most time in
+// the first opening of each body and in its keystrokes.
+//
+// The driver defaults to TOLVIK_CALL, else build/tools/tolvik-call. Targets:
+// a 1 MB body opens in at most 1 s and a keystroke costs at most 50 ms; the
+// ordinary body opens as fast as before.
+
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { buildPages, callCore as call, chromium, chromiumOptions, defaultDriver, median, selfTimes, startDriver, stopDriver } from './pageBench.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 && args[at + 1] !== undefined ? args[at + 1] : fallback;
+};
+const driver = defaultDriver(option('--driver', undefined));
+const rounds = Number(option('--rounds', '5'));
+const keys = Number(option('--keys', '10'));
+const openTargetMs = 1000;
+const keyTargetMs = 50;
+const profile = args.includes('--profile');
+if (!existsSync(driver)) {
+  console.error(`no command driver at ${driver}; build it or pass --driver`);
+  process.exit(1);
+}
+
+const lines = (n, make) => Array.from({ length: n }, (_, i) => make(i));
+const line = (i) => `第 ${i + 1} 行：填满正文的文字 words ${i % 97}`;
+const bodies = [
+  { title: '普通正文', body: ['# 周报', lines(30, line).join('\n'), lines(8, (i) => `- ${line(i)}`).join('\n'), lines(30, line).join('\n')].join('\n\n') },
+  { title: '一段两万行', body: lines(20_000, line).join('\n') },
+  { title: '两万段', body: lines(20_000, line).join('\n\n') },
+];
+const lastLineOf = (body) => body.slice(body.lastIndexOf('\n') + 1);
+
+/** Milliseconds from the click on the row's details button to the painted frame showing the body's last line. */
+function timeOpen(page, title, lastLine) {
+  return page.evaluate(
+    ({ title, lastLine }) =>
+      new Promise((done, fail) => {
+        const name = `Show details for note ${title}`;
+        const button = [...document.querySelectorAll('button.card-toggle')].find((b) => b.textContent === name);
+        if (!button) return fail(new Error(`no row for ${title}`));
+        const start = performance.now();
+        button.click();
+        const check = () => {
+          const editor = document.querySelector('.ProseMirror');
+          if (editor && (editor.lastElementChild?.textContent ?? '').endsWith(lastLine)) {
+            requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));
+          } else if (performance.now() - start > 60_000) {
+            fail(new Error(`${title} did not open`));
+          } else {
+            requestAnimationFrame(check);
+          }
+        };
+        check();
+      }),
+    { title, lastLine },
+  );
+}
+
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+
+const scratch = mkdtempSync(join(tmpdir(), 'tolvik-body-bench-'));
+let server = null;
+let context = null;
+let failed = false;
+try {
+  const pagesDir = join(scratch, 'pages');
+  await buildPages(pagesDir, { minify: !profile });
+  let base;
+  ({ child: server, base } = await startDriver(driver, pagesDir, join(scratch, 'data')));
+  for (const [ord, b] of bodies.entries()) {
+    b.id = await call(base, 'create_item', { item: { projectId: null, kind: 'note', title: b.title, body: b.body, ord }, now: '2026-01-01T08:00' });
+  }
+  context = await chromium.launchPersistentContext(join(scratch, 'profile'), { ...chromiumOptions, viewport: { width: 1280, height: 820 } });
+  const page = await context.newPage();
+  const cdp = profile ? await context.newCDPSession(page) : null;
+  if (cdp) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  }
+  /** Runs `work`, and with --profile prints where its time went. */
+  const profiled = async (label, work) => {
+    if (!cdp) return work();
+    await cdp.send('Profiler.start');
+    const result = await work();
+    const { profile: samples } = await cdp.send('Profiler.stop');
+    console.log(`-- ${label}`);
+    for (const row of selfTimes(samples)) console.log(`   ${row}`);
+    return result;
+  };
+
+  console.log(`body                      size     open median   keystroke median   keystroke max`);
+  for (const b of bodies) {
+    const opens = [];
+    const strokes = [];
+    let typed = '';
+    for (let round = 0; round < rounds; round++) {
+      await page.goto(`${base}/inbox`);
+      await page.getByRole('button', { name: `Show details for note ${b.title}`, exact: true }).waitFor({ timeout: 30_000 });
+      opens.push(await (round === 0 ? profiled(`${b.title}: opening`, () => timeOpen(page, b.title, lastLineOf(b.body))) : timeOpen(page, b.title, lastLineOf(b.body))));
+      if (round > 0) continue;
+      // Typed at the very end of the body, then the card is left so the body is saved.
+      await page.locator('.ProseMirror').focus();
+      await page.keyboard.press('Control+End');
+      await nextFrame(page);
+      await profiled(`${b.title}: ${keys} keystrokes`, async () => {
+        for (let k = 0; k < keys; k++) {
+          const key = String.fromCharCode(97 + (k % 26));
+          const start = Date.now();
+          await page.keyboard.press(key);
+          await nextFrame(page);
+          strokes.push(Date.now() - start);
+          typed += key;
+        }
+      });
+      await page.keyboard.press('Escape');
+      const expected = b.body + typed;
+      for (let i = 0; i < 300 && (await call(base, 'get_item', { id: b.id })).body !== expected; i++) await new Promise((r) => setTimeout(r, 100));
+      const stored = (await call(base, 'get_item', { id: b.id })).body;
+      if (stored !== expected) {
+        failed = true;
+        console.error(`${b.title}: the stored body is not the seeded one with "${typed}" (${stored.length} characters, expected ${expected.length})`);
+      }
+      b.body = expected;
+    }
+    const size = `${(Buffer.byteLength(b.body) / 1024).toFixed(0)} KB`;
+    console.log(
+      `${b.title.padEnd(20)} ${size.padStart(9)} ${`${median(opens).toFixed(0)} ms`.padStart(14)} ${`${median(strokes).toFixed(0)} ms`.padStart(18)} ${`${Math.max(...strokes).toFixed(0)} ms`.padStart(15)}`,
+    );
+    if (Buffer.byteLength(b.body) > 500_000 && (median(opens) > openTargetMs || median(strokes) > keyTargetMs)) failed = true;
+  }
+  console.log(`targets: a 1 MB body opens in ≤ ${openTargetMs} ms, a keystroke ≤ ${keyTargetMs} ms`);
+} finally {
+  await context?.close();
+  if (server) await stopDriver(server);
+  rmSync(scratch, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
