@@ -6,7 +6,9 @@ import { useCallback, useMemo } from 'react';
 import { findMentionTargets, type MentionQuery } from '../lists/findMentionTargets';
 import { recordWriter, type RecordWriter } from '../recordWriter';
 import { recordOf, type RecordKind, type RecordRef } from '../records';
+import { isLargeBody } from './bodyChunks';
 import { BodyEditorSurface, type MentionRow, type MentionSearch } from './BodyEditorSurface';
+import { ChunkedBodyEditor } from './ChunkedBodyEditor';
 import { objectLinkHref, useFollowObjectLink } from './objectLinks';
 
 export type { MentionRow, MentionSearch } from './BodyEditorSurface';
@@ -55,8 +57,12 @@ export function BodyEditor({ record, placeholder = bodyPlaceholder, mentionSearc
     (markdown: string) => (commitTo ? commitTo(markdown) : void saveBody(bodyWriter, { kind, id }, markdown)),
     [commitTo, bodyWriter, kind, id],
   );
+  // Chosen when the record is opened: a body that grows large while it is typed stays in one editor until the next time.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const large = useMemo(() => isLargeBody(record.body), [kind, id]);
+  const Surface = large ? ChunkedBodyEditor : BodyEditorSurface;
   return (
-    <BodyEditorSurface
+    <Surface
       // A different record is a new document, never an edit of this one.
       key={`${kind}:${id}`}
       body={record.body}

@@ -182,6 +182,7 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
     }
   };
 
+  const [openingDoc] = useState(() => markdownToDoc(body));
   const editor = useEditor({
     extensions: [
       StarterKit.configure({
@@ -200,7 +201,8 @@ export function BodyEditorSurface({ body, placeholder, commit, mentionSearch, fo
       Placeholder.configure({ placeholder }),
       cjkMarkShortcuts,
     ],
-    content: markdownToDoc(body),
+    // Read once: the options are built on every rendering, the document only when the editor is made.
+    content: openingDoc,
     editorProps: {
       attributes: { class: 'body-editor-content', 'aria-label': placeholder },
       handleKeyDown: (_view, event) => {

@@ -44,14 +44,16 @@ export const objectReplacement = '\ufffc';
 
 const mentionTail = /@([^\s@]*)$/;
 const blockTail = /(?:^|\s)\/([^\s/]*)$/;
+const blockTailInside = /\s\/([^\s/]*)$/;
 
 /**
  * The open triggers for the text of the current block before the cursor,
  * whose first character sits at `blockStart` in the document.
  */
-export function findTriggers(textBefore: string, blockStart: number, mentions: boolean): Triggers {
+export function findTriggers(textBefore: string, blockStart: number, mentions: boolean, fromBlockStart = true): Triggers {
   const mention = mentions ? mentionTail.exec(textBefore) : null;
-  const block = blockTail.exec(textBefore);
+  // Text cut from the middle of a block has no block start to match.
+  const block = (fromBlockStart ? blockTail : blockTailInside).exec(textBefore);
   return {
     mention: mention ? { query: mention[1]!, start: blockStart + mention.index } : null,
     block: block
@@ -60,11 +62,21 @@ export function findTriggers(textBefore: string, blockStart: number, mentions: b
   };
 }
 
-/** The triggers at the editor's cursor; none while text is selected. */
+/**
+ * The triggers at the editor's cursor; none while text is selected. Both
+ * end at the cursor and hold no white space, so only the text back to the
+ * last white space matters: it is read in growing steps rather than the
+ * whole block, which in a long paragraph would cost every keystroke dearly.
+ */
 export function triggersAt(editor: Editor, mentions: boolean): Triggers {
   const { selection } = editor.state;
   if (!selection.empty) return { mention: null, block: null };
   const { $from } = selection;
-  const textBefore = $from.parent.textBetween(0, $from.parentOffset, undefined, objectReplacement);
-  return findTriggers(textBefore, $from.start(), mentions);
+  const end = $from.parentOffset;
+  for (let reach = 256; ; reach *= 4) {
+    const from = Math.max(0, end - reach);
+    const textBefore = $from.parent.textBetween(from, end, undefined, objectReplacement);
+    // White space after the first character: whatever a trigger needs lies within, its own start included.
+    if (from === 0 || /\s/.test(textBefore.slice(1))) return findTriggers(textBefore, $from.start() + from, mentions, from === 0);
+  }
 }
