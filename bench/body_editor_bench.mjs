@@ -129,7 +129,7 @@ try {
           typed += key;
         }
       });
-      await page.keyboard.press('Escape');
+      await page.evaluate(() => (document.activeElement instanceof HTMLElement ? document.activeElement.blur() : undefined));
       const expected = typed + b.body;
       for (let i = 0; i < 300 && (await call(base, 'get_item', { id: b.id })).body !== expected; i++) await new Promise((r) => setTimeout(r, 100));
       const stored = (await call(base, 'get_item', { id: b.id })).body;

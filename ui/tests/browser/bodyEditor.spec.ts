@@ -164,4 +164,93 @@ describe('the body editor against the core', () => {
     expect((await call<{ targetId: string }[]>('list_changes', {})).filter((c) => c.targetId === id)).toHaveLength(changes);
     await page.close();
   });
+
+  it('offers no nested list, and keeps indented lines stored elsewhere as they were', async () => {
+    const id = await createTask('列表', null);
+    const { page } = await openHost(id);
+    const editor = page.locator('.ProseMirror');
+    await editor.click();
+    await page.keyboard.type('- 父项');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('子项');
+    await page.keyboard.press('Home');
+    // Tab does not indent the item: it leaves the editor, which commits.
+    await page.keyboard.press('Tab');
+    await expect.poll(async () => (await call<StoredItem>('get_item', { id })).body).toBe('- 父项\n- 子项');
+    await expect(editor.locator('li li').count()).resolves.toBe(0);
+    await page.close();
+
+    const stored = '- 父项\n  - 子项\n  - 子项二\n\n段落';
+    const other = await createTask('别处写的', null, stored);
+    const host = await openHost(other);
+    const again = host.page.locator('.ProseMirror');
+    await expect(again.locator('li').count()).resolves.toBe(1);
+    await again.getByText('段落').click();
+    await host.page.keyboard.press('End');
+    await host.page.keyboard.type('改');
+    await host.page.locator('#elsewhere').click();
+    await expect.poll(async () => (await call<StoredItem>('get_item', { id: other })).body).toBe('- 父项\n  - 子项\n  - 子项二\n\n段落改');
+    await host.page.screenshot({ path: join(shots, 'body-editor-indented-lines.png') });
+    await host.page.close();
+  });
+
+  it('a link made in the editor reopens pointing where it was made to', async () => {
+    const id = await createTask('链接', null, '水星\n\n报告');
+    const { page } = await openHost(id);
+    const editor = page.locator('.ProseMirror');
+    const link = async (paragraph: number, address: string) => {
+      await editor.locator('p').nth(paragraph).dblclick();
+      await page.getByRole('button', { name: '加链接' }).click();
+      await page.getByLabel('网址').fill(address);
+      await page.keyboard.press('Enter');
+    };
+    await link(0, 'https://en.wikipedia.org/wiki/Mercury_(planet)');
+    await link(1, 'example.com/my report.pdf');
+    await page.locator('#elsewhere').click();
+    const mercury = 'https://en.wikipedia.org/wiki/Mercury_%28planet%29';
+    const report = 'https://example.com/my%20report.pdf';
+    await expect.poll(async () => (await call<StoredItem>('get_item', { id })).body).toBe(`[水星](${mercury})\n\n[报告](${report})`);
+    await page.close();
+
+    const reopened = await openHost(id);
+    const anchors = reopened.page.locator('.ProseMirror a');
+    await expect.poll(() => anchors.evaluateAll((as) => as.map((a) => [a.textContent, a.getAttribute('href')]))).toEqual([
+      ['水星', mercury],
+      ['报告', report],
+    ]);
+    await expect(reopened.page.locator('.ProseMirror').textContent()).resolves.toBe('水星报告');
+    await reopened.page.close();
+  });
+
+  it('a body of 20,000 lines is edited in pieces and saved whole', async () => {
+    const lines = Array.from({ length: 20_000 }, (_, i) => `第 ${i + 1} 行`);
+    const body = lines.join('\n');
+    const id = await createTask('长正文', null, body);
+    const { page } = await openHost(id);
+    const editors = page.locator('.ProseMirror');
+    // Only the pieces near the window are editors.
+    await expect.poll(() => editors.count()).toBeGreaterThan(0);
+    expect(await editors.count()).toBeLessThan(20);
+    // Typed into the first line and the last: the body saved is the whole body with both, nothing else changed.
+    const storedWithout = async (...typed: string[]) => {
+      const stored = (await call<StoredItem>('get_item', { id })).body;
+      return typed.every((t) => stored.split(t).length === 2) ? typed.reduce((b, t) => b.replace(t, ''), stored) : null;
+    };
+    await editors.first().click({ position: { x: 40, y: 8 } });
+    await page.keyboard.type('开头');
+    await page.locator('#elsewhere').click();
+    await expect.poll(() => storedWithout('开头')).toBe(body);
+    expect((await call<StoredItem>('get_item', { id })).body.split('\n')[0]).toContain('开头');
+    // Scrolled to the end, the last piece is an editor too and takes typing.
+    await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+    const last = page.locator('.ProseMirror', { hasText: '第 20000 行' });
+    await last.waitFor();
+    const box = (await last.boundingBox())!;
+    await last.click({ position: { x: 40, y: box.height - 8 } });
+    await page.keyboard.type('完');
+    await page.locator('#elsewhere').click();
+    await expect.poll(() => storedWithout('开头', '完')).toBe(body);
+    expect((await call<StoredItem>('get_item', { id })).body.split('\n').at(-1)).toContain('完');
+    await page.close();
+  });
 });
