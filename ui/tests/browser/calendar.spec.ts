@@ -278,4 +278,126 @@ describe('the calendar against the core', () => {
     await page.screenshot({ path: join(shots, 'week-selected.png') });
     await page.close();
   });
+
+  it('a block that ends at 24:00 is drawn and read out at its real length, and a move keeps it ending there', async () => {
+    const { page } = await openCalendar();
+    const earlier = new Set((await allItems(page)).map((i) => i.id));
+    await weekAt(page, 23 * 60);
+    const at = await atMinute(page, '2026-08-12', 23 * 60 + 20);
+    await page.mouse.dblclick(at.x, at.y);
+    const popover = page.getByRole('dialog', { name: '记录' });
+    await popover.waitFor();
+    const made = (await allItems(page)).filter((i) => !earlier.has(i.id));
+    expect(made.map((i) => [i.at, i.duration])).toEqual([['2026-08-12T23:15', 45]]);
+    const id = made[0]!.id;
+    // Closed by a press elsewhere, so the new record stays.
+    await page.locator('.calendar-title').click();
+    await expect.poll(() => popover.count()).toBe(0);
+    const block = page.locator(`.calendar-block[data-item-key="${id}"]`);
+    await expect.poll(async () => Math.round((await block.boundingBox())?.height ?? 0)).toBe(35);
+    await expect(block.locator('.block-time').textContent()).resolves.toBe('23:15 – 24:00');
+
+    // Held at its top and moved to 23:50 on Thursday: it starts at 23:15 so that it still ends at 24:00.
+    const box = (await block.boundingBox())!;
+    await drag(page, { x: box.x + box.width / 2, y: box.y + 2 }, await atMinute(page, '2026-08-13', 23 * 60 + 50));
+    await expect.poll(async () => (await stored(page, id)).at).toBe('2026-08-13T23:15');
+    expect((await stored(page, id)).duration).toBe(45);
+
+    await page.locator('.week-day', { hasText: 'Thu' }).click();
+    await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('August 13, 2026');
+    await page.locator(`.calendar-block[data-item-key="${id}"]`).click();
+    await expect.poll(() => page.locator('.day-detail-time').textContent()).toBe('23:15 – 24:00');
+    await page.close();
+  });
+
+  it('a timed event of two days moved onto an all-day cell becomes a bare date without duration', async () => {
+    const { page, ids } = await openCalendar([{ title: '展会', at: '2026-08-11T09:00', duration: 2880 }]);
+    await weekAt(page, 9 * 60);
+    const block = `.calendar-block[data-item-key="${ids[0]}"]`;
+    const box = (await page.locator(block).boundingBox())!;
+    await drag(page, { x: box.x + box.width / 2, y: box.y + 20 }, await centre(page, '.all-day-cell[data-day-key="2026-08-14"]'));
+    await expect.poll(async () => (await stored(page, ids[0]!)).at).toBe('2026-08-14');
+    expect((await stored(page, ids[0]!)).duration).toBeNull();
+    await page.close();
+  });
+
+  it('Escape in the body editor of the popover commits the body and closes the popover, also for a record just made', async () => {
+    const { page, ids } = await openCalendar([{ title: '复盘', at: '2026-08-12T14:00', duration: 60 }]);
+    await weekAt(page, 14 * 60);
+    const popover = page.getByRole('dialog', { name: '记录' });
+    await page.locator(`.calendar-block[data-item-key="${ids[0]}"]`).click();
+    await popover.locator('.ProseMirror').click();
+    await page.keyboard.type('带上数据');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => popover.count()).toBe(0);
+    await expect.poll(async () => (await stored(page, ids[0]!)).body).toBe('带上数据');
+
+    // A record just made by a drag and given a body is the person's: Escape keeps it, with the body.
+    const earlier = new Set((await allItems(page)).map((i) => i.id));
+    await drag(page, await atMinute(page, '2026-08-14', 15 * 60), await atMinute(page, '2026-08-14', 16 * 60));
+    await popover.locator('.ProseMirror').click();
+    await page.keyboard.type('新的正文');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => popover.count()).toBe(0);
+    await expect.poll(async () => (await allItems(page)).filter((i) => !earlier.has(i.id)).map((i) => i.body)).toEqual(['新的正文']);
+    await page.close();
+  });
+
+  it('a click on a mention of a purged record shows the not-found notice', async () => {
+    const { page, ids } = await openCalendar([{ title: '旧任务', kind: 'todo', at: null }]);
+    const gone = ids[0]!;
+    const mentioning = await page.evaluate(async (target) => {
+      const { commandClient, unwrapResult } = window.tolvikProbe!;
+      return unwrapResult(
+        commandClient.createItem({ projectId: null, kind: 'note', title: '提到旧任务', body: `见 [旧任务](tolvik://task/${target})`, ord: 1 }, '2026-08-01T09:00'),
+      );
+    }, gone);
+    await page.evaluate(async (id) => {
+      const { commandClient, unwrapResult } = window.tolvikProbe!;
+      await unwrapResult(commandClient.purgeItem(id, '2026-08-01T09:00'));
+    }, gone);
+    expect(mentioning).toMatch(/^itm_/);
+    await page.goto(`${core.base()}/inbox`);
+    await page.getByRole('button', { name: 'Show details for note 提到旧任务' }).click();
+    await page.locator('.ProseMirror a', { hasText: '旧任务' }).click();
+    await page.getByRole('status').getByText(`找不到记录：${gone}`).waitFor();
+    await page.close();
+  });
+
+  it('at 1280 × 820 the month labels and the times of blocks side by side fit', async () => {
+    const { page } = await openCalendar([
+      { title: '评审', at: '2026-08-12T09:00', duration: 60 },
+      { title: '站会', at: '2026-08-12T09:30', duration: 60 },
+    ]);
+    await page.setViewportSize({ width: 1280, height: 820 });
+    // December's row carries the longest label but one; September's the longest.
+    for (let i = 0; i < 4; i++) await page.getByRole('button', { name: 'Next' }).click();
+    await expect.poll(() => page.locator('.calendar-title').textContent()).toBe('December 2026');
+    const labels = page.locator('.month-row-label');
+    await expect.poll(() => labels.allInnerTexts()).toContain('December 2026');
+    const cut = await labels.evaluateAll((els) => els.filter((el) => el.scrollWidth > el.clientWidth).map((el) => el.textContent));
+    expect(cut).toEqual([]);
+    await page.screenshot({ path: join(shots, 'month-1280.png') });
+
+    for (let i = 0; i < 4; i++) await page.getByRole('button', { name: 'Previous' }).click();
+    await weekAt(page, 9 * 60);
+    // Every time shown in a block lies wholly inside it: an end that does not fit is left out, never cut.
+    const clipped = await page.locator('.calendar-block .block-time').evaluateAll((times) =>
+      times.flatMap((time) => {
+        const box = time.getBoundingClientRect();
+        return [...time.children]
+          .map((part) => part.getBoundingClientRect())
+          .filter((part) => part.top < box.bottom - 0.5 && (part.right > box.right + 0.5 || part.bottom > box.bottom + 0.5))
+          .map((part) => `${time.textContent} ${JSON.stringify([part.top, part.right, part.bottom, box.top, box.right, box.bottom])}`);
+      }),
+    );
+    expect(clipped).toEqual([]);
+    const overflowing = await page.locator('.calendar-block .block-time').evaluateAll((times) =>
+      times.filter((t) => t.scrollWidth > t.clientWidth).map((t) => t.textContent),
+    );
+    expect(overflowing).toEqual([]);
+    await expect(page.locator('.calendar-block .block-time-start').allInnerTexts()).resolves.toEqual(['09:00', '09:30']);
+    await page.screenshot({ path: join(shots, 'week-1280.png') });
+    await page.close();
+  });
 });
