@@ -10,7 +10,7 @@ import { codeFence } from './bodyMarkdown';
 export const largeBodyChars = 100_000;
 export const largeBodyLines = 2_000;
 /** A piece holds about this many lines: few enough for the editor to keep up with typing. */
-export const chunkLines = 200;
+export const chunkLines = 100;
 
 export interface BodyChunk {
   text: string;
