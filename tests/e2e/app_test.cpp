@@ -119,16 +119,15 @@ TEST(App, StartsShowsTheMainWindowAnswersThePageAndQuits) {
 const char* kDeepEventScript = R"(
   const channel = window.webkit.messageHandlers.tolvik;
   const refusals = [];
-  const settle = async (send) => {
-    try { await send(); refusals.push(null); } catch (e) { refusals.push(String(e)); }
-  };
+  // The channel answers with the envelope; the page's emit rejects with its refusal.
   for (const depth of [100000, 1000000]) {
     const payload = '['.repeat(depth) + ']'.repeat(depth);
-    await settle(() => channel.postMessage(JSON.stringify({kind: 'emit', event: 'deep', payload})));
+    const answer = await channel.postMessage(JSON.stringify({kind: 'emit', event: 'deep', payload}));
+    refusals.push(answer && 'refused' in answer ? answer.refused : answer);
   }
   let nested = 1;
   for (let i = 0; i < 200; i++) nested = [nested];
-  await settle(() => window.__TOLVIK__.emit('deep', nested));
+  try { await window.__TOLVIK__.emit('deep', nested); refusals.push(null); } catch (e) { refusals.push(e); }
   const greeting = await window.__TOLVIK__.invoke('greet', {name: '小明'});
   return {refusals, greeting};
 )";

@@ -73,7 +73,7 @@ Response text(int status, std::string reason, std::string body, bool close = fal
 // (router paths fall back to index.html; nothing outside the folder).
 Response page_file(const Routes& routes, const std::string& target) {
   auto file = shell::respond_to_asset_request(routes.pages, target.substr(0, target.find('?')), routes.page_policy);
-  return Response{file.status, file.reason, file.mime, std::move(file.body), std::move(file.headers)};
+  return Response{file.status, file.reason, file.mime, std::move(file.body), std::move(file.headers), false};
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ Response answer(const Request& request, const Routes& routes) {
   if (call) {
     auto outcome = routes.dispatcher.call_text(segs[1], segs[2],
                                                request.body.empty() ? std::string_view("{}") : request.body);
-    return Response{200, "OK", "application/json", answer_text(outcome)};
+    return Response{200, "OK", "application/json", answer_text(outcome), {}, false};
   }
   if (emit) {
     auto payload = commands::decode_json(request.body.empty() ? std::string_view("null") : request.body);
