@@ -1,15 +1,9 @@
 #include "http_request.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 namespace tolvik::call {
 namespace {
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -30,6 +24,13 @@ std::expected<std::size_t, HeadRefusal> content_length(std::string_view text) {
 }
 
 }  // namespace
+
+std::string ascii_lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+  });
+  return text;
+}
 
 HeadRefusal head_too_large() {
   return {431, "Request Header Fields Too Large",
@@ -58,7 +59,7 @@ std::expected<Request, HeadRefusal> read_head(std::string_view head) {
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
     auto colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) return std::unexpected(bad_request("header fields"));
-    std::string name = lower(std::string(line.substr(0, colon)));
+    std::string name = ascii_lower(std::string(line.substr(0, colon)));
     std::string value(trim(line.substr(colon + 1)));
     if (name == "content-length") {
       auto length = content_length(value);
@@ -76,7 +77,7 @@ std::expected<Request, HeadRefusal> read_head(std::string_view head) {
   if (request.body_length > kMaxBodyBytes)
     return std::unexpected(HeadRefusal{413, "Content Too Large",
                                        "a body of at most " + std::to_string(kMaxBodyBytes >> 20) + " MiB"});
-  const std::string connection = lower(request.headers["connection"]);
+  const std::string connection = ascii_lower(request.headers["connection"]);
   request.keep_alive = version == "HTTP/1.1" ? connection.find("close") == std::string::npos
                                              : connection.find("keep-alive") != std::string::npos;
   return request;

@@ -30,6 +30,9 @@ struct HeadRefusal {
   std::string text;
 };
 
+// ASCII letters in lower case, as header names and media types compare.
+std::string ascii_lower(std::string text);
+
 // Reads the head (the bytes before the blank line, without it).
 std::expected<Request, HeadRefusal> read_head(std::string_view head);
 

@@ -1,6 +1,5 @@
 #include "http_routes.hpp"
 
-#include <algorithm>
 #include <sstream>
 
 #include "commands/json_decode.hpp"
@@ -11,11 +10,6 @@
 
 namespace tolvik::call {
 namespace {
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 // Splits "/a/b/c?x" into its decoded path segments.
 std::vector<std::string> segments(const std::string& target) {
@@ -55,7 +49,7 @@ bool allowed_window(const std::string& window) {
 bool is_json_body(const Request& request) {
   auto it = request.headers.find("content-type");
   if (it == request.headers.end()) return false;
-  std::string type = lower(it->second.substr(0, it->second.find(';')));
+  std::string type = ascii_lower(it->second.substr(0, it->second.find(';')));
   type.erase(type.find_last_not_of(" \t") + 1);
   return type == "application/json";
 }
