@@ -162,11 +162,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     disarm(Phase::Answering);
     if (auto refusal = refuse_sender(request_, server_.routes.host_suffix)) return respond(std::move(*refusal));
     if (auto window = event_stream_window(request_)) return open_stream(*window);
-    asio::post(server_.workers, [self = shared_from_this(), request = std::move(request_)] {
+    // The connection goes back with the answer, so it ends on the I/O thread.
+    asio::post(server_.workers, [self = shared_from_this(), request = std::move(request_)]() mutable {
       Response response = answer(request, self->server_.routes);
       if (!request.keep_alive) response.close = true;
-      asio::post(self->socket_.get_executor(),
-                 [self, response = std::move(response)]() mutable { self->respond(std::move(response)); });
+      auto executor = self->socket_.get_executor();
+      asio::post(executor, [self = std::move(self), response = std::move(response)]() mutable {
+        self->respond(std::move(response));
+      });
     });
   }
 
