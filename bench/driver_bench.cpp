@@ -67,8 +67,11 @@ class BenchDir {
 class Driver {
  public:
   explicit Driver(const fs::path& data_dir) {
+    // Close-on-exec, so no later driver inherits this one's pipe ends: a
+    // sibling holding the write end would keep this driver from ever seeing
+    // the end of its input. dup2 clears the flag on the child's own 0 and 1.
     int in[2], out[2];
-    must(pipe(in) == 0 && pipe(out) == 0, "pipe");
+    must(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0, "pipe");
     pid_ = fork();
     must(pid_ >= 0, "fork");
     if (pid_ == 0) {

@@ -2,10 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "commands/json_decode.hpp"
+#include "model/json_write.hpp"
+
 namespace tolvik::shell {
 namespace {
 
-using json = nlohmann::ordered_json;  // keys keep the order they were written in
+// A message is read with the core's bounded decoder: the page is outside
+// input, and a value nested without bound would run the main thread out of
+// stack wherever it is later copied or written.
+using json = commands::Json;
 
 std::expected<std::string, std::string> string_field(const json& message, const char* key) {
   auto it = message.find(key);
@@ -36,13 +42,25 @@ std::expected<BridgeMessage, std::string> parse_shell(const json& message) {
   return ShellMessage{kind, std::move(*argument)};
 }
 
+// The payload checked by the bounded decoder, then written again with its
+// keys in the page's order (the check bounds the depth that writing takes).
+std::expected<std::string, std::string> checked_payload(std::string_view text) {
+  auto checked = commands::decode_json(text);
+  if (!checked) return std::unexpected("event payload " + commands::decode_failure_reason(checked.error()));
+  auto ordered = nlohmann::ordered_json::parse(text, nullptr, false);
+  // Numbers past every range parse only in the bounded decoder, as infinities.
+  return model::dump_json(ordered.is_discarded() ? nlohmann::ordered_json(*checked) : ordered);
+}
+
 }  // namespace
 
 std::expected<BridgeMessage, std::string> parse_bridge_message(std::string_view text) {
-  json message = json::parse(text, nullptr, false);
-  if (message.is_discarded() || !message.is_object()) {
-    return std::unexpected(std::string("malformed bridge message"));
+  auto decoded = commands::decode_json(text);
+  if (!decoded && decoded.error() == commands::JsonDecodeFailure::TooDeep) {
+    return std::unexpected("malformed bridge message: " + commands::decode_failure_reason(decoded.error()));
   }
+  if (!decoded || !decoded->is_object()) return std::unexpected(std::string("malformed bridge message"));
+  const json& message = *decoded;
   auto kind = string_field(message, "kind");
   if (!kind) return std::unexpected(kind.error());
 
@@ -59,9 +77,9 @@ std::expected<BridgeMessage, std::string> parse_bridge_message(std::string_view 
     if (event->empty()) return std::unexpected(std::string("an event needs a name"));
     auto payload = string_field(message, "payload");
     if (!payload) return std::unexpected(payload.error());
-    json value = json::parse(*payload, nullptr, false);
-    if (value.is_discarded()) return std::unexpected(std::string("event payload is not JSON"));
-    return EmitMessage{std::move(*event), value.dump()};
+    auto checked = checked_payload(*payload);
+    if (!checked) return std::unexpected(checked.error());
+    return EmitMessage{std::move(*event), std::move(*checked)};
   }
   if (*kind == "shell") return parse_shell(message);
   return std::unexpected("unknown bridge message kind: " + *kind);

@@ -2,13 +2,13 @@
 
 #include <map>
 
-#include "lib/app/page_policy.hpp"
+#include "lib/page_policy.hpp"
 
 namespace tolvik::app {
 namespace {
 
 std::string policy_with(std::optional<std::string> address) {
-  return page_policy([&](const char* name) -> std::optional<std::string> {
+  return lib::page_policy([&](const char* name) -> std::optional<std::string> {
     if (std::string(name) == "TOLVIK_TEST_SERVICE_URL") return address;
     return std::nullopt;
   });

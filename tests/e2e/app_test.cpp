@@ -113,6 +113,45 @@ TEST(App, StartsShowsTheMainWindowAnswersThePageAndQuits) {
   EXPECT_EQ(call.out, db_line + "\n" + R"({"refused":"command `greet` is not allowed for window `capture`"})" + "\n");
 }
 
+// Page events nested 10^5 and 10^6 levels deep, posted as the page script
+// posts them, and one nested past the limit through the page's own emit:
+// each is refused with a text, and the application answers the next call.
+const char* kDeepEventScript = R"(
+  const channel = window.webkit.messageHandlers.tolvik;
+  const refusals = [];
+  // The channel answers with the envelope; the page's emit rejects with its refusal.
+  for (const depth of [100000, 1000000]) {
+    const payload = '['.repeat(depth) + ']'.repeat(depth);
+    const answer = await channel.postMessage(JSON.stringify({kind: 'emit', event: 'deep', payload}));
+    refusals.push(answer && 'refused' in answer ? answer.refused : answer);
+  }
+  let nested = 1;
+  for (let i = 0; i < 200; i++) nested = [nested];
+  try { await window.__TOLVIK__.emit('deep', nested); refusals.push(null); } catch (e) { refusals.push(e); }
+  const greeting = await window.__TOLVIK__.invoke('greet', {name: '小明'});
+  return {refusals, greeting};
+)";
+
+TEST(App, RefusesADeeplyNestedPageEventAndRunsOn) {
+  auto display = start_display();
+  ASSERT_TRUE(display) << "xvfb-run did not start a display";
+  TempDir dir;
+  auto script = dir / "deep.js";
+  std::ofstream(script) << kDeepEventScript;
+  setenv("TOLVIK_DATA_DIR", (dir / "data").c_str(), 1);
+  Spawned app({built_program("tolvik"), "--debug-page-script", script.string()});
+  auto lines = lines_until(app, "[tolvik] page script");
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(lines.back().rfind("[tolvik] page script", 0), 0u) << "the application ended before answering";
+  auto answer = json::parse(page_script_value(lines.back()), nullptr, false);
+  const std::string refusal = "event payload nested more than 128 levels deep";
+  EXPECT_EQ(answer["refusals"], json::array({refusal, refusal, refusal})) << answer.dump();
+  EXPECT_EQ(answer["greeting"], "你好，小明！Tolvik 后端已就绪。");
+  std::string window = find_window("Tolvik");
+  ASSERT_FALSE(window.empty());
+  EXPECT_TRUE(quit_with_ctrl_q(app, window)) << "the application did not run on";
+}
+
 TEST(App, ADatabaseItCannotOpenEndsTheStartWithItsText) {
   auto display = start_display();
   ASSERT_TRUE(display) << "xvfb-run did not start a display";

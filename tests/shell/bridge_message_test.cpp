@@ -53,6 +53,29 @@ TEST(BridgeMessage, RefusesMalformedMessages) {
   for (const char* text : bad) EXPECT_FALSE(parse_bridge_message(text)) << text;
 }
 
+// Emit payloads pass the same bound as command arguments: deeper ones are
+// refused with a text, never parsed and written again without a bound.
+TEST(BridgeMessage, RefusesEventPayloadsNestedTooDeeply) {
+  auto emit_of = [](std::size_t depth) {
+    return R"({"kind":"emit","event":"e","payload":")" + std::string(depth, '[') + std::string(depth, ']') + R"("})";
+  };
+  auto at_limit = parse_bridge_message(emit_of(128));
+  ASSERT_TRUE(at_limit);
+  EXPECT_EQ(std::get<EmitMessage>(*at_limit).payload_json, std::string(128, '[') + std::string(128, ']'));
+  for (std::size_t depth : {129, 100'000, 1'000'000}) {
+    auto deep = parse_bridge_message(emit_of(depth));
+    ASSERT_FALSE(deep) << depth;
+    EXPECT_EQ(deep.error(), "event payload nested more than 128 levels deep") << depth;
+  }
+  auto deep_message = parse_bridge_message(R"({"kind":"emit","event":"e","payload":"1","x":)" +
+                                           std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}");
+  ASSERT_FALSE(deep_message);
+  EXPECT_EQ(deep_message.error(), "malformed bridge message: nested more than 128 levels deep");
+  auto huge_number = parse_bridge_message(R"({"kind":"emit","event":"e","payload":"{\"n\":1e999}"})");
+  ASSERT_TRUE(huge_number);
+  EXPECT_EQ(std::get<EmitMessage>(*huge_number).payload_json, R"({"n":null})");
+}
+
 TEST(AnswerEnvelope, WrapsValuesErrorsAndRefusals) {
   const std::tuple<AnswerKind, const char*, const char*> cases[] = {
       {AnswerKind::Ok, "null", R"({"ok":null})"},

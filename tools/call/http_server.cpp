@@ -2,24 +2,16 @@
 
 #include <asio.hpp>
 
-#include <poll.h>
-
-#include <algorithm>
+#include <array>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <fstream>
-#include <functional>
+#include <chrono>
 #include <iostream>
-#include <list>
-#include <map>
-#include <mutex>
-#include <sstream>
-#include <thread>
 
 #include "commands/json_decode.hpp"
-#include "requests.hpp"
-#include "shell/asset_response.hpp"
+#include "http_request.hpp"
+#include "http_routes.hpp"
+#include "lib/page_policy.hpp"
+#include "model/json_write.hpp"
 #include "shell/directory_assets.hpp"
 
 namespace tolvik::call {
@@ -27,263 +19,288 @@ namespace tolvik::call {
 namespace {
 
 using asio::ip::tcp;
+using namespace std::chrono_literals;
 
-// Workers serving connections, and connections that may wait for one. An
-// event stream learns that its page has gone only at its next keep-alive, so
-// the pool leaves room for the streams of pages opened and closed meanwhile.
-constexpr std::size_t kConnectionWorkers = 64;
-constexpr std::size_t kWaitingConnections = 64;
+// A kept-alive connection with no next request within kIdleTime is closed;
+// the browser opens a new one when it needs it. A request has kHeadTime from
+// its first byte to the end of its head and kBodyTime more for its body, and
+// an answer kWriteTime to be taken; past either the connection ends.
+constexpr auto kIdleTime = 5s;
+constexpr auto kHeadTime = 10s;
+constexpr auto kBodyTime = 10s;
+constexpr auto kWriteTime = 30s;
+// After a refusal, what the client still sends is read for a moment, so the
+// refusal is not lost to a reset.
+constexpr auto kLingerTime = 1s;
+constexpr auto kStreamKeepAlive = 15s;
 
-struct Request {
-  std::string method;
-  std::string target;
-  std::map<std::string, std::string> headers;  // lower-case names
-  std::string body;
+// Connections beyond kMaxConnections are closed as they come. Calls and page
+// files are answered by kRequestWorkers threads, as they may wait for the
+// database; the reading and writing never do.
+constexpr std::size_t kMaxConnections = 512;
+constexpr std::size_t kRequestWorkers = 16;
+constexpr int kMaxStreams = 32;
+// Events queued for a stream whose page reads none; past this the stream ends.
+constexpr std::size_t kMaxQueuedEventBytes = 16u << 20;
+
+struct Server {
+  Routes routes;
+  asio::thread_pool workers{kRequestWorkers};
+  std::atomic<std::size_t> connections{0};
+  int streams = 0;  // touched on the I/O thread only
 };
 
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-// How long a connection may sit between requests before its worker is
-// given to another; the browser opens a new one when it needs it.
-constexpr int kIdleMillis = 10000;
-
-// Waits until the socket has bytes to read; false after kIdleMillis.
-bool readable(tcp::socket& socket) {
-  pollfd ready{socket.native_handle(), POLLIN, 0};
-  return poll(&ready, 1, kIdleMillis) > 0;
-}
-
-// Reads one request; false at end of stream, on a malformed one, or when
-// none begins within the idle limit.
-bool read_request(tcp::socket& socket, asio::streambuf& buffer, Request& request) {
-  asio::error_code ec;
-  while (std::string_view(static_cast<const char*>(buffer.data().data()), buffer.size()).find("\r\n\r\n") ==
-         std::string_view::npos) {
-    if (buffer.size() > (64u << 10) || !readable(socket)) return false;
-    asio::read(socket, buffer, asio::transfer_at_least(1), ec);
-    if (ec) return false;
-  }
-  std::istream in(&buffer);
-  std::string line;
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  std::istringstream first(line);
-  std::string version;
-  first >> request.method >> request.target >> version;
-  if (request.method.empty() || request.target.empty()) return false;
-  while (std::getline(in, line) && line != "\r" && !line.empty()) {
-    if (line.back() == '\r') line.pop_back();
-    auto colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    std::string value = line.substr(colon + 1);
-    value.erase(0, value.find_first_not_of(' '));
-    request.headers[lower(line.substr(0, colon))] = value;
-  }
-  std::size_t length = 0;
-  if (auto it = request.headers.find("content-length"); it != request.headers.end()) {
-    try {
-      length = std::stoul(it->second);
-    } catch (...) {
-      return false;
-    }
-  }
-  if (length > (64u << 20)) return false;
-  while (buffer.size() < length) {
-    if (!readable(socket)) return false;
-    asio::read(socket, buffer, asio::transfer_at_least(1), ec);
-    if (ec) return false;
-  }
-  request.body.resize(length);
-  in.read(request.body.data(), static_cast<std::streamsize>(length));
-  return true;
-}
-
-void write_response(tcp::socket& socket, int status, const std::string& reason, const std::string& type,
-                    const std::string& body) {
-  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + type +
-                     "\r\nContent-Length: " + std::to_string(body.size()) +
-                     "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n\r\n";
-  asio::error_code ec;
-  std::array<asio::const_buffer, 2> parts{asio::buffer(head), asio::buffer(body)};
-  asio::write(socket, parts, ec);
-}
-
-// Splits "/a/b/c?x" into its decoded path segments.
-std::vector<std::string> segments(const std::string& target) {
-  std::string path = target.substr(0, target.find('?'));
-  std::vector<std::string> out;
-  std::size_t pos = 1;
-  while (pos <= path.size()) {
-    auto next = path.find('/', pos);
-    std::string seg = path.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
-    out.push_back(shell::percent_decode(seg).value_or(seg));
-    if (next == std::string::npos) break;
-    pos = next + 1;
-  }
-  return out;
-}
-
-std::string query_value(const std::string& target, const std::string& key) {
-  auto q = target.find('?');
-  if (q == std::string::npos) return {};
-  std::string query = target.substr(q + 1);
-  std::istringstream parts(query);
-  std::string part;
-  while (std::getline(parts, part, '&')) {
-    auto eq = part.find('=');
-    if (part.substr(0, eq) == key) return eq == std::string::npos ? "" : shell::percent_decode(part.substr(eq + 1)).value_or("");
-  }
-  return {};
-}
-
-bool allowed_window(const std::string& window) {
-  return window == commands::kMainWindow || window == commands::kCaptureWindow;
-}
-
-void stream_events(tcp::socket& socket, Broadcaster& events, const std::string& window) {
-  std::string head =
-      "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\nConnection: keep-alive\r\n\r\n"
-      ": connected\n\n";
-  // Subscribed before the page hears it is connected, so an event sent the
-  // moment it hears so is not lost.
-  auto sub = events.subscribe(window);
-  asio::error_code ec;
-  asio::write(socket, asio::buffer(head), ec);
-  while (!ec) {
-    std::string frame;
-    {
-      std::unique_lock lock(sub->mutex);
-      // Wake now and then to find out whether the page went away.
-      sub->wake.wait_for(lock, std::chrono::seconds(15), [&] { return !sub->queue.empty(); });
-      if (sub->queue.empty()) {
-        frame = ": keep-alive\n\n";
-      } else {
-        frame = std::move(sub->queue.front());
-        sub->queue.pop_front();
-      }
-    }
-    asio::write(socket, asio::buffer(frame), ec);
-  }
-  events.unsubscribe(sub);
-}
-
-// The pages, answered as the application's own page scheme answers them
-// (router paths fall back to index.html; nothing outside the folder).
-void serve_file(tcp::socket& socket, const shell::AssetSource& pages, const std::string& target) {
-  auto answer = shell::respond_to_asset_request(pages, target.substr(0, target.find('?')), "");
-  write_response(socket, answer.status, answer.reason, answer.mime, answer.body);
-}
-
-// Calls and page events carry JSON, said so by their content type; a form
-// or a plain-text body, which any web page may send without asking, is not
-// one of them.
-bool is_json_body(const Request& request) {
-  auto it = request.headers.find("content-type");
-  if (it == request.headers.end()) return false;
-  std::string type = lower(it->second.substr(0, it->second.find(';')));
-  type.erase(type.find_last_not_of(" \t") + 1);
-  return type == "application/json";
-}
-
-void handle_connection(tcp::socket socket, commands::Dispatcher& dispatcher, Broadcaster& events,
-                       const shell::AssetSource& pages, const std::string& expected_host_suffix,
-                       std::atomic<int>& streams) {
-  asio::streambuf buffer;
-  while (true) {
-    Request request;
-    if (!read_request(socket, buffer, request)) return;
-    // Refuse requests addressed to another host name (a rebinding page).
-    const std::string host = request.headers["host"];
-    if (host != "127.0.0.1" + expected_host_suffix && host != "localhost" + expected_host_suffix &&
-        host != "[::1]" + expected_host_suffix) {
-      write_response(socket, 421, "Misdirected Request", "text/plain", "wrong host");
-      return;
-    }
-    // A request sent by a page of another site names that site; only our
-    // own pages may reach the core.
-    if (auto origin = request.headers.find("origin");
-        origin != request.headers.end() && origin->second != "http://" + host) {
-      write_response(socket, 403, "Forbidden", "text/plain", "cross-origin request");
-      return;
-    }
-    auto segs = segments(request.target);
-    const bool call = request.method == "POST" && segs.size() == 3 && segs[0] == "call";
-    const bool emit = request.method == "POST" && segs.size() == 3 && segs[0] == "emit" && allowed_window(segs[1]);
-    if ((call || emit) && !is_json_body(request)) {
-      write_response(socket, 415, "Unsupported Media Type", "text/plain", "a body of type application/json");
-      return;
-    }
-    if (call) {
-      auto outcome = dispatcher.call_text(segs[1], segs[2], request.body.empty() ? std::string_view("{}") : request.body);
-      write_response(socket, 200, "OK", "application/json", answer_text(outcome));
-    } else if (emit) {
-      auto payload = commands::decode_json(request.body.empty() ? std::string_view("null") : request.body);
-      if (!payload) {
-        write_response(socket, 400, "Bad Request", "text/plain",
-                       "event payload " + commands::decode_failure_reason(payload.error()));
-        continue;
-      }
-      // A page's event goes to every window, as in the application.
-      events.emit_all(segs[2], model::dump_json(*payload));
-      write_response(socket, 204, "No Content", "text/plain", "");
-    } else if (request.method == "GET" && segs.size() == 1 && segs[0] == "events") {
-      std::string window = query_value(request.target, "window");
-      if (!allowed_window(window)) {
-        write_response(socket, 400, "Bad Request", "text/plain", "unknown window");
-        return;
-      }
-      // A stream holds its worker for as long as the page is open; half the
-      // pool stays free for calls.
-      if (streams.fetch_add(1) >= static_cast<int>(kConnectionWorkers / 2)) {
-        streams.fetch_sub(1);
-        write_response(socket, 503, "Service Unavailable", "text/plain", "too many event streams");
-        return;
-      }
-      stream_events(socket, events, window);
-      streams.fetch_sub(1);
-      return;
-    } else if (request.method == "GET" || request.method == "HEAD") {
-      serve_file(socket, pages, request.target);
-    } else {
-      write_response(socket, 405, "Method Not Allowed", "text/plain", "method not allowed");
-    }
-  }
-}
-
-// A fixed set of workers serving accepted connections in turn. Connections
-// beyond what the queue holds are closed at once rather than piling up.
-class ConnectionPool {
+class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  explicit ConnectionPool(std::function<void(tcp::socket)> serve) : serve_(std::move(serve)) {
-    for (std::size_t i = 0; i < kConnectionWorkers; ++i) workers_.emplace_back([this] { work(); });
+  Connection(tcp::socket socket, Server& server)
+      : socket_(std::move(socket)), timer_(socket_.get_executor()), server_(server) {
+    ++server_.connections;
   }
-  void offer(tcp::socket socket) {
-    std::lock_guard lock(mutex_);
-    if (waiting_.size() >= kWaitingConnections) return;  // the socket closes as it goes
-    waiting_.push_back(std::move(socket));
-    wake_.notify_one();
+  ~Connection() {
+    if (stream_) server_.routes.events.unsubscribe(stream_);
+    --server_.connections;
   }
+
+  void start() { next_request(); }
 
  private:
-  void work() {
-    while (true) {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return !waiting_.empty(); });
-      tcp::socket socket = std::move(waiting_.front());
-      waiting_.pop_front();
-      lock.unlock();
-      serve_(std::move(socket));
+  enum class Phase { Idle, Head, Body, Answering, Writing, Lingering, Streaming, Closed };
+
+  // Starts the phase's deadline; an earlier one no longer counts.
+  void arm(Phase phase, std::chrono::steady_clock::duration limit) {
+    phase_ = phase;
+    const unsigned generation = ++generation_;
+    timer_.expires_after(limit);
+    timer_.async_wait([self = shared_from_this(), generation](asio::error_code ec) {
+      if (!ec && generation == self->generation_) self->expired();
+    });
+  }
+  void disarm(Phase phase) {
+    phase_ = phase;
+    ++generation_;
+    timer_.cancel();
+  }
+
+  void expired() {
+    switch (phase_) {
+      case Phase::Head:
+      case Phase::Body: {
+        asio::error_code ec;
+        socket_.cancel(ec);  // the read in progress
+        return refuse(HeadRefusal{408, "Request Timeout", "a request sent within its time"});
+      }
+      case Phase::Streaming:
+        return keep_stream_alive();
+      default:
+        return close();
     }
   }
-  std::function<void(tcp::socket)> serve_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<tcp::socket> waiting_;
-  std::vector<std::thread> workers_;
+
+  void close() {
+    phase_ = Phase::Closed;
+    ++generation_;
+    asio::error_code ec;
+    timer_.cancel();
+    socket_.close(ec);
+  }
+
+  void next_request() {
+    if (!buffer_.empty()) {  // the next request came with the last one
+      arm(Phase::Head, kHeadTime);
+      return continue_head();
+    }
+    arm(Phase::Idle, kIdleTime);
+    read_more();
+  }
+
+  // One read at a time: a read cancelled at a deadline may still be on its
+  // way back when the next is wanted.
+  void read_more() {
+    if (reading_) return;
+    reading_ = true;
+    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](asio::error_code ec, std::size_t n) {
+      self->reading_ = false;
+      self->received(ec, n);
+    });
+  }
+
+  void received(asio::error_code ec, std::size_t n) {
+    if (phase_ == Phase::Lingering) {
+      if (ec && ec != asio::error::operation_aborted) close();
+      else read_more();
+      return;
+    }
+    if (phase_ != Phase::Idle && phase_ != Phase::Head && phase_ != Phase::Body) return;
+    if (ec) return close();
+    if (phase_ == Phase::Idle) arm(Phase::Head, kHeadTime);  // the request's first bytes
+    buffer_.append(chunk_.data(), n);
+    if (phase_ == Phase::Head) continue_head();
+    else continue_body();
+  }
+
+  void continue_head() {
+    const std::size_t from = searched_ > 3 ? searched_ - 3 : 0;
+    const auto end = buffer_.find("\r\n\r\n", from);
+    if (end == std::string::npos) {
+      searched_ = buffer_.size();
+      if (buffer_.size() > kMaxHeadBytes) return refuse(head_too_large());
+      return read_more();
+    }
+    searched_ = 0;
+    auto head = read_head(std::string_view(buffer_).substr(0, end));
+    if (!head) return refuse(head.error());
+    request_ = std::move(*head);
+    buffer_.erase(0, end + 4);
+    arm(Phase::Body, kBodyTime);
+    continue_body();
+  }
+
+  void continue_body() {
+    if (buffer_.size() < request_.body_length) return read_more();
+    request_.body = buffer_.substr(0, request_.body_length);
+    buffer_.erase(0, request_.body_length);
+    disarm(Phase::Answering);
+    if (auto refusal = refuse_sender(request_, server_.routes.host_suffix)) return respond(std::move(*refusal));
+    if (auto window = event_stream_window(request_)) return open_stream(*window);
+    // The connection goes back with the answer, so it ends on the I/O thread.
+    asio::post(server_.workers, [self = shared_from_this(), request = std::move(request_)]() mutable {
+      Response response = answer(request, self->server_.routes);
+      if (!request.keep_alive) response.close = true;
+      auto executor = self->socket_.get_executor();
+      asio::post(executor, [self = std::move(self), response = std::move(response)]() mutable {
+        self->respond(std::move(response));
+      });
+    });
+  }
+
+  void refuse(const HeadRefusal& refusal) {
+    respond(Response{refusal.status, refusal.reason, "text/plain", refusal.text, {}, true});
+  }
+
+  void respond(Response response) {
+    arm(Phase::Writing, kWriteTime);
+    out_head_ = response_head(response);
+    out_body_ = std::move(response.body);
+    const bool close_after = response.close;
+    std::array<asio::const_buffer, 2> parts{asio::buffer(out_head_), asio::buffer(out_body_)};
+    asio::async_write(socket_, parts, [self = shared_from_this(), close_after](asio::error_code ec, std::size_t) {
+      if (self->phase_ != Phase::Writing) return;
+      if (ec) return self->close();
+      if (close_after) return self->linger();
+      self->next_request();
+    });
+  }
+
+  // Ends our side and reads what is still coming, briefly, before closing.
+  void linger() {
+    asio::error_code ec;
+    socket_.shutdown(tcp::socket::shutdown_send, ec);
+    buffer_.clear();
+    arm(Phase::Lingering, kLingerTime);
+    read_more();
+  }
+
+  // The rest of the connection carries the window's events.
+  void open_stream(const std::string& window) {
+    if (window != commands::kMainWindow && window != commands::kCaptureWindow)
+      return respond(Response{400, "Bad Request", "text/plain", "unknown window", {}, true});
+    if (server_.streams >= kMaxStreams)
+      return respond(Response{503, "Service Unavailable", "text/plain", "too many event streams", {}, true});
+    ++server_.streams;
+    counted_stream_ = true;
+    phase_ = Phase::Streaming;
+    // Subscribed before the page hears it is connected, so an event sent the
+    // moment it hears so is not lost.
+    stream_ = server_.routes.events.subscribe(window, [weak = weak_from_this(), executor = socket_.get_executor()] {
+      asio::post(executor, [weak] {
+        if (auto self = weak.lock()) self->flush_stream();
+      });
+    });
+    stream_out_ =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\nConnection: "
+        "keep-alive\r\n\r\n: connected\n\n";
+    write_stream();
+    arm(Phase::Streaming, kStreamKeepAlive);
+    watch_stream();
+  }
+
+  // The page sends nothing more on a stream; its end, or anything, ends it.
+  void watch_stream() {
+    socket_.async_read_some(asio::buffer(chunk_), [self = shared_from_this()](asio::error_code, std::size_t) {
+      self->end_stream();
+    });
+  }
+
+  void keep_stream_alive() {
+    if (!stream_writing_) {
+      stream_out_ = ": keep-alive\n\n";
+      write_stream();
+    }
+    arm(Phase::Streaming, kStreamKeepAlive);
+  }
+
+  void flush_stream() {
+    if (phase_ != Phase::Streaming || stream_writing_) return;
+    bool closed = false;
+    {
+      std::lock_guard lock(stream_->mutex);
+      closed = stream_->closed;
+      for (auto& frame : stream_->queue) stream_out_ += frame;
+      stream_->queue.clear();
+      stream_->queued_bytes = 0;
+    }
+    if (closed) return end_stream();  // unsubscribing takes the broadcaster's lock
+    if (!stream_out_.empty()) write_stream();
+  }
+
+  void write_stream() {
+    stream_writing_ = true;
+    asio::async_write(socket_, asio::buffer(stream_out_), [self = shared_from_this()](asio::error_code ec, std::size_t) {
+      self->stream_writing_ = false;
+      self->stream_out_.clear();
+      if (ec) return self->end_stream();
+      self->flush_stream();
+    });
+  }
+
+  void end_stream() {
+    if (phase_ != Phase::Streaming) return;
+    server_.routes.events.unsubscribe(stream_);
+    if (counted_stream_) --server_.streams;
+    counted_stream_ = false;
+    close();
+  }
+
+  tcp::socket socket_;
+  asio::steady_timer timer_;
+  Server& server_;
+  Phase phase_ = Phase::Idle;
+  unsigned generation_ = 0;
+  bool reading_ = false;
+  std::array<char, 16 << 10> chunk_{};
+  std::string buffer_;  // bytes received and not yet used
+  std::size_t searched_ = 0;
+  Request request_;
+  std::string out_head_, out_body_;
+  std::shared_ptr<Subscriber> stream_;
+  bool counted_stream_ = false;
+  bool stream_writing_ = false;
+  std::string stream_out_;
 };
+
+void accept_next(tcp::acceptor& acceptor, asio::steady_timer& retry, Server& server) {
+  acceptor.async_accept([&](asio::error_code ec, tcp::socket socket) {
+    if (ec) {
+      // Out of descriptors, say: try again shortly instead of spinning.
+      retry.expires_after(100ms);
+      retry.async_wait([&](asio::error_code) { accept_next(acceptor, retry, server); });
+      return;
+    }
+    if (server.connections.load() < kMaxConnections)
+      std::make_shared<Connection>(std::move(socket), server)->start();
+    accept_next(acceptor, retry, server);
+  });
+}
 
 }  // namespace
 
@@ -297,18 +314,29 @@ void Broadcaster::send(const std::string& window, const std::string& event, cons
   auto payload = commands::decode_json(payload_json);
   commands::OrderedJson message{{"event", event}, {"payload", payload ? std::move(*payload) : nullptr}};
   std::string frame = "data: " + model::dump_json(message) + "\n\n";
-  std::lock_guard lock(mutex_);
-  for (auto& s : subscribers_) {
-    if (!window.empty() && s->window != window) continue;
-    std::lock_guard slock(s->mutex);
-    s->queue.push_back(frame);
-    s->wake.notify_one();
+  std::vector<std::shared_ptr<Subscriber>> woken;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& s : subscribers_) {
+      if (!window.empty() && s->window != window) continue;
+      std::lock_guard slock(s->mutex);
+      if (s->closed) continue;
+      if (s->queued_bytes + frame.size() > kMaxQueuedEventBytes) {
+        s->closed = true;
+        s->queue.clear();
+      } else {
+        s->queue.push_back(frame);
+        s->queued_bytes += frame.size();
+      }
+      woken.push_back(s);
+    }
   }
+  for (auto& s : woken) s->wake();
 }
 
 std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatcher, Broadcaster& events) {
   if (!is_loopback(options.host)) return "the HTTP mode binds loopback addresses only, not " + options.host;
-  asio::io_context io;
+  asio::io_context io(1);
   asio::error_code ec;
   tcp::endpoint endpoint(asio::ip::make_address(options.host), options.port);
   tcp::acceptor acceptor(io);
@@ -318,20 +346,16 @@ std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatc
   if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return "could not listen on " + options.host + ":" + std::to_string(options.port) + ": " + ec.message();
 
-  static const shell::DirectoryAssetSource pages(options.ui_dir);
+  const shell::DirectoryAssetSource pages(options.ui_dir);
   const auto port = acceptor.local_endpoint().port();
+  // The application's policy, and no page of another site may frame ours.
+  Server server{Routes{dispatcher, events, pages, ":" + std::to_string(port),
+                       lib::page_policy() + "; frame-ancestors 'none'"}};
   std::cout << "[tolvik] serving on http://" << options.host << ":" << port << "/" << std::endl;
-  const std::string host_suffix = ":" + std::to_string(port);
-  static std::atomic<int> streams{0};
-  static ConnectionPool pool([&dispatcher, &events, host_suffix](tcp::socket socket) {
-    handle_connection(std::move(socket), dispatcher, events, pages, host_suffix, streams);
-  });
-  while (true) {
-    tcp::socket socket(io);
-    acceptor.accept(socket, ec);
-    if (ec) continue;
-    pool.offer(std::move(socket));
-  }
+  asio::steady_timer retry(io);
+  accept_next(acceptor, retry, server);
+  io.run();
+  return "the HTTP mode stopped";
 }
 
 }  // namespace tolvik::call

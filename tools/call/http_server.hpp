@@ -1,13 +1,15 @@
 // The driver's loopback HTTP mode: the built pages, the same calls as the
 // request lines (POST /call/WINDOW/COMMAND with the arguments as the body),
 // page events (POST /emit/WINDOW/EVENT with the payload as the body), and the
-// core's events as server-sent events (GET /events?window=WINDOW).
+// core's events as server-sent events (GET /events?window=WINDOW). Requests
+// are read without holding a thread, each within a deadline, so slow or idle
+// clients cannot keep others waiting.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -24,13 +26,15 @@ struct HttpOptions {
   std::filesystem::path ui_dir;
 };
 
-// One open event stream.
+// One open event stream. `wake` is called, under no lock of the stream's,
+// whenever the queue gained frames or the stream was closed.
 struct Subscriber {
   std::string window;
+  std::function<void()> wake;
   std::mutex mutex;
-  std::condition_variable wake;
   std::deque<std::string> queue;
-  bool closed = false;
+  std::size_t queued_bytes = 0;
+  bool closed = false;  // the page stopped reading: the stream ends
 };
 
 // The core's events, to every open stream of the window they go to. Made
@@ -38,9 +42,10 @@ struct Subscriber {
 // open an event goes nowhere.
 class Broadcaster final : public commands::EventSink {
  public:
-  std::shared_ptr<Subscriber> subscribe(const std::string& window) {
+  std::shared_ptr<Subscriber> subscribe(const std::string& window, std::function<void()> wake) {
     auto s = std::make_shared<Subscriber>();
     s->window = window;
+    s->wake = std::move(wake);
     std::lock_guard lock(mutex_);
     subscribers_.push_back(s);
     return s;

@@ -14,7 +14,7 @@
 #include "lib/app/ui_assets.hpp"
 #include "shared/console.hpp"
 #include "shell/shell.hpp"
-#include "lib/app/page_policy.hpp"
+#include "lib/page_policy.hpp"
 #include "update/settings.hpp"
 
 namespace tolvik {
@@ -34,7 +34,7 @@ int run(int argc, char** argv) {
   shell::ShellOptions options;
   options.assets = std::make_shared<shell::EmbeddedAssetSource>(app::built_in_ui_files());
   options.argv = args;
-  options.content_security_policy = app::page_policy();
+  options.content_security_policy = lib::page_policy();
   options.on_command = bridge.handler();
   options.on_window_event = [&](const shell::WindowEvent& event) {
     if (desktop) app::on_window_event(event, state.managed.sources, *desktop);

@@ -1,11 +1,11 @@
-#include "lib/app/page_policy.hpp"
+#include "lib/page_policy.hpp"
 
 #include <vector>
 
 #include "shared/console.hpp"
 #include "shell/csp.hpp"
 
-namespace tolvik::app {
+namespace tolvik::lib {
 
 std::string page_policy(const beta::EnvReader& env) {
   const auto service = beta::service_settings(env);
@@ -17,4 +17,4 @@ std::string page_policy(const beta::EnvReader& env) {
   return *shell::content_security_policy();
 }
 
-}  // namespace tolvik::app
+}  // namespace tolvik::lib
