@@ -184,7 +184,7 @@ TEST(CreateItem, NumbersTheListAfreshWhenTheLargestOrderValueHasNoSuccessor) {
   // A failure after the renumbering takes the renumbering back with it.
   const std::string before = db.snapshot();
   db.fail_on("INSERT", "item");
-  EXPECT_EQ(message_of(create_item(db.conn(), todo("refused"), kNow)), "forced failure");
+  EXPECT_EQ(message_of(create_item(db.conn(), todo("refused"), kNow)), "数据库出错：forced failure");
   db.drop_failures();
   EXPECT_EQ(db.snapshot(), before);
 
