@@ -11,7 +11,7 @@ APT_PACKAGES=(
   nlohmann-json3-dev libasio-dev
   libglib2.0-dev libgdk-pixbuf-2.0-dev webp-pixbuf-loader
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  libcurl4-openssl-dev libsodium-dev
+  libcurl4-openssl-dev libsodium-dev minisign
   libx11-dev libxi-dev libxtst-dev libxres-dev
   libical-dev
   fonts-noto-cjk fonts-symbola

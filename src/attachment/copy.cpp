@@ -1,10 +1,13 @@
 #include "attachment/copy.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
+
+#include "shared/private_files.hpp"
 
 namespace tolvik::attachment {
 
@@ -69,13 +72,21 @@ std::expected<std::uint64_t, CopyFailure> copy_into_folder(const std::filesystem
   ssize_t n = read_some(in.get(), buffer.data(), buffer.size());
   if (n < 0) return std::unexpected(failure(Stage::Read, last_error()));
 
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return std::unexpected(failure(Stage::CreateFolder, ec));
+  if (auto ec = shared::create_private_directories(folder); ec)
+    return std::unexpected(failure(Stage::CreateFolder, ec));
 
+  // The copy is the person's alone, whatever the source's mode or the umask.
   const auto target = folder / name;
-  Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, shared::kPrivateFileMode));
   if (out.get() < 0) return std::unexpected(failure(Stage::Write, last_error()));
+  if (::fchmod(out.get(), shared::kPrivateFileMode) != 0) {
+    const auto error = last_error();
+    out.close();
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+    std::filesystem::remove(folder, ignored);
+    return std::unexpected(failure(Stage::Write, error));
+  }
 
   std::uint64_t total = 0;
   while (n > 0) {

@@ -22,7 +22,7 @@ struct CopyFailure {
 };
 
 // Copies `source` to *folder*/*name*, creating `folder` with any missing
-// parents. The source is opened and its first bytes read before anything is
+// parents (new folders 0700, the copy 0600, whatever the umask). The source is opened and its first bytes read before anything is
 // created, so a source that cannot be read leaves nothing behind; a read that
 // fails later removes the partial copy and its folder again. A failed write
 // leaves what was written. Answers the number of bytes copied.

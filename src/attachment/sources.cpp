@@ -37,9 +37,18 @@ std::size_t AllowedSources::entry_count() const {
 }
 
 bool under_attachments_dir(const std::filesystem::path& path, const std::filesystem::path& data_dir) {
-  const auto parts = components(path.native());
-  if (std::ranges::find(parts, "..") != parts.end()) return false;
-  const auto dir = components(attachments_dir(data_dir).native());
+  if (!path.is_absolute()) return false;
+  const auto given = components(path.native());
+  if (std::ranges::find(given, "..") != given.end()) return false;
+  // Compared as they lie on disk: a link under attachments/ to a file or a
+  // folder elsewhere names that file, not one of ours.
+  std::error_code ec;
+  const auto real = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return false;
+  const auto real_dir = std::filesystem::weakly_canonical(attachments_dir(data_dir), ec);
+  if (ec) return false;
+  const auto parts = components(real.native());
+  const auto dir = components(real_dir.native());
   return parts.size() >= dir.size() && std::equal(dir.begin(), dir.end(), parts.begin());
 }
 

@@ -28,8 +28,9 @@ class AllowedSources {
   void allow(std::span<const std::filesystem::path> paths);
 
   // Whether the page may use `path`: it lies under *data*/attachments without
-  // any ".." component, or it was allowed less than 600 seconds ago. Paths
-  // are compared component by component. Never prunes.
+  // any ".." component and without leaving it through a symbolic link, or it
+  // was allowed less than 600 seconds ago. Paths are compared component by
+  // component. Never prunes.
   bool permits(const std::filesystem::path& path, const std::filesystem::path& data_dir) const;
 
   // Entries currently held, expired ones included until the next allow.
@@ -41,8 +42,9 @@ class AllowedSources {
   std::unordered_map<std::string, Clock::time_point> allowed_;  // by comparison key
 };
 
-// Whether `path` lies under *data*/attachments: its components, none of them
-// "..", begin with those of that directory.
+// Whether `path` lies under *data*/attachments: it is absolute, none of its
+// components is "..", and with every symbolic link on both sides resolved
+// its components begin with those of that directory.
 bool under_attachments_dir(const std::filesystem::path& path, const std::filesystem::path& data_dir);
 
 }  // namespace tolvik::attachment

@@ -56,11 +56,15 @@ std::string os_version(const FileReader& read) {
   auto text = read("/etc/os-release");
   if (!text) return "unknown";
   if (!g_utf8_validate(text->data(), static_cast<gssize>(text->size()), nullptr)) return "unknown";
-  auto value = os_release_value(*text, "VERSION_ID");
-  if (!value) return "unknown";
-  auto trimmed = trim(*value);
-  if (trimmed.empty()) return "unknown";
-  return std::string(trimmed);
+  auto field = [&](std::string_view key) {
+    auto value = os_release_value(*text, key);
+    return value ? std::string(trim(*value)) : std::string();
+  };
+  const std::string name = field("NAME");
+  const std::string version = field("VERSION_ID");
+  if (version.empty()) return name.empty() ? "unknown" : name;
+  // The file's own default when it names no system.
+  return (name.empty() ? std::string("Linux") : name) + " " + version;
 }
 
 std::string build_arch() {

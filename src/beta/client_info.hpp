@@ -26,8 +26,11 @@ void to_json(nlohmann::ordered_json& j, const BetaClientInfo& info);
 using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
 std::optional<std::string> read_whole_file(const std::string& path);
 
-// The operating system's version: VERSION_ID of /etc/os-release, trimmed;
-// "unknown" when it cannot be read, is not UTF-8 or is empty. Never fails.
+// The operating system's name and version from /etc/os-release: NAME and
+// VERSION_ID, trimmed, joined by a space ("Debian GNU/Linux 12"); the name
+// alone without a version, "Linux" before a version without a name;
+// "unknown" when the file cannot be read, is not UTF-8 or has neither.
+// Never fails.
 std::string os_version(const FileReader& read = read_whole_file);
 
 // The architecture the running build was made for.

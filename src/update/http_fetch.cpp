@@ -46,6 +46,21 @@ std::size_t on_write(char* data, std::size_t size, std::size_t count, void* user
   return length;
 }
 
+// Only http and https are followed; anything else (file://, ftp://) is the
+// address's fault, not the network's.
+std::string not_web_address(CURL* c, const std::string& url) {
+  const char* target = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target || !*target) {
+    const char* effective = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective && url != effective)
+      target = effective;
+  }
+  if (target && *target && url != target)
+    return "the update server sent the download from " + url + " on to " + target +
+           ", and that address is not http or https";
+  return "the address " + url + " is not http or https";
+}
+
 }  // namespace
 
 std::expected<FetchedBody, std::string> http_get(const std::string& url, std::size_t max_bytes,
@@ -75,6 +90,7 @@ std::expected<FetchedBody, std::string> http_get(const std::string& url, std::si
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   if (t.too_large) return std::unexpected("the answer from " + url + " is larger than " + std::to_string(max_bytes) + " bytes");
+  if (done == CURLE_UNSUPPORTED_PROTOCOL) return std::unexpected(not_web_address(c, url));
   if (done != CURLE_OK) {
     std::string why = reason[0] != '\0' ? reason : curl_easy_strerror(done);
     if (status == 0) return std::unexpected("error sending request for url (" + url + "): " + why);

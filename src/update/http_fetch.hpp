@@ -24,7 +24,8 @@ struct FetchHooks {
 // GETs `url` (http or https only, following at most five redirects). A body
 // longer than `max_bytes` fails. A failure before any answer arrives reads
 // "error sending request for url (URL): REASON"; an answer that ends before
-// its announced length reads "the download from URL ended early: REASON".
+// its announced length reads "the download from URL ended early: REASON"; an
+// address, or a redirect to one, that is not http or https says so.
 std::expected<FetchedBody, std::string> http_get(const std::string& url, std::size_t max_bytes,
                                                  const FetchHooks& hooks = {});
 

@@ -68,13 +68,14 @@ std::expected<PublicKey, std::string> parse_public_key_file(std::string_view fil
 }
 
 std::expected<PublicKey, std::string> parse_public_key_setting(std::string_view base64_of_file) {
-  if (base64_of_file.empty()) return std::unexpected(std::string("no update signature key is set in this build"));
+  // Said without the word for a failed check: nothing was downloaded or refused.
+  if (base64_of_file.empty()) return std::unexpected(std::string("this copy has no update key, so it cannot install updates"));
   auto file = base64_decode(base64_of_file);
   if (!file) return std::unexpected("the update signature key setting is not Base64 text");
   return parse_public_key_file(*file);
 }
 
-std::expected<void, std::string> verify_package(std::string_view package, std::string_view signature_file,
+std::expected<std::string, std::string> verify_package(std::string_view package, std::string_view signature_file,
                                                 const PublicKey& key) {
   if (!sodium_ready()) return std::unexpected(std::string("the signature library did not start"));
   auto lines = lines_of(signature_file);
@@ -113,7 +114,7 @@ std::expected<void, std::string> verify_package(std::string_view package, std::s
                                   reinterpret_cast<const unsigned char*>(comment_signed.data()),
                                   comment_signed.size(), key.key.data()) != 0)
     return std::unexpected(std::string("the update signature's trusted comment was altered"));
-  return {};
+  return std::string(lines[2].substr(kTrusted.size()));
 }
 
 }  // namespace tolvik::update

@@ -29,8 +29,9 @@ std::expected<PublicKey, std::string> parse_public_key_setting(std::string_view 
 std::expected<PublicKey, std::string> parse_public_key_file(std::string_view file_text);
 
 // Checks `signature_file` (the text of the file beside the package) over
-// `package` with `key`. Every failure's text names the signature.
-std::expected<void, std::string> verify_package(std::string_view package, std::string_view signature_file,
+// `package` with `key`, and answers its trusted comment, which the signature
+// covers. Every failure's text names the signature.
+std::expected<std::string, std::string> verify_package(std::string_view package, std::string_view signature_file,
                                                 const PublicKey& key);
 
 // Base64 (standard alphabet, with padding), for the key setting and tests.

@@ -4,6 +4,7 @@
 
 #include "update/http_fetch.hpp"
 #include "update/install.hpp"
+#include "update/signed_version.hpp"
 #include "update/version.hpp"
 
 namespace tolvik::update {
@@ -105,8 +106,12 @@ std::expected<void, std::string> Updater::download_and_install(const std::string
   if (signature->status != 200)
     return std::unexpected("the update signature file could not be fetched: the server answered " +
                            std::to_string(signature->status));
-  if (auto verified = verify_package(package->body, signature->body, *key); !verified)
-    return std::unexpected(verified.error());
+  auto trusted_comment = verify_package(package->body, signature->body, *key);
+  if (!trusted_comment) return std::unexpected(trusted_comment.error());
+  // The offered version is only the server's word; the signed one is the signer's.
+  if (auto version_ok = check_signed_version(*trusted_comment, found->info.version, settings_.current_version);
+      !version_ok)
+    return std::unexpected(version_ok.error());
 
   return install_beside(settings_.executable, package->body);
 }

@@ -5,7 +5,8 @@
 // The server answers GET {endpoint}/v1/update/{target}/{arch}/{version}
 // with 204 when there is nothing newer, or 200 and a JSON object
 // {"version", "notes" (text or null), "url"}; the package's signature file
-// lies beside the package, at its url followed by ".sig".
+// lies beside the package, at its url followed by ".sig", and its trusted
+// comment reads "tolvik VERSION".
 #pragma once
 
 #include <atomic>
@@ -54,7 +55,8 @@ class Updater {
 
   // Installs the update the last check found, which must be `version`.
   // Progress events add up to the bytes received. The running file is
-  // replaced only once the whole package is here and its signature verifies.
+  // replaced only once the whole package is here, its signature verifies and
+  // the signature's trusted comment names that same version.
   std::expected<void, std::string> download_and_install(const std::string& version, const DownloadEvents& events);
 
   const UpdateSettings& settings() const { return settings_; }

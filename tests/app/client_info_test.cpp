@@ -5,7 +5,7 @@
 namespace tolvik::beta {
 namespace {
 
-TEST(ClientInfo, OsVersionIsUnknownWhenItCannotBeRead) {
+TEST(ClientInfo, OsVersionNamesTheSystemAndItsVersion) {
   struct Case {
     const char* name;
     std::optional<std::string> os_release;
@@ -14,11 +14,13 @@ TEST(ClientInfo, OsVersionIsUnknownWhenItCannotBeRead) {
   const Case cases[] = {
       {"file missing", std::nullopt, "unknown"},
       {"empty file", "", "unknown"},
-      {"no version line", "NAME=\"Debian GNU/Linux\"\nID=debian\n", "unknown"},
-      {"white space only", "VERSION_ID=\"  \t \"\n", "unknown"},
-      {"not UTF-8", std::string("VERSION_ID=\"12\xff\"\n"), "unknown"},
-      {"quoted", "NAME=Debian\nVERSION_ID=\"12\"\n", "12"},
-      {"padded", "VERSION_ID= 24.04 \n", "24.04"},
+      {"white space only", "NAME=\" \"\nVERSION_ID=\"  \t \"\n", "unknown"},
+      {"not UTF-8", std::string("NAME=Debian\nVERSION_ID=\"12\xff\"\n"), "unknown"},
+      {"Debian", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n",
+       "Debian GNU/Linux 12"},
+      {"padded", "NAME=Ubuntu\nVERSION_ID= 24.04 \n", "Ubuntu 24.04"},
+      {"no version line", "NAME=\"Arch Linux\"\nID=arch\n", "Arch Linux"},
+      {"no name line", "VERSION_ID=\"12\"\n", "Linux 12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

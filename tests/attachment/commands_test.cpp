@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ using commands::open_attachment;
 using commands::remove_attachment;
 using shared::error::AppError;
 using shared::error::ErrorCode;
+using tolvik::testing::mode_of;
 
 // The store's row writes, in the shape the command bodies take them.
 store::StoreResult<std::string> insert_row(shared::db::Connection& conn, const NewAttachmentRow& row) {
@@ -164,6 +166,44 @@ TEST_F(Commands, AddRefusesPathsThePersonDidNotHandOver) {
   EXPECT_EQ(climbed.error().code, ErrorCode::InvalidInput);
   EXPECT_TRUE(folders().empty());
   EXPECT_EQ(fx_.count("attachment"), 0);
+}
+
+TEST_F(Commands, AddRefusesALinkUnderTheAttachmentsDirectoryThatLeadsOutOfIt) {
+  const auto secret = fx_.outside("secret.txt");
+  write_file(secret, std::string("private"));
+  std::filesystem::create_directories(fx_.attachments() / "att_own");
+  write_file(fx_.attachments() / "att_own" / "own.txt", std::string("ours"));
+  std::filesystem::create_symlink(secret, fx_.attachments() / "to-file");
+  std::filesystem::create_directory_symlink(secret.parent_path(), fx_.attachments() / "to-folder");
+  std::filesystem::create_directory_symlink("/etc", fx_.attachments() / "etc");
+
+  for (const auto& via : {fx_.attachments() / "to-file", fx_.attachments() / "to-folder" / "secret.txt",
+                          fx_.attachments() / "etc" / "passwd"}) {
+    SCOPED_TRACE(via.string());
+    auto refused = add(via.string());
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), AppError::invalid_input("这个文件不是拖进来的，也不是应用自己截的：" + via.string()));
+  }
+  EXPECT_EQ(fx_.count("attachment"), 0);
+
+  // A link that stays inside names one of our own files.
+  std::filesystem::create_symlink(fx_.attachments() / "att_own" / "own.txt", fx_.attachments() / "to-own");
+  auto inside = add((fx_.attachments() / "to-own").string());
+  ASSERT_TRUE(inside) << inside.error().message;
+  EXPECT_EQ(read_bytes(fx_.attachments() / row(*inside).rel_path), Bytes({'o', 'u', 'r', 's'}));
+}
+
+TEST_F(Commands, ACopyIsReadableByItsOwnerOnlyWhateverTheSourceAndTheUmask) {
+  const auto source = dropped("open.txt", std::string("x"));
+  std::filesystem::permissions(source, std::filesystem::perms(0644));
+  const mode_t previous = ::umask(0);
+  auto id = add(source);
+  ::umask(previous);
+  ASSERT_TRUE(id) << id.error().message;
+  const auto copy = fx_.attachments() / row(*id).rel_path;
+  EXPECT_EQ(mode_of(copy), 0600);
+  EXPECT_EQ(mode_of(copy.parent_path()), 0700);
+  EXPECT_EQ(mode_of(fx_.attachments()), 0700);
 }
 
 TEST_F(Commands, AddTakesARegionScreenshotWithoutADrop) {

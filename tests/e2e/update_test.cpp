@@ -60,7 +60,7 @@ TEST(AppUpdate, ShortcutOpensDiagnosticsAndAnUpdateInstallsAndRelaunches) {
                           {200, R"({"version":"0.9.0","notes":"测试版","url":"{base}/pkg/tolvik"})", true, std::nullopt,
                            "application/json"}},
                          {"/pkg/tolvik", {200, package}},
-                         {"/pkg/tolvik.sig", {200, key.sign(package)}}},
+                         {"/pkg/tolvik.sig", {200, key.sign(package, true, "tolvik 0.9.0")}}},
                         8, std::chrono::seconds(240));
   auto script = dir / "page.js";
   std::ofstream(script) << kPageScript;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -14,6 +15,7 @@ namespace tolvik::shared::db {
 namespace {
 
 using ::testing::ElementsAreArray;
+using tolvik::testing::mode_of;
 using tolvik::testing::read_file;
 using tolvik::testing::TempDir;
 
@@ -318,6 +320,36 @@ TEST(ResolveDbPath, CreatesTheDirectoryWithItsParents) {
   EXPECT_EQ(*path, dir / "a/b/c/tolvik.db");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
   EXPECT_TRUE(resolve_db_path(FixedAppDirs(dir / "a/b/c")));  // existing is fine
+}
+
+TEST(ResolveDbPath, TheDataDirectoryAndTheDatabaseFilesAreTheOwnersAloneWhateverTheUmask) {
+  TempDir dir;
+  struct NoUmask {
+    mode_t previous = ::umask(0);
+    ~NoUmask() { ::umask(previous); }
+  } no_umask;
+  std::filesystem::create_directory(dir / "kept");
+  std::filesystem::permissions(dir / "kept", std::filesystem::perms(0751));
+  ASSERT_TRUE(resolve_db_path(FixedAppDirs(dir / "kept")));
+  auto path = resolve_db_path(FixedAppDirs(dir / "new/tolvik"));
+  ASSERT_TRUE(path);
+  auto conn = open(path->string());
+  ASSERT_TRUE(conn);
+  EXPECT_EQ(mode_of(dir / "new"), 0700);
+  EXPECT_EQ(mode_of(dir / "new/tolvik"), 0700);
+  EXPECT_EQ(mode_of(dir / "kept"), 0751) << "a folder the person made keeps its mode";
+
+  // The write-ahead log and its index appear with the first write.
+  ASSERT_TRUE(conn->exec("CREATE TABLE probe (x); INSERT INTO probe VALUES (1)"));
+  for (const char* name : {"tolvik.db", "tolvik.db-wal", "tolvik.db-shm"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(mode_of(dir / "new/tolvik" / name), 0600);
+  }
+  // The rollback journal, where a database uses one, follows the same rule.
+  ASSERT_TRUE(conn->exec("PRAGMA journal_mode = DELETE"));
+  ASSERT_TRUE(conn->exec("PRAGMA journal_mode = TRUNCATE"));
+  ASSERT_TRUE(conn->exec("INSERT INTO probe VALUES (2)"));
+  EXPECT_EQ(mode_of(dir / "new/tolvik/tolvik.db-journal"), 0600);
 }
 
 TEST(ResolveDbPath, UncreatableDirectoryFails) {

@@ -153,7 +153,15 @@ TEST(CreateItem, RefusesBadInputBeforeWritingAnything) {
        with([](NewItem& i) {
          i.at = "2026-08-01T09:00", i.reminder = model::Reminder::minutes_before(std::numeric_limits<std::int64_t>::min());
        }),
-       "时间格式不认识：2026-08-01T09:00"},
+       "提醒 不能有 超出范围的提前量 -9223372036854775808 分钟"},
+      {"days before beyond 64-bit minutes",
+       with([](NewItem& i) {
+         i.at = "2026-12-16", i.reminder = model::Reminder::days_before(std::numeric_limits<std::int64_t>::min());
+       }),
+       "提醒 不能有 超出范围的提前量 -9223372036854775808 天"},
+      {"days before too many to count in minutes",
+       with([](NewItem& i) { i.at = "2026-12-16T08:00", i.reminder = model::Reminder::days_before(1LL << 60); }),
+       "提醒 不能有 超出范围的提前量 1152921504606846976 天"},
   };
   WriteDb db;
   db.folder("fld_a", "F");
@@ -164,15 +172,31 @@ TEST(CreateItem, RefusesBadInputBeforeWritingAnything) {
   }
 }
 
-TEST(CreateItem, RefusesToAppendAfterTheLargestOrderValue) {
+TEST(CreateItem, NumbersTheListAfreshWhenTheLargestOrderValueHasNoSuccessor) {
   WriteDb db;
+  db.project("prj_a", "A");
   db.item("itm_last", "todo", "last", "ord", "9223372036854775807");
+  db.item("itm_low", "todo", "low", "ord", "-5");
+  db.item("itm_binned", "todo", "binned", "ord, deleted_at", "3, 'T1'");
+  db.item("itm_tie", "todo", "tie", "ord", "3");
+  db.item("itm_other", "todo", "other", "project_id, ord", "'prj_a', 9223372036854775807");
+
+  // A failure after the renumbering takes the renumbering back with it.
   const std::string before = db.snapshot();
-  EXPECT_EQ(message_of(create_item(db.conn(), todo("next"), kNow)), "排序值 不能有 比 9223372036854775807 更大的值");
+  db.fail_on("INSERT", "item");
+  EXPECT_EQ(message_of(create_item(db.conn(), todo("refused"), kNow)), "数据库出错：forced failure");
+  db.drop_failures();
   EXPECT_EQ(db.snapshot(), before);
-  NewItem placed = todo("placed");
-  placed.ord = 5;
-  EXPECT_TRUE(create_item(db.conn(), placed, kNow));
+
+  auto next = create_item(db.conn(), todo("next"), kNow);
+  auto after = create_item(db.conn(), todo("after"), kNow);
+  ASSERT_TRUE(next && after);
+  EXPECT_THAT(db.rows("SELECT title, ord FROM item WHERE project_id IS NULL ORDER BY ord"),
+              ElementsAre("low|0", "binned|1", "tie|2", "last|3", "next|4", "after|5"));
+  EXPECT_EQ(db.value("SELECT ord FROM item WHERE id = 'itm_other'"), "9223372036854775807");
+  // Renumbering leaves no history and keeps the records' times.
+  EXPECT_EQ(db.value("SELECT count(*) FROM item WHERE updated_at <> 'T0' AND created_at = 'T0'"), "0");
+  EXPECT_EQ(db.value("SELECT count(*) FROM change WHERE field <> 'created'"), "0");
 }
 
 TEST(CreateItem, AcceptsWholeDaysOnADateAndPartsOfADayOnATime) {

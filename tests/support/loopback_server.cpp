@@ -93,7 +93,7 @@ void LoopbackServer::serve() {
     if (answer.status != 204) head += "Content-Type: " + answer.content_type + "\r\n";
     if (answer.send_length && answer.status != 204)
       head += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
-    head += "\r\n";
+    head += answer.headers + "\r\n";
     send_all(client, head);
     std::string_view body = answer.body;
     if (answer.cut_after) body = body.substr(0, *answer.cut_after);

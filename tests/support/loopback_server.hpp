@@ -19,16 +19,22 @@ namespace tolvik::testing {
 struct CannedAnswer {
   CannedAnswer(int status = 200, std::string body = {}, bool send_length = true,
                std::optional<std::size_t> cut_after = std::nullopt,
-               std::string content_type = "application/octet-stream")
+               std::string content_type = "application/octet-stream", std::string headers = {})
       : status(status), body(std::move(body)), send_length(send_length), cut_after(cut_after),
-        content_type(std::move(content_type)) {}
+        content_type(std::move(content_type)), headers(std::move(headers)) {}
 
   int status = 200;
   std::string body;
   bool send_length = true;                 // Content-Length header, else the close ends the body
   std::optional<std::size_t> cut_after;    // send only this many body bytes, then close
   std::string content_type = "application/octet-stream";
+  std::string headers;                     // more header lines, each ending in "\r\n"
 };
+
+// A redirect to `location`.
+inline CannedAnswer redirect_to(std::string location) {
+  return {302, {}, true, std::nullopt, "text/plain", "Location: " + location + "\r\n"};
+}
 
 class LoopbackServer {
  public:

@@ -19,9 +19,10 @@ struct SigningKey {
   std::string public_key_file() const;
   // The updater's key setting: Base64 of the whole public key file.
   std::string public_key_setting() const;
-  // The signature file for `package`: "ED" (over the hash) or "Ed".
+  // The signature file for `package`: "ED" (over the hash) or "Ed". The
+  // trusted comment names the version the updater tests offer.
   std::string sign(std::string_view package, bool prehashed = true,
-                   std::string_view trusted_comment = "timestamp:1700000000\tfile:tolvik") const;
+                   std::string_view trusted_comment = "tolvik 0.2.0") const;
 };
 
 }  // namespace tolvik::testing

@@ -26,4 +26,8 @@ class TempDir {
 // The whole content of a file, or empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 
+// The permission bits of a file or folder as stat reports them (a link is
+// not followed), or -1 when it cannot be read.
+int mode_of(const std::filesystem::path& path);
+
 }  // namespace tolvik::testing

@@ -10,7 +10,9 @@
 #include "update/wire.hpp"
 #include "support/loopback_server.hpp"
 #include "update/signature.hpp"
+#include "support/minisign_key.hpp"
 #include "support/signing_key.hpp"
+#include "update/signed_version.hpp"
 #include "update/updater.hpp"
 #include "update/version.hpp"
 
@@ -20,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CannedAnswer;
 using testing::LoopbackServer;
+using testing::MinisignKey;
 using testing::SigningKey;
 using testing::read_file;
 
@@ -52,12 +55,13 @@ TEST(UpdateSignature, VerifiesBothFormsAndRefusesEveryAlteration) {
   ASSERT_TRUE(parsed) << parsed.error();
   const std::string package = "a new program\x01\x02";
 
-  EXPECT_TRUE(verify_package(package, key.sign(package, true), *parsed));
-  EXPECT_TRUE(verify_package(package, key.sign(package, false), *parsed));
+  EXPECT_EQ(verify_package(package, key.sign(package, true), *parsed), "tolvik 0.2.0");
+  EXPECT_EQ(verify_package(package, key.sign(package, false, "tolvik 1.0.0 linux"), *parsed), "tolvik 1.0.0 linux");
 
   const auto other = SigningKey::generate();
-  std::string swapped_comment = key.sign(package);
-  swapped_comment.replace(swapped_comment.find("timestamp:"), 10, "timestamp:9");
+  // An old package's signature whose comment is made to name a newer version.
+  std::string swapped_comment = key.sign(package, true, "tolvik 0.0.9");
+  swapped_comment.replace(swapped_comment.find("tolvik 0.0.9"), 12, "tolvik 9.0.0");
   // The same key id with another key's signature: the key id matches, the bytes do not.
   SigningKey impostor = other;
   impostor.key_id = key.key_id;
@@ -249,6 +253,107 @@ TEST_F(UpdaterAgainstServer, AnInstallThatCannotRenameLeavesNothingBehind) {
   EXPECT_NE(installed.error().find("could not install the update"), std::string::npos) << installed.error();
   EXPECT_EQ(read_file(target_ / "kept"), old_program_);
   EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+}
+
+TEST(UpdateSignedVersion, MustNameTheOfferedVersionAndBeNewer) {
+  struct Case {
+    const char* comment;
+    const char* offered;
+    const char* error;  // nullptr: accepted
+  };
+  for (const Case& c : {Case{"tolvik 0.2.0", "0.2.0", nullptr}, Case{"tolvik v0.2.0", "0.2.0", nullptr},
+                        Case{"tolvik  0.2.0\tlinux x86_64", "0.2.0", nullptr},
+                        Case{"tolvik 0.0.9", "9.0.0", "the update signature is for version 0.0.9, not the offered 9.0.0"},
+                        Case{"tolvik 0.2.0-rc.1", "0.2.0", "signature is for version 0.2.0-rc.1"},
+                        Case{"tolvik nine", "0.2.0", "signature is for version nine"},
+                        Case{"timestamp:1700000000\tfile:tolvik", "0.2.0", "the update signature names no version"},
+                        Case{"other 0.2.0", "0.2.0", "names no version"}, Case{"tolvik", "0.2.0", "names no version"},
+                        Case{"", "0.2.0", "names no version"},
+                        Case{"tolvik 0.1.0", "0.1.0", "the signed version 0.1.0 is not newer than the running 0.1.0"},
+                        Case{"tolvik 0.0.9", "0.0.9", "not newer"}}) {
+    SCOPED_TRACE(c.comment);
+    auto checked = check_signed_version(c.comment, c.offered, "0.1.0");
+    if (!c.error) {
+      EXPECT_TRUE(checked) << checked.error();
+      continue;
+    }
+    ASSERT_FALSE(checked);
+    EXPECT_NE(checked.error().find(c.error), std::string::npos) << checked.error();
+  }
+}
+
+// Keys and signatures from the minisign tool a release is signed with.
+TEST_F(UpdaterAgainstServer, OnlyAPackageSignedAsTheOfferedNewerVersionIsInstalled) {
+  const MinisignKey release_key;
+  const std::string old_build = "#!/bin/sh\necho 0.0.9, with its old faults\n";
+  struct Case {
+    const char* what;
+    std::string offered;
+    std::string package;
+    std::string signature;
+    const char* install_error;  // nullptr: installed
+  };
+  const std::vector<Case> cases = {
+      {"an old build offered as 9.0.0", "9.0.0", old_build, release_key.sign(old_build, "tolvik 0.0.9"),
+       "the update signature is for version 0.0.9, not the offered 9.0.0"},
+      {"a signature without a version", "0.2.0", new_program_, release_key.sign(new_program_),
+       "the update signature names no version"},
+      {"a signature naming another version", "0.3.0", new_program_, release_key.sign(new_program_, "tolvik 0.2.0"),
+       "the update signature is for version 0.2.0, not the offered 0.3.0"},
+      {"a signature naming another program", "0.2.0", new_program_, release_key.sign(new_program_, "other 0.2.0"),
+       "names no version"},
+      {"the signed version offered", "0.2.0", new_program_, release_key.sign(new_program_, "tolvik 0.2.0"), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(target_, old_program_);
+    LoopbackServer server({{"/v1/update/linux/x86_64/0.1.0", manifest(c.offered)},
+                           {"/pkg/tolvik", {200, c.package}},
+                           {"/pkg/tolvik.sig", {200, c.signature}}});
+    Updater updater(UpdateSettings{server.base(), release_key.public_key_setting(), "0.1.0", "linux", "x86_64", target_});
+    auto found = updater.check();
+    ASSERT_TRUE(found && found->has_value()) << (found ? "no update" : found.error());
+    auto installed = updater.download_and_install(c.offered, {});
+    if (!c.install_error) {
+      ASSERT_TRUE(installed) << installed.error();
+      EXPECT_EQ(read_file(target_), c.package);
+      continue;
+    }
+    ASSERT_FALSE(installed);
+    EXPECT_NE(installed.error().find(c.install_error), std::string::npos) << installed.error();
+    EXPECT_EQ(read_file(target_), old_program_);
+    EXPECT_TRUE(leftovers().empty());
+  }
+}
+
+TEST_F(UpdaterAgainstServer, ARedirectToAnAddressThatIsNotWebIsToldAsSuch) {
+  for (const char* location : {"file:///etc/passwd", "ftp://127.0.0.1/tolvik"}) {
+    SCOPED_TRACE(location);
+    LoopbackServer server({{"/v1/update/linux/x86_64/0.1.0", manifest("0.2.0")},
+                           {"/pkg/tolvik", testing::redirect_to(location)}});
+    Updater updater = updater_for(server.base());
+    ASSERT_TRUE(updater.check());
+    auto installed = updater.download_and_install("0.2.0", {});
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(installed.error(), "the update server sent the download from " + server.base() + "/pkg/tolvik on to " +
+                                     location + ", and that address is not http or https");
+    EXPECT_EQ(read_file(target_), old_program_);
+  }
+  Updater direct(UpdateSettings{"ftp://127.0.0.1", key_.public_key_setting(), "0.1.0", "linux", "x86_64", target_});
+  auto checked = direct.check();
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error(), "the address ftp://127.0.0.1/v1/update/linux/x86_64/0.1.0 is not http or https");
+}
+
+TEST_F(UpdaterAgainstServer, ACopyWithoutAnUpdateKeySaysSoAndDownloadsNothing) {
+  LoopbackServer server(answers("0.2.0", {200, new_program_}, key_.sign(new_program_)));
+  Updater updater(UpdateSettings{server.base(), "", "0.1.0", "linux", "x86_64", target_});
+  ASSERT_TRUE(updater.check());
+  auto installed = updater.download_and_install("0.2.0", {});
+  ASSERT_FALSE(installed);
+  EXPECT_EQ(installed.error(), "this copy has no update key, so it cannot install updates");
+  EXPECT_EQ(server.paths_asked(), std::vector<std::string>{"/v1/update/linux/x86_64/0.1.0"});
+  EXPECT_EQ(read_file(target_), old_program_);
 }
 
 TEST(UpdateEvents, TravelInTheirWireForm) {

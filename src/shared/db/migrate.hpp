@@ -50,8 +50,8 @@ class MigrationError {
 template <class T>
 using MigrationResult = std::expected<T, MigrationError>;
 
-// Opens (creating if missing) and configures the connection, then migrates it
-// to kSchemaVersion.
+// Opens (creating if missing, mode 0600) and configures the connection, then
+// migrates it to kSchemaVersion.
 MigrationResult<Connection> open(const std::string& path);
 
 // Brings an open connection from its stored version to kSchemaVersion.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "shared/private_files.hpp"
+
 namespace tolvik::shared::db {
 
 std::expected<std::filesystem::path, std::string> XdgAppDirs::data_dir() const {
@@ -17,9 +19,10 @@ std::expected<std::filesystem::path, std::string> XdgAppDirs::data_dir() const {
 std::expected<std::filesystem::path, std::string> resolve_db_path(const AppDirs& dirs) {
   auto dir = dirs.data_dir();
   if (!dir) return std::unexpected(dir.error());
+  // Only the person may look into it; a folder that exists keeps its mode.
+  if (auto ec = create_private_directories(*dir); ec)
+    return std::unexpected("could not create " + dir->string() + ": " + ec.message());
   std::error_code ec;
-  std::filesystem::create_directories(*dir, ec);  // 0777 before the umask
-  if (ec) return std::unexpected("could not create " + dir->string() + ": " + ec.message());
   if (!std::filesystem::is_directory(*dir, ec))
     return std::unexpected("could not create " + dir->string() + ": not a directory");
   return *dir / kDbFileName;

@@ -34,8 +34,9 @@ class FixedAppDirs final : public AppDirs {
 
 inline constexpr const char* kDbFileName = "tolvik.db";
 
-// Creates the data directory with its missing parents and answers the path of
-// "tolvik.db" inside it; the error text says what went wrong.
+// Creates the data directory with its missing parents (each new one 0700) and
+// answers the path of "tolvik.db" inside it; the error text says what went
+// wrong.
 std::expected<std::filesystem::path, std::string> resolve_db_path(const AppDirs& dirs);
 
 }  // namespace tolvik::shared::db

@@ -5,6 +5,13 @@
 
 namespace tolvik::store::write {
 
+namespace {
+std::string out_of_range(const model::Reminder& reminder) {
+  const char* unit = reminder.rule == model::Reminder::Rule::DaysBefore ? " 天" : " 分钟";
+  return "超出范围的提前量 " + std::to_string(reminder.amount) + unit;
+}
+}  // namespace
+
 StoreResult<void> check_item_time(const std::optional<std::string>& at, const std::optional<std::int64_t>& duration) {
   using logic::timestamp::Precision;
   if (duration && *duration < 1) return std::unexpected(StoreError(TimeError::non_positive_duration(*duration)));
@@ -28,7 +35,9 @@ StoreResult<std::optional<std::string>> follow_up_to_store(const std::optional<m
   if (!precision) return follow_up;
   // Minutes before a bare date do not apply; every other rule moves the time.
   if (reminder->rule == model::Reminder::Rule::MinutesBefore && *precision == Precision::Date) return follow_up;
-  if (!follow_up) return std::unexpected(StoreError(TimeError::unrecognised(*at)));
+  // `at` is a valid time here: only the reminder's amount, too large to count
+  // in minutes, leaves no moment.
+  if (!follow_up) return std::unexpected(StoreError::not_allowed(label::kReminder, out_of_range(*reminder)));
   if (!logic::timestamp::precision(*follow_up) || follow_up->starts_with("0000"))
     return std::unexpected(StoreError(TimeError::unrecognised(*follow_up)));
   return follow_up;

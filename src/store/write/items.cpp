@@ -38,8 +38,27 @@ model::ItemStatus starting_status(model::ItemKind kind) {
   return kind == model::ItemKind::Event ? model::ItemStatus::Scheduled : model::ItemStatus::Open;
 }
 
+// Gives the list's records, binned ones included, the positions 0, 1, 2, ...
+// in their present order (equal values in the order they were made), and
+// answers the position after the last.
+StoreResult<std::int64_t> renumber_list(shared::db::Connection& conn, const std::optional<std::string>& project_id) {
+  static const std::string kInbox = "SELECT id FROM item WHERE project_id IS NULL ORDER BY ord, rowid";
+  static const std::string kProject = "SELECT id FROM item WHERE project_id=?1 ORDER BY ord, rowid";
+  static const std::string kUpdate = "UPDATE item SET ord=?1 WHERE id=?2";
+  auto ids = project_id ? query::collect<std::string>(conn, kProject, sql::first_text, *project_id)
+                        : query::collect<std::string>(conn, kInbox, sql::first_text);
+  if (!ids) return std::unexpected(ids.error());
+  for (std::size_t i = 0; i < ids->size(); ++i) {
+    if (auto updated = sql::execute(conn, kUpdate, static_cast<std::int64_t>(i), (*ids)[i]); !updated)
+      return std::unexpected(updated.error());
+  }
+  return static_cast<std::int64_t>(ids->size());
+}
+
 // The end of the record's list: one past the largest order value, binned
-// records included, or 0 for an empty list.
+// records included, or 0 for an empty list. When the largest value has no
+// place after it, the list is numbered afresh first (wrapping round would put
+// the new record first); the caller's transaction holds both.
 StoreResult<std::int64_t> next_item_ord(shared::db::Connection& conn, const std::optional<std::string>& project_id) {
   static const std::string kInbox = "SELECT max(ord) FROM item WHERE project_id IS NULL";
   static const std::string kProject = "SELECT max(ord) FROM item WHERE project_id=?1";
@@ -48,10 +67,7 @@ StoreResult<std::int64_t> next_item_ord(shared::db::Connection& conn, const std:
                         : query::first<std::optional<std::int64_t>>(conn, kInbox, sql::first_optional_int64);
   if (!max) return std::unexpected(max.error());
   if (!*max || !**max) return 0;
-  // The largest order value has no place after it; wrapping round would put
-  // the new record first.
-  if (***max == std::numeric_limits<std::int64_t>::max())
-    return std::unexpected(StoreError::not_allowed(label::kOrd, "比 " + std::to_string(***max) + " 更大的值"));
+  if (***max == std::numeric_limits<std::int64_t>::max()) return renumber_list(conn, project_id);
   return ***max + 1;
 }
 

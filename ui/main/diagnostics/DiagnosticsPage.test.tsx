@@ -10,7 +10,7 @@ import { DiagnosticsPage } from './DiagnosticsPage';
 import { BetaApiError, type AiTestAnswer, type TestServiceClient } from './testServiceClient';
 import type { DownloadProgress, FoundUpdate, UpdateSource } from './updateSource';
 
-const info: BetaClientInfo = { appVersion: '0.1.0', osVersion: '12', arch: 'x86_64' };
+const info: BetaClientInfo = { appVersion: '0.1.0', osVersion: 'Debian GNU/Linux 12', arch: 'x86_64' };
 
 function deferred<T>() {
   let resolve!: (value: T) => void;
@@ -85,7 +85,7 @@ describe('diagnostics page', () => {
     expect(page.panel('客户端信息').textContent).toContain('读取中…');
     await act(async () => late.resolve(info));
     await settle();
-    expect(page.rows('客户端信息')).toEqual({ 'Tolvik 版本': '0.1.0', macOS: '12', 架构: 'x86_64' });
+    expect(page.rows('客户端信息')).toEqual({ 'Tolvik 版本': '0.1.0', 系统: 'Debian GNU/Linux 12', 架构: 'x86_64' });
   });
 
   it('checks the connection: running, then the version, or the failure with its request id', async () => {

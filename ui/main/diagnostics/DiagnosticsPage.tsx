@@ -38,7 +38,7 @@ export function DiagnosticsPage({ services }: { services?: DiagnosticsServices }
     <article className="diagnostics-page">
       <header>
         <h1>内测诊断</h1>
-        <p>发布彩排用。这一页不在侧边栏里，按 ⌘⇧D 打开。</p>
+        <p>发布彩排用。这一页不在侧边栏里，按 Ctrl+Shift+D 打开。</p>
       </header>
 
       <section className="diagnostics-panel" aria-labelledby="diagnostics-client">
@@ -48,7 +48,7 @@ export function DiagnosticsPage({ services }: { services?: DiagnosticsServices }
         ) : (
           <dl>
             <Row label="Tolvik 版本" value={clientInfo.appVersion} />
-            <Row label="macOS" value={clientInfo.osVersion} />
+            <Row label="系统" value={clientInfo.osVersion} />
             <Row label="架构" value={clientInfo.arch} />
           </dl>
         )}

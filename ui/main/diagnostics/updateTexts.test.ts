@@ -10,6 +10,12 @@ describe('update texts', () => {
     ['Network is down', '连不上更新服务，请稍后重试。'],
     ['could not CONNECT', '连不上更新服务，请稍后重试。'],
     ['the offered version 0.0.9 is not newer than the running 0.1.0', '更新失败：the offered version 0.0.9 is not newer than the running 0.1.0'],
+    ['the update signature is for version 0.0.9, not the offered 9.0.0', '更新包签名校验没通过，已拒绝安装。当前版本没有被改动，可以继续使用。'],
+    ['this copy has no update key, so it cannot install updates', '更新失败：this copy has no update key, so it cannot install updates'],
+    [
+      'the update server sent the download from http://127.0.0.1:1/pkg on to file:///etc/passwd, and that address is not http or https',
+      '更新失败：the update server sent the download from http://127.0.0.1:1/pkg on to file:///etc/passwd, and that address is not http or https',
+    ],
   ])('%s', (message, text) => {
     expect(updateErrorText({ code: 'io', message, retryable: false })).toBe(text);
     expect(updateErrorText(new Error(message))).toBe(text);

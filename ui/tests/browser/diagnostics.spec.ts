@@ -2,7 +2,7 @@
 // test service: the core hands the page the service's address, its token
 // and a lowered time-out from the driver's environment.
 
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
@@ -37,14 +37,26 @@ async function open(): Promise<Page> {
   return page;
 }
 
+// NAME and VERSION_ID of this machine's os-release, as the core reads them.
+function thisSystem(): string {
+  const text = readFileSync('/etc/os-release', 'utf8');
+  const field = (key: string) => {
+    const line = text.split('\n').find((l) => l.startsWith(`${key}=`));
+    return line ? line.slice(key.length + 1).replace(/^(["'])(.*)\1$/, '$2').trim() : '';
+  };
+  return `${field('NAME')} ${field('VERSION_ID')}`;
+}
+
 const panel = (page: Page, title: string) => page.locator('section', { has: page.getByRole('heading', { name: title, exact: true }) });
 
 describe('the diagnostics page', () => {
   it('shows the client, checks the connection and sends the AI test', async () => {
     const page = await open();
+    await page.getByText('发布彩排用。这一页不在侧边栏里，按 Ctrl+Shift+D 打开。').waitFor();
     const client = panel(page, '客户端信息');
     await client.getByText('Tolvik 版本').waitFor();
-    await expect(client.locator('dd').allTextContents()).resolves.toEqual(['0.1.0', expect.any(String), 'x86_64']);
+    await expect(client.locator('dt').allTextContents()).resolves.toEqual(['Tolvik 版本', '系统', '架构']);
+    await expect(client.locator('dd').allTextContents()).resolves.toEqual(['0.1.0', thisSystem(), 'x86_64']);
 
     await panel(page, '连接测试').getByRole('button', { name: '检查连接' }).click();
     await panel(page, '连接测试').getByText('服务在线，版本 2.4.1').waitFor();
@@ -66,6 +78,15 @@ describe('the diagnostics page', () => {
     const shots = join(fileURLToPath(new URL('../../..', import.meta.url)), 'build', 'screenshots');
     mkdirSync(shots, { recursive: true });
     await page.screenshot({ path: join(shots, 'diagnostics.png'), fullPage: true });
+  });
+
+  it('opens with Ctrl+Shift+D from another page', async () => {
+    const page = await core.newPage();
+    await page.goto(`${core.base()}/`);
+    await page.getByRole('navigation', { name: 'Main navigation' }).waitFor();
+    await page.keyboard.press('Control+Shift+KeyD');
+    await page.getByRole('heading', { name: '内测诊断' }).waitFor();
+    expect(new URL(page.url()).pathname).toBe('/beta-diagnostics');
   });
 
   it.each([

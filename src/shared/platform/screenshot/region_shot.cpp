@@ -1,5 +1,7 @@
 #include "shared/platform/screenshot/region_shot.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 #include "attachment/paths.hpp"
 #include "attachment/preview.hpp"
 #include "shared/platform/screenshot/region_file.hpp"
+#include "shared/private_files.hpp"
 
 namespace tolvik::shared::platform::screenshot {
 
@@ -47,14 +50,14 @@ std::expected<std::optional<AttachmentFile>, AppError> capture_region(Screenshot
                                                                       const std::filesystem::path& data_dir,
                                                                       double now_millis) {
   const auto dir = attachment::attachments_dir(data_dir);
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return std::unexpected(AppError::from(ec));
+  if (auto ec = shared::create_private_directories(dir); ec) return std::unexpected(AppError::from(ec));
   const std::string name = region_file_name(region_millis(now_millis));
   const auto file = dir / name;
   auto outcome = run_region_shot(tool, file);
   if (!outcome) return std::unexpected(std::move(outcome.error()));
   if (*outcome == ShotOutcome::Cancelled) return std::optional<AttachmentFile>();
+  // The tool wrote the picture under the umask; it is as private as a copy.
+  (void)::chmod(file.c_str(), shared::kPrivateFileMode);
   auto bytes = read_bytes(file);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
   // A screenshot is previewed whatever its size.
