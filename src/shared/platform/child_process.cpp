@@ -25,9 +25,11 @@ void close_all(std::initializer_list<int> fds) {
 std::expected<ChildOutput, std::string> run_child(const std::vector<std::string>& args, const std::string& input,
                                                   ChildStdout output) {
   if (args.empty()) return std::unexpected(std::string("no program to run"));
+  // Close-on-exec, so a child another thread starts meanwhile cannot hold our
+  // pipe ends open (this child gets its own through the dup2 actions below).
   int in_pipe[2], out_pipe[2];
-  if (::pipe(in_pipe) != 0) return std::unexpected(system_text(errno));
-  if (::pipe(out_pipe) != 0) {
+  if (::pipe2(in_pipe, O_CLOEXEC) != 0) return std::unexpected(system_text(errno));
+  if (::pipe2(out_pipe, O_CLOEXEC) != 0) {
     const int error = errno;
     close_all({in_pipe[0], in_pipe[1]});
     return std::unexpected(system_text(error));
