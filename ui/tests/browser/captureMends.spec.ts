@@ -124,6 +124,17 @@ describe('the capture page, as a person uses it', () => {
     const card = agent.locator('.receipt-confirm');
     const fieldValue = (label: string) => card.getByRole('button', { name: `改${label}` });
 
+    // A conversation first; a scenario played afterwards still shows its card.
+    const composer = page.locator('textarea.composer-text');
+    await composer.fill('明天下午三点开会');
+    await composer.press('Control+Enter');
+    const conversation = page.getByRole('dialog', { name: '对话' });
+    await conversation.locator('.conversation-reply').first().waitFor({ timeout: 10_000 });
+    await play(page, 'tag-create');
+    await card.locator('.receipt-verb', { hasText: '建标签「SEC意见」？' }).waitFor({ timeout: 10_000 });
+    await expect(conversation.count()).resolves.toBe(0);
+    await shot(page, 'scenario-after-conversation');
+
     // A typed name for a list field is taken as it is.
     await play(page, 'field-people');
     await card.waitFor({ timeout: 10_000 });
@@ -154,16 +165,6 @@ describe('the capture page, as a person uses it', () => {
     await expect.poll(() => fieldValue('附件').textContent()).toBe('发票-旧.png、发票-新.png');
     await shot(page, 'card-reverted-attachments');
 
-    // A conversation first; a scenario played afterwards still shows its card.
-    const composer = page.locator('textarea.composer-text');
-    await composer.fill('明天下午三点开会');
-    await composer.press('Control+Enter');
-    const conversation = page.getByRole('dialog', { name: '对话' });
-    await conversation.locator('.markdown-reply, .conversation-reply').first().waitFor({ timeout: 10_000 });
-    await play(page, 'tag-create');
-    await card.locator('.receipt-verb', { hasText: '建标签「SEC意见」？' }).waitFor({ timeout: 10_000 });
-    await expect(conversation.count()).resolves.toBe(0);
-    await shot(page, 'scenario-after-conversation');
     expect(problems).toEqual([]);
     await page.close();
   });
@@ -176,6 +177,12 @@ describe('the capture page, as a person uses it', () => {
       const log: { open: boolean; at: number }[] = [];
       (window as unknown as { peekLog: typeof log }).peekLog = log;
       let open = false;
+      document.addEventListener('pointerover', (event) => {
+        const onPills = event.target instanceof Element && event.target.closest('.receipt-pills') !== null;
+        if (onPills && !open && (window as unknown as { enteredAt?: number }).enteredAt === undefined) {
+          (window as unknown as { enteredAt?: number }).enteredAt = performance.now();
+        }
+      });
       new MutationObserver(() => {
         const now = document.querySelector('.receipt-peek') !== null;
         if (now !== open) log.push({ open: (open = now), at: performance.now() });
@@ -183,11 +190,11 @@ describe('the capture page, as a person uses it', () => {
     });
     const peekLog = () => page.evaluate(() => (window as unknown as { peekLog: { open: boolean; at: number }[] }).peekLog.map((e) => e.open));
     const peek = page.locator('.receipt-peek');
-    /** Rests the pointer on the first pill: when it got there, in page time. */
+    /** Rests the pointer on the first pill. */
     const restOnPills = async () => {
+      await page.evaluate(() => delete (window as unknown as { enteredAt?: number }).enteredAt);
       const box = (await page.locator('.receipt-pills .status-pill').first().boundingBox())!;
       await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 4 });
-      return page.evaluate(() => performance.now());
     };
     /** Lets the page run two frames, so that a layout change has had its pointer events. */
     const frames = () => page.evaluate(() => new Promise<void>((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
@@ -196,10 +203,14 @@ describe('the capture page, as a person uses it', () => {
     await play(page, 'three-at-once');
     await page.locator('.receipt-confirm').waitFor({ timeout: 10_000 });
     await expect.poll(() => page.locator('.receipt-pills .status-pill').count(), { timeout: 10_000 }).toBe(2);
-    const arrived = await restOnPills();
+    await restOnPills();
     await peek.waitFor();
-    const opened = await page.evaluate(() => (window as unknown as { peekLog: { at: number }[] }).peekLog[0]!.at);
-    expect(opened - arrived).toBeGreaterThanOrEqual(390);
+    const waited = await page.evaluate(() => {
+      const w = window as unknown as { peekLog: { at: number }[]; enteredAt: number };
+      return w.peekLog[0]!.at - w.enteredAt;
+    });
+    // The timer starts as the pointer enters; a timer never fires early.
+    expect(waited).toBeGreaterThanOrEqual(399);
     // It stays while the pointer moves over the peek and the pills.
     const peekBox = (await peek.boundingBox())!;
     await page.mouse.move(peekBox.x + peekBox.width / 2, peekBox.y + peekBox.height / 2, { steps: 3 });
