@@ -118,7 +118,7 @@ X11Desktop::~X11Desktop() = default;
 std::expected<void, std::string> X11Desktop::init_capture_panel() {
   auto built = cp::init(parts_->panel_context(), [this] { return cp::x11::build_capture_window(shell_); });
   // Either window may have the keyboard when the voice gesture is pressed.
-  for (const char* label : {commands::kMainWindow, cp::kPanelLabel}) {
+  for (std::string_view label : {commands::kMainWindow, std::string_view(cp::kPanelLabel)}) {
     if (shell::Window* w = shell_.window(label)) hk::x11::keep_voice_key_from(w->native_window());
   }
   return built;
