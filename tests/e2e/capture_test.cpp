@@ -131,7 +131,11 @@ TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
   EXPECT_GT(placed.height, 0);
   EXPECT_NEAR(placed.x + placed.width / 2.0, 1920 / 2.0, 1.0) << placed.x << " + " << placed.width << " / 2";
   EXPECT_EQ(placed.y + placed.height, 1200 - 48) << placed.y << " + " << placed.height;
-  EXPECT_TRUE(active_window_is(other_window)) << "the panel took the focus from the program in front";
+  // The panel takes the keyboard; the selection still comes from the program
+  // that was in front.
+  bool panel_active = false;
+  for (int i = 0; i < 150 && !(panel_active = active_window_is(panel)); ++i) std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(panel_active) << "the panel did not take the keyboard";
 
   // The page takes its screenshot once the selection came. slop follows
   // the pointer step by step and takes it some time after it starts, so the

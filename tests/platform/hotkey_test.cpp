@@ -195,7 +195,7 @@ TEST(KeyboardWatcher, WaitsForThePermissionInTwoSecondSteps) {
   hk::Recogniser recogniser;
   std::vector<hk::HotkeyStatus> reports;
   std::vector<std::chrono::milliseconds> slept;
-  hk::WatcherHooks hooks{[&](hk::HotkeyStatus s) { reports.push_back(s); }, [](Gesture) {},
+  hk::WatcherHooks hooks{[&](hk::HotkeyStatus s) { reports.push_back(s); }, [](Gesture, std::uint32_t) {},
                          [&](std::chrono::milliseconds d) { slept.push_back(d); }};
   EXPECT_EQ(hk::first_status(tap), hk::HotkeyStatus::NeedsPermission);
   tap.checks = 0;
@@ -211,17 +211,19 @@ TEST(KeyboardWatcher, GrantedAtOnceReportsNothingAndFeedsTheRecogniser) {
   tap.grants = {true};
   tap.events = {{KeyEvent::Kind::FlagsChanged, {true, false, false}, false, false, false, 0ms},
                 {KeyEvent::Kind::FlagsChanged, {}, false, false, false, 10ms},
-                {KeyEvent::Kind::FlagsChanged, {true, false, false}, false, false, false, 300ms},
-                {KeyEvent::Kind::KeyDown, kCmd, true, false, false, 400ms}};
+                {KeyEvent::Kind::FlagsChanged, {true, false, false}, false, false, false, 300ms, 7300},
+                {KeyEvent::Kind::KeyDown, kCmd, true, false, false, 400ms, 7400}};
   hk::Recogniser recogniser;
   std::vector<hk::HotkeyStatus> reports;
-  std::vector<Gesture> gestures;
+  std::vector<std::pair<Gesture, std::uint32_t>> gestures;
   hk::WatcherHooks hooks{[&](hk::HotkeyStatus s) { reports.push_back(s); },
-                         [&](Gesture g) { gestures.push_back(g); }, [](std::chrono::milliseconds) { FAIL(); }};
+                         [&](Gesture g, std::uint32_t time) { gestures.emplace_back(g, time); },
+                         [](std::chrono::milliseconds) { FAIL(); }};
   EXPECT_EQ(hk::first_status(tap), hk::HotkeyStatus::Listening);
   hk::run_watcher(tap, recogniser, hooks);
   EXPECT_TRUE(reports.empty());
-  EXPECT_EQ(gestures, (std::vector<Gesture>{Gesture::Capture, Gesture::Voice}));
+  // Each gesture carries the window system's time of the key that completed it.
+  EXPECT_EQ(gestures, (std::vector<std::pair<Gesture, std::uint32_t>>{{Gesture::Capture, 7300}, {Gesture::Voice, 7400}}));
 }
 
 TEST(KeyboardWatcher, RefusedTapAndNoDisplay) {
@@ -231,7 +233,7 @@ TEST(KeyboardWatcher, RefusedTapAndNoDisplay) {
   tap.tap_made = false;
   hk::Recogniser recogniser;
   std::vector<hk::HotkeyStatus> reports;
-  hk::WatcherHooks hooks{[&](hk::HotkeyStatus s) { reports.push_back(s); }, [](Gesture) {},
+  hk::WatcherHooks hooks{[&](hk::HotkeyStatus s) { reports.push_back(s); }, [](Gesture, std::uint32_t) {},
                          [](std::chrono::milliseconds) {}};
   hk::run_watcher(tap, recogniser, hooks);
   EXPECT_EQ(reports, (std::vector<hk::HotkeyStatus>{hk::HotkeyStatus::NeedsPermission}));
@@ -256,7 +258,7 @@ TEST(KeyboardWatcher, SpawnGivesTheFirstStatusAndRunsOnItsOwnThread) {
   static std::promise<std::thread::id> ran_on;
   const auto caller = std::this_thread::get_id();
   EXPECT_EQ(hk::spawn(tap, recogniser,
-                      {[](hk::HotkeyStatus) {}, [](Gesture) { ran_on.set_value(std::this_thread::get_id()); },
+                      {[](hk::HotkeyStatus) {}, [](Gesture, std::uint32_t) { ran_on.set_value(std::this_thread::get_id()); },
                        [](std::chrono::milliseconds) {}}),
             hk::HotkeyStatus::Listening);
   EXPECT_NE(ran_on.get_future().get(), caller);
@@ -390,7 +392,7 @@ TEST(HandedPanel, StepsRunThroughTheHandOver) {
         step();
         return {};
       },
-      {panel, displays, placed}, front);
+      {panel, displays, placed}, front, 4242);
 
   EXPECT_EQ(p.is_visible(), false);
   EXPECT_EQ(p.state(), (hk::PanelState{false, 42}));
@@ -403,6 +405,8 @@ TEST(HandedPanel, StepsRunThroughTheHandOver) {
   EXPECT_FALSE(panel.visible);
   EXPECT_TRUE(p.show());
   EXPECT_EQ(handed, 6) << "each is one hand-over";
+  EXPECT_EQ(panel.key_times, (std::vector<cp::EventTime>{4242, 4242}))
+      << "both shows ask for the keyboard with the time of the gesture's key";
 
   panel.in_component = false;
   EXPECT_EQ(p.show().error(), "no capture panel: PanelNotFound");

@@ -83,6 +83,11 @@ export function CaptureRoot(props: CaptureRootProps) {
   const [quotes, setQuotes] = useState<string[]>([]);
   const shownAt = useRef<number | null>(null);
   const shell = useRef<HTMLDivElement>(null);
+  // A scenario staged after the last question puts the receipts in front of
+  // the conversation; the next question the conversation takes brings it back.
+  const [agentInFront, setAgentInFront] = useState(false);
+  // Counts the core's shows, so the composer takes the focus after each one.
+  const [shownCount, setShownCount] = useState(0);
 
   usePanelSizeReporter(shell, captureWindowCommands.resize);
 
@@ -90,6 +95,7 @@ export function CaptureRoot(props: CaptureRootProps) {
   const player = useReceiptPlayer({
     emitTrace: (trace) => void emitAgentTrace(trace),
     onStaged: (utterance) => {
+      setAgentInFront(true);
       dispatch({ type: 'opened' });
       dispatch({ type: 'draftTextChanged', text: utterance, caret: utterance.length });
     },
@@ -121,6 +127,7 @@ export function CaptureRoot(props: CaptureRootProps) {
   backendEventListener<null>(captureShownEvent, () => {
     shownAt.current = Date.now();
     dispatch({ type: 'opened' });
+    setShownCount((count) => count + 1);
   });
   backendEventListener<string>(selectionTextEvent, (text) => {
     if (typeof text === 'string') setQuotes((current) => withQuote(current, text));
@@ -179,6 +186,7 @@ export function CaptureRoot(props: CaptureRootProps) {
     const question = { text: s.draftText, attachments: s.attachments, quotes };
     const ask = props.routes?.askConversation ?? ((q: typeof question) => conversation.ask(q.text, q.attachments, q.quotes));
     if (!ask(question)) return false;
+    setAgentInFront(false);
     clearDraft();
     setQuotes([]);
     for (const attachment of s.attachments) dispatch({ type: 'attachmentRemoved', id: attachment.id });
@@ -224,6 +232,11 @@ export function CaptureRoot(props: CaptureRootProps) {
       clearDraft();
       return;
     }
+    // The capsule's composer corrects the proposal it shows.
+    if (draft.trim() !== '' && capsuleShowsProposal()) {
+      capture.send();
+      return;
+    }
     if (draft.trim() !== '' && askWithDraft()) return;
     capture.send();
   };
@@ -264,6 +277,22 @@ export function CaptureRoot(props: CaptureRootProps) {
 
   const { turns } = conversation.state;
   const askingTurn = turns.find((t) => t.status === 'asking');
+  const conversationShown = !agentInFront && turns.length > 0;
+
+  /** The receipt stack shows the capsule body, and that body a proposal under review. */
+  function capsuleShowsProposal(): boolean {
+    const s = sessionRef.current;
+    const reviewing = (s.phase === 'review' || s.phase === 'confirming') && s.proposal !== null;
+    return reviewing && !conversationShown && player.receipts.length === 0 && player.answer === null;
+  }
+
+  // After each show the person types into the composer at once; the voice
+  // tray keeps the focus off every field.
+  useEffect(() => {
+    if (shownCount === 0 || dictation.trayShown) return;
+    const field = shell.current?.querySelector<HTMLTextAreaElement>('textarea.composer-text');
+    if (field && document.activeElement !== field) field.focus();
+  }, [shownCount]);
 
   let layout: ReactNode;
   if (dictation.trayShown) {
@@ -281,7 +310,7 @@ export function CaptureRoot(props: CaptureRootProps) {
         onAddFiles={capture.addFiles}
       />
     );
-  } else if (askingTurn) {
+  } else if (askingTurn && !agentInFront) {
     layout = (
       <QuestionCard
         turn={askingTurn}
@@ -292,7 +321,7 @@ export function CaptureRoot(props: CaptureRootProps) {
         onStop={conversation.cancelQuestions}
       />
     );
-  } else if (turns.length > 0) {
+  } else if (conversationShown) {
     layout = (
       <ConversationView
         state={conversation.state}

@@ -1,7 +1,9 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { PageErrorBoundary } from '../shared/PageErrorBoundary';
 import { CaptureRoot } from './CaptureRoot';
 import './capture.css';
+import { FreshOnNextShow } from './FreshOnNextShow';
 import { fakeCaptureAdapter } from './session/fakeCaptureAdapter';
 import { fakeSpeech } from './session/fakeSpeech';
 
@@ -9,7 +11,9 @@ const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <CaptureRoot adapter={fakeCaptureAdapter()} speech={fakeSpeech()} />
+      <PageErrorBoundary afterFailure={<FreshOnNextShow />}>
+        <CaptureRoot adapter={fakeCaptureAdapter()} speech={fakeSpeech()} />
+      </PageErrorBoundary>
     </StrictMode>,
   );
 }

@@ -2,6 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Provider } from 'react-redux';
 import { createBrowserRouter, RouterProvider } from 'react-router';
+import { PageErrorBoundary } from '../shared/PageErrorBoundary';
 import { pageStore } from './pageStore';
 import { mainRoutes } from './routes';
 
@@ -10,9 +11,11 @@ if (root) {
   const router = createBrowserRouter(mainRoutes);
   createRoot(root).render(
     <StrictMode>
-      <Provider store={pageStore}>
-        <RouterProvider router={router} />
-      </Provider>
+      <PageErrorBoundary>
+        <Provider store={pageStore}>
+          <RouterProvider router={router} />
+        </Provider>
+      </PageErrorBoundary>
     </StrictMode>,
   );
 }

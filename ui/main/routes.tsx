@@ -16,12 +16,14 @@ import {
   TrashPage,
 } from './pages/routedPages';
 import { NotFoundLine } from './shell/NotFoundLine';
+import { RouteErrorLine } from './shell/RouteErrorLine';
 import { Shell } from './shell/Shell';
 
 export const mainRoutes: RouteObject[] = [
   {
     path: '/',
     element: <Shell />,
+    errorElement: <RouteErrorLine />,
     children: [
       { index: true, element: <Navigate to="/today" replace /> },
       // The desktop shell opens the window on its entry document itself.

@@ -19,6 +19,7 @@
 #include "shared/platform/hotkey/recogniser.hpp"
 #include "shared/platform/hotkey/status_report.hpp"
 #include "shared/platform/hotkey/watcher.hpp"
+#include "shared/platform/hotkey/x11/voice_key_filter.hpp"
 #include "shared/platform/hotkey/x11/xinput_tap.hpp"
 #include "shared/platform/screenshot/capture_files.hpp"
 #include "shared/platform/screenshot/file_dialog.hpp"
@@ -115,7 +116,12 @@ X11Desktop::X11Desktop(shell::Shell& shell, AppState& state)
 X11Desktop::~X11Desktop() = default;
 
 std::expected<void, std::string> X11Desktop::init_capture_panel() {
-  return cp::init(parts_->panel_context(), [this] { return cp::x11::build_capture_window(shell_); });
+  auto built = cp::init(parts_->panel_context(), [this] { return cp::x11::build_capture_window(shell_); });
+  // Either window may have the keyboard when the voice gesture is pressed.
+  for (std::string_view label : {commands::kMainWindow, std::string_view(cp::kPanelLabel)}) {
+    if (shell::Window* w = shell_.window(label)) hk::x11::keep_voice_key_from(w->native_window());
+  }
+  return built;
 }
 
 hk::HotkeyStatus X11Desktop::spawn_keyboard_watcher(std::shared_ptr<lib::HotkeyGate> reports) {
@@ -125,11 +131,11 @@ hk::HotkeyStatus X11Desktop::spawn_keyboard_watcher(std::shared_ptr<lib::HotkeyG
     reports->report(status);
     hk::report_status(nullptr, parts->events(), status);  // the gate keeps the state
   };
-  hooks.on_gesture = [parts](hk::Gesture gesture) {
+  hooks.on_gesture = [parts](hk::Gesture gesture, std::uint32_t event_time) {
     // The gesture's task waits on the main thread, so it runs on the pool,
     // never on the watcher thread.
-    asio::post(parts->blocking, [parts, gesture] {
-      hk::HandedPanel panel(parts->hand_over, parts->panel_context(), parts->frontmost);
+    asio::post(parts->blocking, [parts, gesture, event_time] {
+      hk::HandedPanel panel(parts->hand_over, parts->panel_context(), parts->frontmost, event_time);
       PoolBackground background(*parts);
       hk::GestureContext ctx{panel, background, parts->emitted(), parts->events()};
       if (gesture == hk::Gesture::Capture) hk::on_capture_gesture(ctx);

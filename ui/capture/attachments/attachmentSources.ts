@@ -19,6 +19,8 @@ function messageOf(error: AppError | string): string {
 
 /** A drawn region as a screenshot attachment; the draft's limits do not apply. */
 export async function takeScreenshot(nowMillis: number): Promise<SourceOutcome> {
+  // Only the application draws regions; a plain browser's core has no desktop.
+  if (!insideDesktopShell()) return { attachments: [], messages: [screenshotOutsideShellText] };
   let answer: Awaited<ReturnType<typeof commandClient.captureRegion>>;
   try {
     answer = await commandClient.captureRegion(nowMillis);

@@ -33,7 +33,9 @@ function Card(props: Omit<QuestionCardProps, 'composer'> & { question: Question;
   const [selected, setSelected] = useState(() => firstRow(question, given));
   const [custom, setCustom] = useState(given?.kind === 'custom' ? given.text : '');
   const customInput = useRef<HTMLInputElement>(null);
+  const optionList = useRef<HTMLUListElement>(null);
   const titleId = useId();
+  const optionId = (index: number) => `${titleId}-option-${index}`;
   const customRow = question.options.length;
   const typed = custom.trim() !== '';
 
@@ -56,7 +58,9 @@ function Card(props: Omit<QuestionCardProps, 'composer'> & { question: Question;
       else if (action.type === 'page') p.onPage(action.delta);
       else if (action.type === 'select') {
         setSelected(action.row);
+        // The keys of an option row belong to the list, not to the custom input.
         if (action.row === customRow) customInput.current?.focus();
+        else if (document.activeElement === customInput.current) optionList.current?.focus();
       } else if (action.type === 'focusCustom') {
         setSelected(customRow);
         customInput.current?.focus();
@@ -96,10 +100,18 @@ function Card(props: Omit<QuestionCardProps, 'composer'> & { question: Question;
           ✕
         </button>
       </div>
-      <ul className={typed ? 'question-options question-options-muted' : 'question-options'} role="listbox" aria-labelledby={titleId}>
+      <ul
+        ref={optionList}
+        className={typed ? 'question-options question-options-muted' : 'question-options'}
+        role="listbox"
+        aria-labelledby={titleId}
+        aria-activedescendant={selected < customRow ? optionId(selected) : undefined}
+        tabIndex={-1}
+      >
         {question.options.map((option, index) => (
           <li
             key={option.id}
+            id={optionId(index)}
             role="option"
             aria-selected={selected === index}
             className={selected === index ? 'question-option question-option-selected' : 'question-option'}

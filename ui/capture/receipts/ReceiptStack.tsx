@@ -24,6 +24,15 @@ export interface ReceiptStackProps {
   body: ReactNode;
 }
 
+/** Marks the elements the pointer may rest on while the peek is open. */
+const peekRegion = { 'data-peek-region': '' };
+
+/**
+ * Opens after the pointer rests on the pills for `peekDelayMs`. Once open,
+ * the peek and the pills change the layout under a pointer that has not
+ * moved, so the elements' own leave events say nothing; it closes when the
+ * pointer is over neither the pills nor the peek, or leaves the page.
+ */
 function usePeek() {
   const [peeked, setPeeked] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -32,17 +41,33 @@ function usePeek() {
     timer.current = null;
   };
   useEffect(() => stop, []);
+  useEffect(() => {
+    if (!peeked) return;
+    const onMove = (event: PointerEvent) => {
+      const target = event.target instanceof Element ? event.target : null;
+      if (!target?.closest('[data-peek-region]')) setPeeked(false);
+    };
+    const onLeavePage = () => setPeeked(false);
+    document.addEventListener('pointermove', onMove);
+    document.documentElement.addEventListener('pointerleave', onLeavePage);
+    return () => {
+      document.removeEventListener('pointermove', onMove);
+      document.documentElement.removeEventListener('pointerleave', onLeavePage);
+    };
+  }, [peeked]);
   return {
     peeked,
     handlers: {
+      ...peekRegion,
       onPointerEnter: () => {
         stop();
-        timer.current = setTimeout(() => setPeeked(true), peekDelayMs);
+        timer.current = setTimeout(() => {
+          timer.current = null;
+          setPeeked(true);
+        }, peekDelayMs);
       },
-      onPointerLeave: () => {
-        stop();
-        setPeeked(false);
-      },
+      // Before it opens, leaving the pills cancels it.
+      onPointerLeave: () => stop(),
     },
   };
 }
@@ -140,7 +165,11 @@ export function ReceiptStack(props: ReceiptStackProps) {
 
   return (
     <div className="receipt-stack">
-      {peek.peeked ? <ReceiptPeek entities={others.flatMap((r) => r.entities)} /> : null}
+      {peek.peeked ? (
+        <div {...peekRegion}>
+          <ReceiptPeek entities={others.flatMap((r) => r.entities)} />
+        </div>
+      ) : null}
       {pills}
       <Capsule label="Agent" summary={summary} composer={props.composer()}>
         {open ? (

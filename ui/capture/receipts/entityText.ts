@@ -89,7 +89,7 @@ export function entitySubtitle(entity: ReceiptEntity): string | null {
     case 'person':
       return after.organization ?? null;
     case 'folder':
-      return after.projects && after.projects.length > 0 ? `${after.projects.length} 个项目` : null;
+      return Array.isArray(after.projects) && after.projects.length > 0 ? `${after.projects.length} 个项目` : null;
     case 'tag':
       return after.usageCount ? `${after.usageCount} 条记录` : null;
     case 'item':
@@ -111,6 +111,16 @@ export interface EntityField {
   value: unknown;
 }
 
+/**
+ * A list field's entries by name. The fixtures hold objects with a name,
+ * an edit or a candidate may hold plain texts, and a value typed by hand is
+ * one text: each is shown as it is.
+ */
+function namesOf(value: unknown): unknown {
+  if (!Array.isArray(value)) return value;
+  return value.map((entry) => (entry !== null && typeof entry === 'object' ? objectText(entry as Record<string, unknown>) : entry));
+}
+
 const isShown = (value: unknown) =>
   value !== null && value !== undefined && value !== 0 && !(Array.isArray(value) && value.length === 0);
 
@@ -129,16 +139,16 @@ export function entityFields(entity: ReceiptEntity): EntityField[] {
       add('body', after.body === '' ? null : after.body);
       add('checklist', after.checklist);
       add('projectName', after.projectName);
-      add('people', after.people?.map((p) => p.name));
-      add('tags', after.tags?.map((t) => t.name));
-      add('attachments', after.attachments?.map((a) => a.name));
+      add('people', namesOf(after.people));
+      add('tags', namesOf(after.tags));
+      add('attachments', namesOf(after.attachments));
       break;
     case 'project':
       add('folderName', after.folderName);
       add('openTaskCount', after.openTaskCount);
       break;
     case 'folder':
-      add('projects', after.projects?.map((p) => p.name));
+      add('projects', namesOf(after.projects));
       break;
     case 'tag':
       add('usageCount', after.usageCount);

@@ -162,6 +162,20 @@ describe('proposal runs', () => {
     await until(() => core.items.size === 0 && core.projects.length === 0);
   });
 
+  it.each([
+    ['items that are no list', { kind: 'proposal', roundId: 'round-1', items: { 0: proposalItem(0, 'task', '甲') } }],
+    ['an item with a blank title', { kind: 'proposal', roundId: 'round-1', items: [proposalItem(0, 'task', '甲'), proposalItem(1, 'task', '  ')] }],
+    ['an item of an unknown kind', { kind: 'proposal', roundId: 'round-1', items: [{ ...proposalItem(0, 'task', '甲'), kind: 'person' }] }],
+  ])('a proposal with %s is refused whole with a notice and creates nothing', async (_case, payload) => {
+    const core = fakeSidebarCore();
+    page = await renderPage('/today');
+    await trace(payload as unknown as AgentTrace);
+    await until(() => page!.container.querySelector('.notice-strip') !== null);
+    expect(page.container.querySelector('.notice-strip')?.textContent).toContain('这份提议看不懂，什么都没有建。');
+    expect(writes(core)).toEqual([]);
+    expect(page.store.getState().agentTrace.proposal).toBeNull();
+  });
+
   it('a withdrawal that fails keeps what is left staged, so a second cancel finishes it', async () => {
     const core = fakeSidebarCore();
     const purge = core.handlers.purge_project!;

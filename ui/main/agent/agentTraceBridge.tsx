@@ -9,7 +9,9 @@ import { useLocation, useNavigate } from 'react-router';
 import { onAgentTrace, type AgentTrace } from '../../shared/agentTracePayload';
 import { agentActed, aiViewApplied, filterApplied, locateAsked, rowFocused, touchSeen } from '../agentTrace';
 import type { PageStore } from '../pageStore';
+import { showNotice } from '../shell/notices';
 import { jumpRoute } from './jumpRoute';
+import { proposalItems, proposalRefusedText } from './proposalPayload';
 import { proposalStager } from './proposalRuns';
 
 export function AgentTraceBridge() {
@@ -45,9 +47,15 @@ export function AgentTraceBridge() {
         }
         return;
       }
-      case 'proposal':
-        void stager.stageProposal(payload.roundId, payload.items);
+      case 'proposal': {
+        const items = proposalItems(payload.items);
+        if (items === null || typeof payload.roundId !== 'string') {
+          showNotice(proposalRefusedText);
+          return;
+        }
+        void stager.stageProposal(payload.roundId, items);
         return;
+      }
       case 'decision':
         void (payload.decision === 'confirm' ? stager.keepProposal() : stager.withdrawProposal());
         return;

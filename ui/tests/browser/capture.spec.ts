@@ -53,11 +53,10 @@ describe('the capture page against the core', () => {
     await page.locator('input[type="file"]').setInputFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('买牛奶') });
     await page.getByRole('button', { name: '附件 notes.txt' }).waitFor();
 
+    // A plain browser has no desktop to draw a region on: the page says so in its own words.
     await page.getByRole('button', { name: '截取屏幕区域' }).click();
-    await expect.poll(() => calls.find((c) => c.name === 'capture_region')?.answer).toBeDefined();
-    const shot = calls.find((c) => c.name === 'capture_region')!.answer as { ok?: unknown; error?: { message: string } };
-    if ('error' in shot) await page.getByRole('alert').filter({ hasText: shot.error!.message }).waitFor();
-    else expect(shot).toEqual({ ok: null });
+    await page.getByRole('alert').filter({ hasText: '区域截图只有在 Tolvik 应用里才能用' }).waitFor();
+    expect(calls.some((c) => c.name === 'capture_region')).toBe(false);
 
     await page.getByRole('textbox').fill('先记着');
     await page.keyboard.press('Escape');

@@ -106,20 +106,27 @@ describe('the page and the core', () => {
   });
 
   it.each([
-    ['a drawn region becomes a screenshot', () => coreFile('shot.png'), null, '预览 shot.png'],
-    ['Escape in the screenshot tool adds nothing', () => null, null, null],
-    ['an error result shows its message', () => { throw { code: 'platform', message: '截图工具没有装', retryable: false }; }, '截图工具没有装', null],
-    ['outside the application', () => { throw new Error('no desktop shell'); }, '区域截图只有在 Tolvik 应用里才能用', null],
-  ])('screenshot: %s', async (_, answer, error, thumb) => {
+    ['a drawn region becomes a screenshot', true, () => coreFile('shot.png'), null, '预览 shot.png'],
+    ['Escape in the screenshot tool adds nothing', true, () => null, null, null],
+    ['an error result shows its message', true, () => { throw { code: 'platform', message: '截图工具没有装', retryable: false }; }, '截图工具没有装', null],
+    ['a call that fails', true, () => { throw new Error('no desktop shell'); }, '区域截图只有在 Tolvik 应用里才能用', null],
+    ['outside the application, asking nothing', false, () => { throw { code: 'internal', message: 'no desktop in this process', retryable: false }; }, '区域截图只有在 Tolvik 应用里才能用', null],
+  ])('screenshot: %s', async (_, inShell, answer, error, thumb) => {
     core.handlers.capture_region = answer;
-    await start();
-    vi.setSystemTime(1_700_000_000_000);
-    click(button(view.container, '截取屏幕区域'));
-    await flush();
-    expect(core.calls.find((c) => c.cmd === 'capture_region')?.args).toEqual({ nowMillis: 1_700_000_000_000 });
-    expect(errorLine()).toBe(error);
-    const labels = [...view.container.querySelectorAll('.attachment-thumb-face')].map((b) => b.getAttribute('aria-label'));
-    expect(labels).toEqual(thumb ? [thumb] : []);
+    const page = window as { __TOLVIK__?: unknown };
+    if (inShell) page.__TOLVIK__ = {};
+    try {
+      await start();
+      vi.setSystemTime(1_700_000_000_000);
+      click(button(view.container, '截取屏幕区域'));
+      await flush();
+      expect(core.calls.find((c) => c.cmd === 'capture_region')?.args).toEqual(inShell ? { nowMillis: 1_700_000_000_000 } : undefined);
+      expect(errorLine()).toBe(error);
+      const labels = [...view.container.querySelectorAll('.attachment-thumb-face')].map((b) => b.getAttribute('aria-label'));
+      expect(labels).toEqual(thumb ? [thumb] : []);
+    } finally {
+      delete page.__TOLVIK__;
+    }
   });
 
   it('Escape while composing hides the window and the next show selects the kept draft', async () => {

@@ -15,8 +15,9 @@ std::expected<void, std::string> FakePanel::set_inner_size(double width, double 
   return {};
 }
 
-void FakePanel::show_and_make_key() {
+void FakePanel::show_and_make_key(EventTime event_time) {
   visible = true;
+  key_times.push_back(event_time);
   calls.push_back("show_and_make_key");
 }
 

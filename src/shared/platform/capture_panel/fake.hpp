@@ -21,6 +21,7 @@ class FakePanel final : public PanelWindow {
   std::optional<std::string> refuse_resize;
   std::vector<std::string> calls;
   std::vector<PixelPoint> moves;
+  std::vector<EventTime> key_times;  // the event time of every show_and_make_key
 
   bool exists() const override { return window_exists; }
   bool registered() const override { return in_component; }
@@ -29,7 +30,7 @@ class FakePanel final : public PanelWindow {
   void move_to(PixelPoint p) override;
   std::expected<void, std::string> set_inner_size(double width, double height) override;
   bool is_visible() const override { return visible; }
-  void show_and_make_key() override;
+  void show_and_make_key(EventTime event_time) override;
   void resign_key_window() override { calls.push_back("resign_key"); }
   void hide() override;
 };

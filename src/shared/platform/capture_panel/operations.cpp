@@ -33,7 +33,7 @@ std::expected<void, std::string> init(const PanelContext& ctx,
   return {};
 }
 
-std::expected<void, std::string> show(const PanelContext& ctx) {
+std::expected<void, std::string> show(const PanelContext& ctx, EventTime event_time) {
   if (ctx.panel.exists()) {
     bool moved = false;
     if (auto last = ctx.placed.get()) {
@@ -46,7 +46,7 @@ std::expected<void, std::string> show(const PanelContext& ctx) {
     }
   }
   if (!ctx.panel.registered()) return std::unexpected(std::string("no capture panel: PanelNotFound"));
-  ctx.panel.show_and_make_key();
+  ctx.panel.show_and_make_key(event_time);
   return {};
 }
 

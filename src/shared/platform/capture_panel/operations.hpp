@@ -22,8 +22,9 @@ struct PanelContext {
 std::expected<void, std::string> init(const PanelContext& ctx,
                                       const std::function<std::expected<void, std::string>()>& build);
 
-// Places the panel unless the person moved it, then shows it and makes it key.
-std::expected<void, std::string> show(const PanelContext& ctx);
+// Places the panel unless the person moved it, then shows it and makes it
+// key, on behalf of the input event of that time.
+std::expected<void, std::string> show(const PanelContext& ctx, EventTime event_time = kNoEventTime);
 
 // Resigns key and orders the panel out when it is shown.
 void hide(const PanelContext& ctx);

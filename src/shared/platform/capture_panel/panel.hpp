@@ -3,6 +3,7 @@
 // fakes beside this file. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
@@ -12,6 +13,12 @@
 namespace tolvik::shared::platform::capture_panel {
 
 inline constexpr const char* kPanelLabel = "capture";
+
+// The window system's time of the input event that asked for the panel; a
+// request for the keyboard made on its behalf carries it. kNoEventTime when
+// no input event did (a page's command).
+using EventTime = std::uint32_t;
+inline constexpr EventTime kNoEventTime = 0;
 
 class PanelWindow {
  public:
@@ -32,8 +39,9 @@ class PanelWindow {
 
   virtual bool is_visible() const = 0;
   // Content first responder, ordered front without activating the
-  // application, key window.
-  virtual void show_and_make_key() = 0;
+  // application, key window: what the person types next reaches the panel.
+  virtual void show_and_make_key(EventTime event_time) = 0;
+  // Hands the keyboard back to the window that had it before the panel.
   virtual void resign_key_window() = 0;
   virtual void hide() = 0;
 };

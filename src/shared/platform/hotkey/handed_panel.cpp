@@ -18,7 +18,7 @@ std::expected<void, std::string> HandedPanel::hide() {
 std::expected<std::optional<Pid>, std::string> HandedPanel::note_frontmost_and_show() {
   return on_main<std::optional<Pid>>(hand_over_, [&]() -> std::expected<std::optional<Pid>, std::string> {
     const auto pid = frontmost_.frontmost_pid();  // before the panel comes up
-    if (auto shown = capture_panel::show(panel_); !shown) return std::unexpected(shown.error());
+    if (auto shown = capture_panel::show(panel_, event_time_); !shown) return std::unexpected(shown.error());
     return pid;
   });
 }
@@ -32,7 +32,7 @@ std::expected<PanelState, std::string> HandedPanel::state() {
 }
 
 std::expected<void, std::string> HandedPanel::show() {
-  return on_main<void>(hand_over_, [&] { return capture_panel::show(panel_); });
+  return on_main<void>(hand_over_, [&] { return capture_panel::show(panel_, event_time_); });
 }
 
 }  // namespace tolvik::shared::platform::hotkey

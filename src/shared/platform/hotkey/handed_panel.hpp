@@ -14,8 +14,11 @@ using capture_panel::HandOver;
 
 class HandedPanel final : public GesturePanel {
  public:
-  HandedPanel(HandOver hand_over, capture_panel::PanelContext panel, selection::FrontmostApp& frontmost)
-      : hand_over_(std::move(hand_over)), panel_(panel), frontmost_(frontmost) {}
+  // `event_time` is the window system's time of the key that completed the
+  // gesture; the panel asks for the keyboard with it.
+  HandedPanel(HandOver hand_over, capture_panel::PanelContext panel, selection::FrontmostApp& frontmost,
+              capture_panel::EventTime event_time = capture_panel::kNoEventTime)
+      : hand_over_(std::move(hand_over)), panel_(panel), frontmost_(frontmost), event_time_(event_time) {}
 
   std::expected<bool, std::string> is_visible() override;
   std::expected<void, std::string> hide() override;
@@ -28,6 +31,7 @@ class HandedPanel final : public GesturePanel {
   HandOver hand_over_;
   capture_panel::PanelContext panel_;
   selection::FrontmostApp& frontmost_;
+  capture_panel::EventTime event_time_;
 };
 
 }  // namespace tolvik::shared::platform::hotkey

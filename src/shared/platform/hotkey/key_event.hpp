@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace tolvik::shared::platform::hotkey {
 
@@ -26,6 +27,9 @@ struct KeyEvent {
   bool auto_repeat = false;  // a held key repeating
   bool synthesised = false;  // posted by this program itself (the copy of a grab)
   Duration at{};             // time since the watcher started
+  // The window system's own time of the event, which a request for the
+  // focus made on its behalf carries; 0 when the event has none.
+  std::uint32_t server_time = 0;
 };
 
 }  // namespace tolvik::shared::platform::hotkey

@@ -9,6 +9,7 @@ Modifiers ModifierTracker::current() const {
 KeyEvent ModifierTracker::translate(const RawKeyEvent& raw) {
   KeyEvent event;
   event.at = raw.at;
+  event.server_time = raw.server_time;
   event.synthesised = raw.synthesised;
   event.auto_repeat = raw.auto_repeat;
   bool* held = nullptr;

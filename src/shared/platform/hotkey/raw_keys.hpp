@@ -17,6 +17,7 @@ struct RawKeyEvent {
   bool auto_repeat = false;
   bool synthesised = false;
   Duration at{};
+  std::uint32_t server_time = 0;
 };
 
 class ModifierTracker {

@@ -21,7 +21,7 @@ void run_watcher(KeyboardTap& tap, Recogniser& recogniser, const WatcherHooks& h
   }
   const bool ran = tap.run([&](const KeyEvent& event) {
     const Gesture gesture = recogniser.handle(event);
-    if (gesture != Gesture::None) hooks.on_gesture(gesture);
+    if (gesture != Gesture::None) hooks.on_gesture(gesture, event.server_time);
   });
   if (!ran) {
     console::error("could not watch the keyboard; the global gesture is off");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "shared/platform/hotkey/keyboard_tap.hpp"
@@ -15,7 +16,9 @@ inline constexpr std::chrono::seconds kPermissionRecheck{2};
 
 struct WatcherHooks {
   std::function<void(HotkeyStatus)> report;
-  std::function<void(Gesture)> on_gesture;  // starts the gesture's task; never waits for it
+  // Starts the gesture's task, given the window system's time of the key
+  // that completed it; never waits for it.
+  std::function<void(Gesture, std::uint32_t event_time)> on_gesture;
   std::function<void(std::chrono::milliseconds)> sleep;
 };
 

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CaptureRoot } from '../../../capture/CaptureRoot';
 import { FieldBlock } from '../../../capture/receipts/cards/EntityViews';
 import { entityAsSetByHand, FailedCard, fieldEditsOf } from '../../../capture/receipts/cards/ReceiptCards';
-import { formatFieldValue } from '../../../capture/receipts/entityText';
+import { entityFields, formatFieldValue } from '../../../capture/receipts/entityText';
 import { findScenario } from '../../../capture/receipts/scenarios';
 import type { Receipt } from '../../../capture/receipts/types';
 import type { CaptureAdapter, CaptureSpeech } from '../../../capture/session/types';
@@ -229,6 +229,16 @@ describe('receipt card pieces', () => {
     ['projectName', null, '无'],
     ['name', '客户', '客户'],
   ])('%s %j is written %s', (field, value, written) => expect(formatFieldValue(field, value)).toBe(written));
+
+  it.each([
+    ['the fixture\'s objects', [{ personId: 'psn_a', name: '王工', role: '负责' }], '王工'],
+    ['a candidate\'s texts', ['王建国（负责）', '小周（跟进，新建）'], '王建国（负责）、小周（跟进，新建）'],
+    ['a typed text', '李四', '李四'],
+  ])('a list field holding %s is written by its names', (_, people, written) => {
+    const fields = entityFields({ ref: { type: 'item', id: 'itm_x' }, action: 'update', after: { kind: 'task', title: 'x', people } as never, diff: [] });
+    const line = fields.find((f) => f.field === 'people')!;
+    expect(formatFieldValue(line.field, line.value)).toBe(written);
+  });
 
   it('a checklist of seven shows five and the count; a failure that is not retryable offers only 算了', () => {
     const entries = Array.from({ length: 7 }, (_, i) => ({ text: `第${i + 1}条`, done: i === 0 }));

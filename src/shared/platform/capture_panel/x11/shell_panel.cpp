@@ -5,11 +5,36 @@
 
 #include <cmath>
 
+#include "shared/platform/capture_panel/x11/keyboard_focus.hpp"
 #include "shell/display.hpp"
 
 namespace tolvik::shared::platform::capture_panel::x11 {
 
 namespace {
+// How long the window manager has to answer the request for the keyboard
+// before the panel takes the input focus itself.
+constexpr unsigned kFocusCheckMs = 400;
+
+GdkDisplay* panel_display() { return gdk_display_get_default(); }
+
+std::uint32_t server_time_of(shell::Window& w) {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(w.native_window()));
+  return native && GDK_IS_X11_WINDOW(native) ? gdk_x11_get_server_time(native) : 0;
+}
+
+// Without a compositor nothing repaints what an unmapped window uncovered
+// in this process's other windows until they draw again; ask them to now.
+void redraw_other_windows(GtkWindow* panel) {
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* at = toplevels; at; at = at->next) {
+    GtkWidget* widget = GTK_WIDGET(at->data);
+    if (widget == GTK_WIDGET(panel) || !gtk_widget_get_visible(widget)) continue;
+    if (GdkWindow* native = gtk_widget_get_window(widget)) gdk_window_invalidate_rect(native, nullptr, TRUE);
+    gtk_widget_queue_draw(widget);
+  }
+  g_list_free(toplevels);
+}
+
 Area area_of(const shell::MonitorInfo& m) {
   return {static_cast<double>(m.work_area.x), static_cast<double>(m.work_area.y),
           static_cast<double>(m.work_area.width), static_cast<double>(m.work_area.height),
@@ -74,12 +99,49 @@ bool ShellPanel::is_visible() const {
   return w && w->is_visible();
 }
 
-void ShellPanel::show_and_make_key() {
-  if (auto* w = window()) w->show();
+void ShellPanel::show_and_make_key(EventTime event_time) {
+  auto* w = window();
+  if (!w) return;
+  GdkDisplay* display = panel_display();
+  const unsigned long before = focused_window(display);
+  w->show();
+  const unsigned long own = x_window();
+  if (before != 0 && before != own) returned_to_ = before;
+  // The page's view is the first responder inside the panel.
+  gtk_widget_grab_focus(GTK_WIDGET(w->native_web_view()));
+  request_focus(display, own, event_time != kNoEventTime ? event_time : server_time_of(*w));
+  cancel_focus_check();
+  focus_check_ = g_timeout_add(kFocusCheckMs, &ShellPanel::check_focus, this);
 }
 
+int ShellPanel::check_focus(void* self) {
+  auto* panel = static_cast<ShellPanel*>(self);
+  panel->focus_check_ = 0;
+  GdkDisplay* display = panel_display();
+  const unsigned long own = panel->x_window();
+  // A window manager that did not answer: the panel takes the focus itself.
+  if (panel->is_visible() && !has_focus(display, own) && is_viewable(display, own)) {
+    set_input_focus(display, own, 0);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void ShellPanel::cancel_focus_check() {
+  if (focus_check_ != 0) g_source_remove(focus_check_);
+  focus_check_ = 0;
+}
+
+void ShellPanel::resign_key_window() { give_back_ = has_focus(panel_display(), x_window()); }
+
 void ShellPanel::hide() {
-  if (auto* w = window()) w->hide();
+  auto* w = window();
+  if (!w) return;
+  cancel_focus_check();
+  w->hide();
+  GdkDisplay* display = panel_display();
+  if (give_back_ && is_viewable(display, returned_to_)) request_focus(display, returned_to_, server_time_of(*w));
+  give_back_ = false;
+  redraw_other_windows(w->native_window());
 }
 
 unsigned long ShellPanel::x_window() const {

@@ -1,6 +1,8 @@
 // The capture panel on the GTK shell: an undecorated utility window kept
-// above the others, off the taskbar, that does not take the focus when shown.
-// Main thread only, like the shell itself.
+// above the others, off the taskbar. It is not focused by being mapped;
+// showing it asks the window manager for the keyboard on behalf of the
+// input event behind the show, and hiding it gives the keyboard back to the
+// window that had it. Main thread only, like the shell itself.
 #pragma once
 
 #include "shared/platform/capture_panel/panel.hpp"
@@ -27,16 +29,22 @@ class ShellPanel final : public PanelWindow {
   void move_to(PixelPoint position) override;
   std::expected<void, std::string> set_inner_size(double width, double height) override;
   bool is_visible() const override;
-  void show_and_make_key() override;
-  // Hiding the window hands the focus back; nothing to resign first.
-  void resign_key_window() override {}
+  void show_and_make_key(EventTime event_time) override;
+  // Notes whether the panel has the keyboard, so that hiding gives it back.
+  void resign_key_window() override;
   void hide() override;
   // The panel's X window, or 0 before it was first shown.
   unsigned long x_window() const;
 
  private:
   shell::Window* window() const { return shell_.window(kPanelLabel); }
+  void cancel_focus_check();
+  static int check_focus(void* self);
+
   shell::Shell& shell_;
+  unsigned long returned_to_ = 0;  // the window that had the keyboard before the panel
+  bool give_back_ = false;
+  unsigned focus_check_ = 0;  // the GLib source of the pending check
 };
 
 class ShellDisplays final : public Displays {

@@ -98,6 +98,7 @@ bool XInputKeyboardTap::run(const Deliver& deliver) {
       if (!press) held.erase(raw->detail);
       key.synthesised = synthetic.contains(raw->sourceid) && own_keys().covers(now);
       key.at = now - start;
+      key.server_time = static_cast<std::uint32_t>(raw->time);
       deliver(tracker.translate(key));
     }
     XFreeEventData(display, cookie);
