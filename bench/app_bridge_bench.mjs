@@ -155,7 +155,7 @@ async function runApp(dataDir, calls) {
     }
   }
   await exited;
-  return { ...result, firstRowsMs: result.firstRows - started, peaks };
+  return { ...result, firstRowsMs: Math.round(result.firstRows - started), peaks };
 }
 
 // ---- the driver in Chromium -----------------------------------------------
