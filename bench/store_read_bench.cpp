@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "model/json_text.hpp"
 #include "shared/db/migrate.hpp"
 #include "store/read.hpp"
 
@@ -175,6 +176,24 @@ void BM_AllItems(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows));
 }
 
+// The read and the JSON text list_all_items answers with: what grows with the
+// library on the core's side of a call.
+void BM_AllItemsAnswer(benchmark::State& state) {
+  Connection& conn = database(state.range(0)).conn;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto items = tolvik::store::read::all_items(conn);
+    if (!items) {
+      state.SkipWithError(items.error().message().c_str());
+      return;
+    }
+    const std::string text = tolvik::model::json_text(*items);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 // ---- the baselines: bare SQLite calls, columns copied out -----------------
 
 struct BareItem {
@@ -306,6 +325,7 @@ void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(10
 BENCHMARK(BM_BareJoin)->Apply(Sizes);
 BENCHMARK(BM_BareSameSql)->Apply(Sizes);
 BENCHMARK(BM_AllItems)->Apply(Sizes);
+BENCHMARK(BM_AllItemsAnswer)->Apply(Sizes);
 
 // Prints the usual table, then each read's time as a ratio to both baselines
 // of the same size, and how the read's time grows with the size.
@@ -338,6 +358,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (previous > 0) std::printf("  x%.1f the time of the size before", read / previous);
       std::printf("\n");
       previous = read;
+    }
+    std::cout << "\nthe read and its JSON text (growth per tenfold; target at most x11):\n";
+    previous = 0;
+    for (const char* size : {"1000", "10000", "100000"}) {
+      const double answer = time("BM_AllItemsAnswer", size);
+      if (answer <= 0) continue;
+      std::printf("  %6s records: %8.2f ms", size, answer);
+      if (previous > 0) std::printf("  x%.1f the time of the size before", answer / previous);
+      std::printf("\n");
+      previous = answer;
     }
   }
 

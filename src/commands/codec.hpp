@@ -194,12 +194,16 @@ struct ResultCodec<std::vector<T>> {
     return j;
   }
   static void append(std::string& out, const std::vector<T>& v) {
-    out.push_back('[');
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      if (i > 0) out.push_back(',');
-      ResultCodec<T>::append(out, v[i]);
+    if constexpr (model::HasJsonText<std::vector<T>>) {
+      model::JsonText<std::vector<T>>::append(out, v);
+    } else {
+      out.push_back('[');
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        ResultCodec<T>::append(out, v[i]);
+      }
+      out.push_back(']');
     }
-    out.push_back(']');
   }
   static TypeRef type() { return TypeRef::list(ResultCodec<T>::type()); }
 };

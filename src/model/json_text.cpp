@@ -13,24 +13,6 @@ namespace tolvik::model {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at text[i], or 0.
-std::size_t sequence_length(std::string_view text, std::size_t i) {
-  const auto at = [&](std::size_t k) -> unsigned { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
-  const auto in = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
-  const unsigned b = at(i);
-  if (in(b, 0xC2, 0xDF)) return in(at(i + 1), 0x80, 0xBF) ? 2 : 0;
-  if (b == 0xE0) return in(at(i + 1), 0xA0, 0xBF) && in(at(i + 2), 0x80, 0xBF) ? 3 : 0;
-  if (in(b, 0xE1, 0xEC) || in(b, 0xEE, 0xEF)) return in(at(i + 1), 0x80, 0xBF) && in(at(i + 2), 0x80, 0xBF) ? 3 : 0;
-  if (b == 0xED) return in(at(i + 1), 0x80, 0x9F) && in(at(i + 2), 0x80, 0xBF) ? 3 : 0;
-  if (b == 0xF0)
-    return in(at(i + 1), 0x90, 0xBF) && in(at(i + 2), 0x80, 0xBF) && in(at(i + 3), 0x80, 0xBF) ? 4 : 0;
-  if (in(b, 0xF1, 0xF3))
-    return in(at(i + 1), 0x80, 0xBF) && in(at(i + 2), 0x80, 0xBF) && in(at(i + 3), 0x80, 0xBF) ? 4 : 0;
-  if (b == 0xF4)
-    return in(at(i + 1), 0x80, 0x8F) && in(at(i + 2), 0x80, 0xBF) && in(at(i + 3), 0x80, 0xBF) ? 4 : 0;
-  return 0;
-}
-
 template <class T>
 using FieldWriter = void (*)(std::string&, const T&);
 
@@ -131,6 +113,23 @@ void append_word(std::string& out, std::string_view word) {
 
 }  // namespace
 
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
+  const auto at = [&](std::size_t k) -> unsigned { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
+  const auto in = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
+  const unsigned b = at(i);
+  if (in(b, 0xC2, 0xDF)) return in(at(i + 1), 0x80, 0xBF) ? 2 : 0;
+  if (b == 0xE0) return in(at(i + 1), 0xA0, 0xBF) && in(at(i + 2), 0x80, 0xBF) ? 3 : 0;
+  if (in(b, 0xE1, 0xEC) || in(b, 0xEE, 0xEF)) return in(at(i + 1), 0x80, 0xBF) && in(at(i + 2), 0x80, 0xBF) ? 3 : 0;
+  if (b == 0xED) return in(at(i + 1), 0x80, 0x9F) && in(at(i + 2), 0x80, 0xBF) ? 3 : 0;
+  if (b == 0xF0)
+    return in(at(i + 1), 0x90, 0xBF) && in(at(i + 2), 0x80, 0xBF) && in(at(i + 3), 0x80, 0xBF) ? 4 : 0;
+  if (in(b, 0xF1, 0xF3))
+    return in(at(i + 1), 0x80, 0xBF) && in(at(i + 2), 0x80, 0xBF) && in(at(i + 3), 0x80, 0xBF) ? 4 : 0;
+  if (b == 0xF4)
+    return in(at(i + 1), 0x80, 0x8F) && in(at(i + 2), 0x80, 0xBF) && in(at(i + 3), 0x80, 0xBF) ? 4 : 0;
+  return 0;
+}
+
 void append_json_string(std::string& out, std::string_view text, NonUtf8 non_utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
   const std::size_t start = out.size();
@@ -143,7 +142,7 @@ void append_json_string(std::string& out, std::string_view text, NonUtf8 non_utf
       continue;
     }
     if (c >= 0x80) {
-      const std::size_t length = sequence_length(text, i);
+      const std::size_t length = utf8_sequence_length(text, i);
       if (length == 0 && non_utf8 == NonUtf8::Keep) {
         ++i;
         continue;

@@ -33,6 +33,10 @@ enum class NonUtf8 {
   Keep,     // copied as they are, for text SQLite reads back byte for byte
 };
 
+// The length of the well-formed UTF-8 sequence at text[i], or 0 (overlong
+// forms, surrogates and code points past U+10FFFF are not well-formed).
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i);
+
 // A JSON string: quotes, backslashes and control characters escaped, other
 // text as it is; bytes that are not UTF-8 as `non_utf8` says. The one escaper
 // of the program beside the JSON library's own serialiser.
@@ -62,11 +66,20 @@ struct JsonText<std::optional<T>> {
   }
 };
 
+// A long list, once its first elements are written, reserves room for the
+// rest at their average size and a quarter more: the text then grows in one
+// step instead of by repeated copies into ever larger blocks.
 template <HasJsonText T>
 struct JsonText<std::vector<T>> {
+  static constexpr std::size_t kSample = 64;
   static void append(std::string& out, const std::vector<T>& v) {
+    const std::size_t start = out.size();
     out.push_back('[');
     for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i == kSample && v.size() > 2 * kSample) {
+        const std::size_t average = (out.size() - start) / kSample + 1;
+        out.reserve(out.size() + average * (v.size() - kSample) / 4 * 5);
+      }
       if (i > 0) out.push_back(',');
       JsonText<T>::append(out, v[i]);
     }

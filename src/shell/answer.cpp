@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/ascii_json.hpp"
+
 namespace tolvik::shell {
 namespace {
 
@@ -15,18 +17,21 @@ std::string dump_ascii(const json& value) {
 }  // namespace
 
 std::string answer_envelope(AnswerKind kind, std::string_view text) {
-  json envelope = json::object();
   if (kind == AnswerKind::Refused) {
+    json envelope = json::object();
     envelope["refused"] = std::string(text);
     return dump_ascii(envelope);
   }
-  json value = json::parse(text, nullptr, false);
-  if (value.is_discarded()) {
-    envelope["refused"] = "the command answered with text that is not JSON";
-    return dump_ascii(envelope);
+  // Checked and copied in one pass: a large answer is read once.
+  const std::string_view key = kind == AnswerKind::Ok ? R"({"ok":)" : R"({"error":)";
+  std::string envelope;
+  envelope.reserve(key.size() + text.size() + text.size() / 8 + 1);
+  envelope += key;
+  if (!append_ascii_json(envelope, text)) {
+    return dump_ascii(json{{"refused", "the command answered with text that is not JSON"}});
   }
-  envelope[kind == AnswerKind::Ok ? "ok" : "error"] = std::move(value);
-  return dump_ascii(envelope);
+  envelope += '}';
+  return envelope;
 }
 
 std::expected<std::string, std::string> event_delivery_script(std::string_view event,

@@ -1,6 +1,7 @@
 // The JSON texts that travel from the shell into a page: the envelope a call
 // is answered with, and the script that hands an event to the page's
-// listeners. Both are built from checked JSON only, never spliced from text.
+// listeners. Both carry only text that was checked to be JSON, written as
+// ASCII.
 #pragma once
 
 #include <expected>
@@ -15,8 +16,9 @@ enum class AnswerKind {
   Refused,  // a plain text: the promise rejects with the string
 };
 
-// {"ok": VALUE}, {"error": VALUE} or {"refused": "TEXT"}. A value that is not
-// JSON turns the answer into a refusal, so the page never sees half a value.
+// {"ok": VALUE}, {"error": VALUE} or {"refused": "TEXT"}, for the page to
+// parse. A value that is not JSON turns the answer into a refusal, so the
+// page never sees half a value.
 std::string answer_envelope(AnswerKind kind, std::string_view text);
 
 // Script that delivers one event to the built-in listener table. Fails when

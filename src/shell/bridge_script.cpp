@@ -12,8 +12,9 @@ std::string_view bridge_script() {
     if ('error' in answer) throw answer.error;
     throw answer.refused;
   };
-  // async, so a value JSON cannot carry rejects instead of throwing.
-  const call = async (message) => settle(await post(message));
+  // async, so a value JSON cannot carry rejects instead of throwing. The
+  // answer arrives as the envelope's JSON text and is parsed here.
+  const call = async (message) => settle(JSON.parse(await post(message)));
   const json = (value) => JSON.stringify(value === undefined ? null : value);
 
   const listeners = new Map();

@@ -13,7 +13,10 @@
 namespace tolvik::shell {
 namespace {
 
-// Answers one script message through WebKit's reply object.
+// Answers one script message through WebKit's reply object. The envelope
+// goes to the page as one string, which the bridge script parses there: a
+// large answer is neither turned into script values in this process nor
+// copied value by value into the page's.
 class WebKitReplyTarget final : public ReplyTarget {
  public:
   WebKitReplyTarget(WebKitScriptMessageReply* reply, JSCContext* context)
@@ -23,13 +26,10 @@ class WebKitReplyTarget final : public ReplyTarget {
     g_object_unref(context_);
   }
   void deliver(std::string envelope) override {
-    JSCValue* value = jsc_value_new_from_json(context_, envelope.c_str());
-    if (value != nullptr) {
-      webkit_script_message_reply_return_value(reply_, value);
-      g_object_unref(value);
-    } else {
-      webkit_script_message_reply_return_error_message(reply_, "the shell could not encode its answer");
-    }
+    JSCValue* value = jsc_value_new_string(context_, envelope.c_str());
+    envelope = std::string();  // the script string holds its own copy
+    webkit_script_message_reply_return_value(reply_, value);
+    g_object_unref(value);
   }
 
  private:

@@ -29,12 +29,12 @@ StoreResult<void> each_row(shared::db::Connection& conn, std::string_view sql, O
   }
 }
 
-// Every row mapped by `map(stmt)`, which answers StoreResult<T>.
+// Every row mapped by `map(stmt)`, which answers StoreResult<T>, added to
+// `rows` (which the caller may have reserved).
 template <class T, class Map, class... Args>
-StoreResult<std::vector<T>> collect(shared::db::Connection& conn, std::string_view sql, Map&& map,
-                                    const Args&... args) {
-  std::vector<T> rows;
-  auto done = each_row(
+StoreResult<void> collect_into(std::vector<T>& rows, shared::db::Connection& conn, std::string_view sql, Map&& map,
+                               const Args&... args) {
+  return each_row(
       conn, sql,
       [&](const shared::db::Statement& stmt) -> StoreResult<void> {
         auto row = map(stmt);
@@ -43,7 +43,14 @@ StoreResult<std::vector<T>> collect(shared::db::Connection& conn, std::string_vi
         return {};
       },
       args...);
-  if (!done) return std::unexpected(std::move(done.error()));
+}
+
+// Every row mapped by `map(stmt)`, which answers StoreResult<T>.
+template <class T, class Map, class... Args>
+StoreResult<std::vector<T>> collect(shared::db::Connection& conn, std::string_view sql, Map&& map,
+                                    const Args&... args) {
+  std::vector<T> rows;
+  if (auto done = collect_into(rows, conn, sql, map, args...); !done) return std::unexpected(std::move(done.error()));
   return rows;
 }
 

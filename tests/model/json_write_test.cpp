@@ -213,5 +213,21 @@ TEST(JsonText, StringsAreWrittenAsTheLibraryWritesThem) {
   }
 }
 
+// A long list reserves its room part-way through; the text is still the
+// library's, element for element, on both sides of that point.
+TEST(JsonText, LongListsAreWrittenAsTheLibraryWritesThem) {
+  std::vector<Item> items;
+  for (int n = 0; n < 300; ++n) {
+    Item item = bare_item();
+    item.title = std::string(static_cast<std::size_t>(n % 7) * 40, 'x') + "记录 " + std::to_string(n);
+    if (n % 3 == 0) item.tag_ids = {"tag_1", "tag_2"};
+    items.push_back(std::move(item));
+  }
+  for (std::size_t size : {0u, 1u, 128u, 129u, 300u}) {
+    const std::vector<Item> some(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(size));
+    EXPECT_EQ(json_text(some), dump_json(ordered_json(some))) << size;
+  }
+}
+
 }  // namespace
 }  // namespace tolvik::model

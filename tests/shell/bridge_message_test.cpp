@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "shell/answer.hpp"
 #include "shell/bridge_message.hpp"
 
@@ -88,6 +92,25 @@ TEST(AnswerEnvelope, WrapsValuesErrorsAndRefusals) {
       {AnswerKind::Error, "", R"({"refused":"the command answered with text that is not JSON"})"},
   };
   for (const auto& [kind, text, envelope] : cases) EXPECT_EQ(answer_envelope(kind, text), envelope) << text;
+}
+
+// The envelope is the value's own text with every character outside ASCII
+// escaped: parsed, it is the value the command answered.
+TEST(AnswerEnvelope, CarriesTheValueAsTheCommandWroteIt) {
+  using nlohmann::ordered_json;
+  const char* values[] = {
+      "[\"\xF0\x9F\x98\x80 \xC3\xA9 \xE2\x80\xA8 \xEF\xBF\xBD\", \"\\u00e9\\n\\\"\", -12, 1.5, true, null]",
+      "{ \"z\" : [ ] , \"a\" : { } }",
+      "\"\xE5\xB0\x8F\xE6\x98\x8E\"",
+  };
+  for (const char* value : values) {
+    const std::string envelope = answer_envelope(AnswerKind::Ok, value);
+    EXPECT_TRUE(std::all_of(envelope.begin(), envelope.end(), [](char c) { return c > 0 && c < 0x7f; })) << envelope;
+    EXPECT_EQ(ordered_json::parse(envelope), (ordered_json{{"ok", ordered_json::parse(value)}})) << envelope;
+  }
+  EXPECT_EQ(answer_envelope(AnswerKind::Ok, "\"\xF0\x9F\x98\x80\""), R"({"ok":"\ud83d\ude00"})");
+  // Bytes that are not UTF-8 are no JSON text.
+  EXPECT_EQ(answer_envelope(AnswerKind::Ok, "\"\xff\""), R"({"refused":"the command answered with text that is not JSON"})");
 }
 
 TEST(EventDelivery, BuildsScriptFromCheckedJsonOnly) {

@@ -79,6 +79,21 @@ TEST_F(BridgeTest, AnswersSettleThePagePromise) {
   for (auto& w : workers) w.join();
 }
 
+TEST_F(BridgeTest, LargeAnswersArriveWhole) {
+  Window& main = open("main");
+  json many = json::array();
+  for (int n = 0; n < 50000; ++n) many.push_back({{"n", n}, {"t", "记录 " + std::to_string(n) + " \xF0\x9F\x98\x80"}});
+  const std::string text = many.dump();
+  std::thread worker;  // answered off the main thread, as commands are
+  answer = [&](const Call&, Reply reply) { worker = std::thread([r = std::move(reply), &text] { r.ok(text); }); };
+  auto outcome = run_js(main, R"(
+    const value = await window.__TOLVIK__.invoke('list_all_items');
+    return [value.length, value[0], value[49999]];)");
+  if (worker.joinable()) worker.join();
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ(*outcome, json::parse(R"([50000, {"n":0,"t":"记录 0 \ud83d\ude00"}, {"n":49999,"t":"记录 49999 \ud83d\ude00"}])"));
+}
+
 TEST_F(BridgeTest, AReplyMayOutliveItsWindow) {
   Window& capture = open("capture", "second.html");
   std::optional<Reply> kept;

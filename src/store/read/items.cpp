@@ -1,6 +1,7 @@
 // Reads of records: each selects the item columns, maps the rows and hydrates.
 #include <string>
 
+#include "store/columns.hpp"
 #include "store/read.hpp"
 #include "store/read/item_query.hpp"
 #include "store/query.hpp"
@@ -17,7 +18,18 @@ StoreResult<std::vector<model::Item>> list_items(Connection& conn, std::optional
 
 StoreResult<std::vector<model::Item>> all_items(Connection& conn) {
   static const std::string sql = item_select("WHERE deleted_at IS NULL ORDER BY ord");
-  return hydrated_items(conn, sql);
+  // Counted first, so that a large library's list is allocated once rather
+  // than moved into ever larger blocks as it grows.
+  auto count = query::first<std::int64_t>(conn, "SELECT count(*) FROM item WHERE deleted_at IS NULL",
+                                          [](const Statement& row) { return col::int64(row, 0); });
+  if (!count) return std::unexpected(std::move(count.error()));
+  std::vector<model::Item> records;
+  records.reserve(static_cast<std::size_t>(count->value_or(0)));
+  if (auto done = query::collect_into(records, conn, sql, item_from_row); !done) {
+    return std::unexpected(std::move(done.error()));
+  }
+  if (auto done = hydrate(conn, records); !done) return std::unexpected(std::move(done.error()));
+  return records;
 }
 
 StoreResult<model::Item> get_item(Connection& conn, std::string_view id) {

@@ -1,0 +1,235 @@
+// Large libraries in the application beside the same pages in Chromium
+// against the command driver, in one run:
+//
+//   1. one list_all_items of 10,000 records through the application's bridge
+//      (window.__TOLVIK__.invoke, from the call to the parsed value) and over
+//      the driver's HTTP in Chromium (fetch and parse), median of RUNS calls;
+//   2. with 100,000 records: the time from launch to the first rows of the
+//      start page (Today, a quarter of the records due today), and the peak
+//      resident memory (VmHWM in /proc) of the application, its web
+//      processes and the driver once the page has settled.
+//
+//   node bench/app_bridge_bench.mjs [path/to/tolvik] [path/to/tolvik-call]
+//   (defaults build/tolvik and build/tools/tolvik-call; RUNS=7, SIZES=10000,100000)
+//
+// Targets: bridge <= 1.5x HTTP; first rows <= 3 s; application <= 2x the
+// driver's peak; main web process <= 1.5 GB.
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { buildPages, chromium, chromiumOptions, defaultDriver, median, repo, startDriver, stopDriver } from './pageBench.mjs';
+
+const app = resolve(process.argv[2] ?? process.env.TOLVIK_APP ?? join(repo, 'build/tolvik'));
+const driver = defaultDriver(process.argv[3]);
+const RUNS = Number(process.env.RUNS ?? 7);
+const SIZES = (process.env.SIZES ?? '10000,100000').split(',').map(Number);
+const scratch = mkdtempSync(join(tmpdir(), 'tolvik-app-bench-'));
+const ROW = '.record-row-box';
+
+const pad = (n) => String(n).padStart(2, '0');
+const now = new Date();
+const today = `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+
+function sql(dbFile, text) {
+  const r = spawnSync('sqlite3', [dbFile], { input: text, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(r.stderr);
+}
+
+// Records over 50 projects and the inbox (one in five), a third each of
+// to-dos, notes and events; one in four due today; each with a tag.
+function seed(dbFile, records) {
+  sql(
+    dbFile,
+    `BEGIN;
+     WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49)
+       INSERT INTO project (id, name, status, status_changed_at, ord, created_at, updated_at)
+       SELECT printf('prj_%032d', i), '项目 ' || i, 'Active', '2026-01-01T08:00', i, '2026-01-01T08:00', '2026-01-01T08:00' FROM n;
+     INSERT INTO tag (id, name, color, created_at) VALUES (printf('tag_%032d', 1), '工作', 'blue', '2026-01-01T08:00');
+     WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${records - 1})
+       INSERT INTO item (id, project_id, kind, title, body, status, starred, ord, at, duration, created_at, updated_at)
+       SELECT printf('itm_%032d', i), CASE WHEN i % 5 = 0 THEN NULL ELSE printf('prj_%032d', i % 50) END,
+              CASE i % 3 WHEN 0 THEN 'todo' WHEN 1 THEN 'note' ELSE 'event' END,
+              '记录 ' || i || ' 的标题', '一段正文，写着第 ' || i || ' 条记录的细节。',
+              CASE i % 3 WHEN 2 THEN 'scheduled' ELSE 'open' END, 0, i,
+              CASE WHEN i % 4 = 0 THEN '${today}' WHEN i % 3 = 2 THEN '2026-08-0' || (1 + i % 9) || 'T10:00' ELSE NULL END,
+              CASE WHEN i % 3 = 2 AND i % 4 <> 0 THEN 60 ELSE NULL END,
+              '2026-01-01T08:00', '2026-01-01T08:00' FROM n;
+     INSERT INTO item_tag (item_id, tag_id) SELECT id, printf('tag_%032d', 1) FROM item;
+     COMMIT;`,
+  );
+}
+
+// ---- /proc ----------------------------------------------------------------
+
+function status(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/status`, 'utf8');
+  } catch {
+    return '';
+  }
+}
+const field = (text, name) => Number(new RegExp(`^${name}:\\s+(\\d+)`, 'm').exec(text)?.[1] ?? 0) * 1024;
+const peakOf = (pid) => field(status(pid), 'VmHWM');
+
+// Every process below `root`, with its name.
+function descendants(root) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    const text = status(entry);
+    if (!text) continue;
+    parents.set(Number(entry), { ppid: Number(/^PPid:\s+(\d+)/m.exec(text)?.[1]), name: /^Name:\s+(.*)$/m.exec(text)?.[1] });
+  }
+  const found = [];
+  const walk = (pid) => {
+    for (const [child, info] of parents) {
+      if (info.ppid === pid) {
+        found.push({ pid: child, name: info.name });
+        walk(child);
+      }
+    }
+  };
+  walk(root);
+  return found;
+}
+
+const mb = (bytes) => `${(bytes / 1024 / 1024).toFixed(0)} MB`;
+
+// ---- the application ------------------------------------------------------
+
+// Resolves to the epoch millisecond the first rows were in the page, after
+// one frame; then waits until the page has been idle for two seconds (no
+// timer late by more than 100 ms); then times RUNS calls when asked.
+const pageScript = (calls) => `
+  const firstRows = await new Promise((done) => {
+    const check = () => (document.querySelector(${JSON.stringify(ROW)}) ? done(performance.timeOrigin + performance.now()) : setTimeout(check, 5));
+    check();
+  });
+  const rows = document.querySelectorAll(${JSON.stringify(ROW)}).length;
+  for (let quietSince = performance.now(); performance.now() - quietSince < 2000; ) {
+    const before = performance.now();
+    await new Promise((r) => setTimeout(r, 50));
+    if (performance.now() - before > 150) quietSince = performance.now();
+  }
+  const settled = performance.timeOrigin + performance.now();
+  const times = [];
+  for (let i = 0; i < ${calls}; i++) {
+    const start = performance.now();
+    const items = await window.__TOLVIK__.invoke('list_all_items', {});
+    times.push({ ms: performance.now() - start, records: items.length });
+  }
+  return { firstRows, settled, rows, times };
+`;
+
+async function runApp(dataDir, calls) {
+  const script = join(scratch, `script-${calls}.js`);
+  writeFileSync(script, pageScript(calls));
+  const started = Date.now();
+  const child = spawn(
+    '/usr/bin/xvfb-run',
+    ['-a', '-n', String(300 + (process.pid % 500)), '-s', '-screen 0 1920x1200x24', app, '--debug-page-script', script],
+    { env: { ...process.env, TOLVIK_DATA_DIR: dataDir, NO_AT_BRIDGE: '1' }, stdio: ['ignore', 'pipe', 'inherit'] },
+  );
+  const exited = new Promise((r) => child.once('exit', r));
+  let buffered = '';
+  const line = await new Promise((done, fail) => {
+    child.stdout.on('data', (chunk) => {
+      buffered += chunk;
+      const hit = /\[tolvik\] page script: (.*)\n/.exec(buffered);
+      if (hit) done(hit[1]);
+    });
+    child.once('exit', () => fail(new Error(`the application ended before its page script answered:\n${buffered}`)));
+  });
+  const result = JSON.parse(line);
+  const processes = descendants(child.pid);
+  const appPid = processes.find((p) => p.name === 'tolvik')?.pid;
+  const web = processes.filter((p) => p.name.startsWith('WebKitWebProces')).map((p) => peakOf(p.pid)).sort((a, b) => b - a);
+  const network = processes.filter((p) => p.name.startsWith('WebKitNetworkPr')).map((p) => peakOf(p.pid));
+  const peaks = { app: appPid ? peakOf(appPid) : 0, web, network };
+  for (const p of processes.reverse()) {
+    try {
+      process.kill(p.pid, 'SIGTERM');
+    } catch {
+      // already gone
+    }
+  }
+  await exited;
+  return { ...result, firstRowsMs: Math.round(result.firstRows - started), peaks };
+}
+
+// ---- the driver in Chromium -----------------------------------------------
+
+async function runChromium(pagesDir, dataDir, calls) {
+  const { child, base } = await startDriver(driver, pagesDir, dataDir);
+  const context = await chromium.launchPersistentContext(join(scratch, `profile-${Date.now()}`), {
+    ...chromiumOptions,
+    viewport: { width: 1280, height: 820 },
+  });
+  try {
+    const page = await context.newPage();
+    const started = Date.now();
+    await page.goto(`${base}/`);
+    await page.waitForSelector(ROW, { timeout: 600_000, state: 'attached' });
+    const firstRowsMs = Date.now() - started;
+    await page.evaluate(async () => {
+      for (let quietSince = performance.now(); performance.now() - quietSince < 2000; ) {
+        const before = performance.now();
+        await new Promise((r) => setTimeout(r, 50));
+        if (performance.now() - before > 150) quietSince = performance.now();
+      }
+    });
+    const times = await page.evaluate(async (calls) => {
+      const times = [];
+      for (let i = 0; i < calls; i++) {
+        const start = performance.now();
+        const response = await fetch('/call/main/list_all_items', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '{}' });
+        const answer = await response.json();
+        times.push({ ms: performance.now() - start, records: answer.ok.length });
+      }
+      return times;
+    }, calls);
+    return { firstRowsMs, times, peaks: { driver: peakOf(child.pid) } };
+  } finally {
+    await context.close();
+    await stopDriver(child);
+  }
+}
+
+try {
+  const pagesDir = join(scratch, 'pages');
+  await buildPages(pagesDir);
+  let failed = false;
+  const verdict = (ok) => {
+    if (!ok) failed = true;
+    return ok ? 'ok' : 'over';
+  };
+  for (const records of SIZES) {
+    const dataDir = join(scratch, `data-${records}`);
+    mkdirSync(dataDir);
+    // The driver creates and migrates the file; then the rows go in.
+    await stopDriver((await startDriver(driver, pagesDir, dataDir)).child);
+    seed(join(dataDir, 'tolvik.db'), records);
+    const calls = records <= 10000 ? RUNS : 1;
+    const inApp = await runApp(dataDir, calls);
+    const inChromium = await runChromium(pagesDir, dataDir, calls);
+    const bridge = median(inApp.times.map((t) => t.ms));
+    const http = median(inChromium.times.map((t) => t.ms));
+    console.log(`-- ${records} records (${inApp.times[0].records} listed)`);
+    console.log(`list_all_items   bridge ${bridge.toFixed(0)} ms, HTTP in Chromium ${http.toFixed(0)} ms: ${(bridge / http).toFixed(2)}x (target <= 1.5) ${verdict(bridge <= 1.5 * http)}`);
+    console.log(`first rows       application ${inApp.firstRowsMs} ms after launch (settled after ${(inApp.settled - inApp.firstRows + inApp.firstRowsMs).toFixed(0)} ms), Chromium ${inChromium.firstRowsMs} ms after the page was opened`);
+    const driverPeak = inChromium.peaks.driver;
+    const mainWeb = inApp.peaks.web[0] ?? 0;
+    console.log(
+      `peak memory      application ${mb(inApp.peaks.app)} (${(inApp.peaks.app / driverPeak).toFixed(2)}x the driver, target <= 2), ` +
+        `main web process ${mb(mainWeb)} (target <= 1.5 GB), other web processes ${inApp.peaks.web.slice(1).map(mb).join(', ') || 'none'}, ` +
+        `network process ${inApp.peaks.network.map(mb).join(', ') || 'none'}, driver ${mb(driverPeak)}`,
+    );
+    if (records >= 100000) {
+      console.log(`targets          first rows <= 3 s ${verdict(inApp.firstRowsMs <= 3000)}; application <= 2x driver ${verdict(inApp.peaks.app <= 2 * driverPeak)}; main web process <= 1.5 GB ${verdict(mainWeb <= 1.5 * 1024 ** 3)}`);
+    }
+  }
+  process.exitCode = failed ? 2 : 0;
+} finally {
+  rmSync(scratch, { recursive: true, force: true });
+}

@@ -1,0 +1,209 @@
+#include "shell/ascii_json.hpp"
+
+#include <vector>
+
+#include "model/json_text.hpp"
+
+namespace tolvik::shell {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+class Copier {
+ public:
+  Copier(std::string& out, std::string_view in) : out_(out), in_(in) {}
+
+  bool run() {
+    std::vector<char> open;  // the containers entered and not yet closed
+    for (;;) {
+      // A value starts here.
+      skip_space();
+      if (at_end()) return false;
+      const char c = in_[i_];
+      if (c == '{' || c == '[') {
+        out_.push_back(c);
+        ++i_;
+        skip_space();
+        const char close = c == '{' ? '}' : ']';
+        if (!at_end() && in_[i_] == close) {
+          out_.push_back(close);
+          ++i_;
+        } else {
+          open.push_back(c);
+          if (c == '{' && !key()) return false;
+          continue;
+        }
+      } else if (!scalar()) {
+        return false;
+      }
+      // After a value: a comma, a closing bracket, or the end.
+      for (;;) {
+        skip_space();
+        if (open.empty()) return at_end();
+        if (at_end()) return false;
+        const char next = in_[i_++];
+        if (next == ',') {
+          out_.push_back(',');
+          if (open.back() == '{' && !key()) return false;
+          break;
+        }
+        if (next != (open.back() == '{' ? '}' : ']')) return false;
+        out_.push_back(next);
+        open.pop_back();
+      }
+    }
+  }
+
+ private:
+  bool at_end() const { return i_ >= in_.size(); }
+
+  void skip_space() {
+    while (!at_end() && (in_[i_] == ' ' || in_[i_] == '\t' || in_[i_] == '\n' || in_[i_] == '\r')) ++i_;
+  }
+
+  // A member's name and its colon.
+  bool key() {
+    skip_space();
+    if (at_end() || in_[i_] != '"' || !string()) return false;
+    skip_space();
+    if (at_end() || in_[i_] != ':') return false;
+    out_.push_back(':');
+    ++i_;
+    return true;
+  }
+
+  bool scalar() {
+    const char c = in_[i_];
+    if (c == '"') return string();
+    if (c == '-' || is_digit(c)) return number();
+    for (std::string_view word : {"true", "false", "null"}) {
+      if (in_.substr(i_, word.size()) == word) {
+        out_ += word;
+        i_ += word.size();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool number() {
+    const std::size_t start = i_;
+    if (in_[i_] == '-') ++i_;
+    if (at_end()) return false;
+    if (in_[i_] == '0') {
+      ++i_;
+    } else if (!digits()) {
+      return false;
+    }
+    if (!at_end() && in_[i_] == '.') {
+      ++i_;
+      if (!digits()) return false;
+    }
+    if (!at_end() && (in_[i_] == 'e' || in_[i_] == 'E')) {
+      ++i_;
+      if (!at_end() && (in_[i_] == '+' || in_[i_] == '-')) ++i_;
+      if (!digits()) return false;
+    }
+    out_.append(in_.substr(start, i_ - start));
+    return true;
+  }
+
+  bool digits() {
+    const std::size_t start = i_;
+    while (!at_end() && is_digit(in_[i_])) ++i_;
+    return i_ > start;
+  }
+
+  // The four hex digits of a \u escape at in_[at], or -1.
+  int escape_unit(std::size_t at) const {
+    if (at + 6 > in_.size() || in_[at] != '\\' || in_[at + 1] != 'u') return -1;
+    int unit = 0;
+    for (std::size_t k = at + 2; k < at + 6; ++k) {
+      const int digit = hex_value(in_[k]);
+      if (digit < 0) return -1;
+      unit = unit * 16 + digit;
+    }
+    return unit;
+  }
+
+  void write_unit(unsigned unit) {
+    out_ += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out_.push_back(kHex[(unit >> shift) & 0xF]);
+  }
+
+  // A string from its opening quote at in_[i_].
+  bool string() {
+    std::size_t run = i_;  // start of the bytes not yet copied
+    ++i_;
+    for (;;) {
+      if (at_end()) return false;
+      const auto c = static_cast<unsigned char>(in_[i_]);
+      if (c == '"') {
+        ++i_;
+        out_.append(in_.substr(run, i_ - run));
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (i_ + 1 >= in_.size()) return false;
+        const char kind = in_[i_ + 1];
+        if (kind == 'u') {
+          const int unit = escape_unit(i_);
+          if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+          if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const int low = escape_unit(i_ + 6);
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+            i_ += 12;
+          } else {
+            i_ += 6;
+          }
+          continue;
+        }
+        if (std::string_view("\"\\/bfnrt").find(kind) == std::string_view::npos) return false;
+        i_ += 2;
+        continue;
+      }
+      if (c < 0x80) {
+        ++i_;
+        continue;
+      }
+      const std::size_t length = model::utf8_sequence_length(in_, i_);
+      if (length == 0) return false;
+      out_.append(in_.substr(run, i_ - run));
+      unsigned code = c & (0x7Fu >> length);
+      for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(in_[i_ + k]) & 0x3Fu);
+      if (code >= 0x10000) {
+        code -= 0x10000;
+        write_unit(0xD800 + (code >> 10));
+        write_unit(0xDC00 + (code & 0x3FF));
+      } else {
+        write_unit(code);
+      }
+      run = i_ += length;
+    }
+  }
+
+  std::string& out_;
+  std::string_view in_;
+  std::size_t i_ = 0;
+};
+
+}  // namespace
+
+bool append_ascii_json(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  if (Copier(out, text).run()) return true;
+  out.resize(start);
+  return false;
+}
+
+}  // namespace tolvik::shell

@@ -1,0 +1,18 @@
+// A JSON text checked and copied in one pass, as ASCII: what the shell hands
+// a page must be one whole JSON value, and a large answer should be read once
+// and copied once, without building a document.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tolvik::shell {
+
+// When `text` is one JSON value (RFC 8259, strings of well-formed UTF-8,
+// \u escapes with paired surrogates), appends it to `out` without its
+// white space and with each character outside ASCII written as a \u escape
+// (two for one beyond U+FFFF), and gives true. Otherwise gives false and
+// leaves `out` as it was.
+bool append_ascii_json(std::string& out, std::string_view text);
+
+}  // namespace tolvik::shell

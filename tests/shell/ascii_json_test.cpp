@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/ascii_json.hpp"
+
+namespace tolvik::shell {
+namespace {
+
+using nlohmann::ordered_json;
+
+// The JSON library decides what is JSON; the copy must agree with it on
+// every text and, where it is JSON, read back as the same value in ASCII.
+TEST(AsciiJson, AcceptsWhatTheLibraryAcceptsAndKeepsTheValue) {
+  const std::string texts[] = {
+      // JSON
+      "null", "true", "false", "0", "-0", "12", "-3.25e+10", "1E-2", "\"\"", "[]", "{}", " \t\n\r[ 1 , 2 ]\n",
+      R"({"a":{"b":[{},[],"c"]},"a2":null})",
+      "\"\xE5\xB0\x8F\xE6\x98\x8E \xC3\xA9 \xE2\x80\xA8 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF\"",
+      R"("\" \\ \/ \b \f \n \r \t \u00e9 \ud83d\ude00 \u0000")",
+      // not JSON
+      "", " ", "nul", "truex", "01", "-", "1.", ".5", "1e", "+1", "[1,]", "[1 2]", "{\"a\"}", "{\"a\":}", "{1:2}",
+      "{\"a\":1,}", "[", "]", "{\"a\":1]", "[}", "1 2", "\"open", "'x'", "\"tab\there\"", "\"\\x\"", "\"\\u12\"",
+      "\"\\ud83d\"", "\"\\ude00\"", "\"\\ud83d\\u0041\"", "\"\xff\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"",
+      "\"\xF4\x90\x80\x80\"", "\"\xE5\xB0\"", "[\"a\"\x80]",
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    std::string out = "kept";
+    const bool copied = append_ascii_json(out, text);
+    ASSERT_EQ(copied, ordered_json::accept(text));
+    if (!copied) {
+      EXPECT_EQ(out, "kept");
+      continue;
+    }
+    const std::string copy = out.substr(4);
+    EXPECT_TRUE(std::all_of(copy.begin(), copy.end(), [](char c) { return c > 0 && c < 0x7f; })) << copy;
+    EXPECT_EQ(ordered_json::parse(copy), ordered_json::parse(text));
+  }
+}
+
+TEST(AsciiJson, WritesEscapesAsTheLibraryDoes) {
+  std::string out;
+  ASSERT_TRUE(append_ascii_json(out, "{ \"t\" : \"\xE5\xB0\x8F \xF0\x9F\x98\x80\" }"));
+  EXPECT_EQ(out, ordered_json::parse("{\"t\":\"\xE5\xB0\x8F \xF0\x9F\x98\x80\"}").dump(-1, ' ', true));
+  EXPECT_EQ(out, R"({"t":"\u5c0f \ud83d\ude00"})");
+}
+
+}  // namespace
+}  // namespace tolvik::shell
