@@ -365,7 +365,7 @@ describe('the calendar against the core', () => {
   });
 
   it('at 1280 × 820 the month labels and the times of blocks side by side fit', async () => {
-    const { page } = await openCalendar([
+    const { page, ids } = await openCalendar([
       { title: '评审', at: '2026-08-12T09:00', duration: 60 },
       { title: '站会', at: '2026-08-12T09:30', duration: 60 },
     ]);
@@ -396,7 +396,9 @@ describe('the calendar against the core', () => {
       times.filter((t) => t.scrollWidth > t.clientWidth).map((t) => t.textContent),
     );
     expect(overflowing).toEqual([]);
-    await expect(page.locator('.calendar-block .block-time-start').allInnerTexts()).resolves.toEqual(['09:00', '09:30']);
+    // Earlier tests of this file may have left blocks of their own in this week: read the two made here.
+    const starts = ids.map((id) => page.locator(`.calendar-block[data-item-key="${id}"] .block-time-start`).innerText());
+    await expect(Promise.all(starts)).resolves.toEqual(['09:00', '09:30']);
     await page.screenshot({ path: join(shots, 'week-1280.png') });
     await page.close();
   });
