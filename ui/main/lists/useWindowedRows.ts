@@ -1,0 +1,109 @@
+// Windowing for a list of record rows: only the rows inside the scroller's
+// view, and a few on either side, are in the page, each placed at its own
+// offset inside a list as tall as all rows together, so the scroller's extent
+// (and every row) is there from the first frame. Several lists can share one scroller (Today's time groups):
+// each finds where it starts inside the scroller's content and windows
+// itself against that.
+
+import { observeElementRect, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
+import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+
+/** A folded row's height, until the row has been measured. */
+export const foldedRowHeight = 37;
+/** Rows kept in the page beyond each edge of the view. */
+const overscan = 8;
+
+function scrolls(element: Element): boolean {
+  const overflow = getComputedStyle(element).overflowY;
+  return overflow === 'auto' || overflow === 'scroll' || overflow === 'overlay';
+}
+
+/** The nearest ancestor that scrolls, else the document's scroller. */
+export function scrollParentOf(element: Element | null): HTMLElement | null {
+  for (let at = element?.parentElement ?? null; at; at = at.parentElement) {
+    if (scrolls(at)) return at;
+  }
+  return (document.scrollingElement as HTMLElement | null) ?? document.documentElement;
+}
+
+/** Where `list` starts inside the scrolled content of `scroller`. */
+function offsetWithin(list: HTMLElement, scroller: HTMLElement): number {
+  const top = scroller === document.scrollingElement ? 0 : scroller.getBoundingClientRect().top;
+  return list.getBoundingClientRect().top - top + scroller.scrollTop;
+}
+
+/**
+ * The list's offset inside its scroller, measured when the list comes and
+ * whenever the scroller's content changes size (a group above growing, a bar
+ * appearing over the list). Not after every render: that would force a
+ * layout on every scroll step.
+ */
+function useScrollMargin(list: RefObject<HTMLElement | null>, scroller: HTMLElement | null): number {
+  const [margin, setMargin] = useState(0);
+  const measure = useCallback(() => {
+    if (!list.current || !scroller) return;
+    const next = Math.round(offsetWithin(list.current, scroller));
+    setMargin((old) => (old === next ? old : next));
+  }, [list, scroller]);
+  useLayoutEffect(() => {
+    measure();
+    if (!scroller || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    for (const child of scroller.children) observer.observe(child);
+    return () => observer.disconnect();
+  }, [scroller, measure]);
+  return margin;
+}
+
+// A scroller that has not been laid out yet (hidden, or a page without
+// layout) is taken as one window high, so a list still shows its first rows.
+const observeScrollerRect: typeof observeElementRect = (instance, cb) =>
+  observeElementRect(instance, (rect) => cb(rect.height > 0 ? rect : { width: rect.width, height: window.innerHeight }));
+
+export interface WindowedRows {
+  virtualizer: Virtualizer<HTMLElement, HTMLElement>;
+  /** The list element to attach: its position decides the window. */
+  listRef: RefObject<HTMLUListElement | null>;
+  /** The height of all rows together. */
+  height: number;
+  /** A row's offset from the list's top. */
+  topOf: (start: number) => number;
+}
+
+/**
+ * Windows `count` rows keyed by `keyOf`; the row at `keep` (a row being
+ * dragged) stays in the page wherever the view is.
+ */
+export function useWindowedRows(count: number, keyOf: (index: number) => string, keep: number | null = null): WindowedRows {
+  const listRef = useRef<HTMLUListElement>(null);
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
+  useLayoutEffect(() => {
+    setScroller(scrollParentOf(listRef.current));
+  }, []);
+  const scrollMargin = useScrollMargin(listRef, scroller);
+  const keepRef = useRef(keep);
+  keepRef.current = keep;
+  const rangeExtractor = useCallback((range: Range) => {
+    const from = Math.max(0, range.startIndex - range.overscan);
+    const to = Math.min(range.count - 1, range.endIndex + range.overscan);
+    const indexes: number[] = [];
+    const kept = keepRef.current;
+    if (kept !== null && kept >= 0 && kept < from) indexes.push(kept);
+    for (let i = from; i <= to; i++) indexes.push(i);
+    if (kept !== null && kept > to && kept < range.count) indexes.push(kept);
+    return indexes;
+  }, []);
+
+  const virtualizer = useVirtualizer<HTMLElement, HTMLElement>({
+    count,
+    getScrollElement: () => scroller,
+    estimateSize: () => foldedRowHeight,
+    getItemKey: keyOf,
+    overscan,
+    scrollMargin,
+    rangeExtractor,
+    observeElementRect: observeScrollerRect,
+    initialRect: { width: 0, height: typeof window === 'undefined' ? 0 : window.innerHeight },
+  });
+  return { virtualizer, listRef, height: virtualizer.getTotalSize(), topOf: (start) => start - scrollMargin };
+}
