@@ -12,7 +12,8 @@
 //   node bench/long_lists_bench.mjs [--driver PATH] [--rounds N] [--only NAME] [--pages DIR]
 //
 // --only runs the libraries whose name contains NAME; --pages serves pages
-// built before (to compare two builds) instead of building the current ones.
+// built before (to compare two builds) instead of building the current ones;
+// --shots DIR keeps a screenshot of each list scrolled to its middle.
 // The driver defaults to TOLVIK_CALL, else build/tools/tolvik-call. Targets:
 // every row reachable within 150 ms of the click, no frame over 50 ms while
 // opening, scrolling or filtering, and a chip that answers within 100 ms.
@@ -292,6 +293,15 @@ try {
         results.chipOff.push(off.ms);
         results.chipFrame.push(Math.max(on.longestFrame, off.longestFrame));
       }
+    }
+    const shotsDir = option('--shots', null);
+    if (shotsDir) {
+      await page.evaluate(() => {
+        const el = document.querySelector('.page-area');
+        el.scrollTop = (el.scrollHeight - el.clientHeight) / 2;
+      });
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: join(shotsDir, `${library.name.replace(/[^A-Za-z0-9]+/g, '-')}middle.png`) });
     }
     if (library.href === '/today') {
       const groups = await page.evaluate(() => document.querySelectorAll('.today-group').length);
