@@ -196,26 +196,31 @@ describe('faults found in lists, rows, cards and the time sheet', () => {
   });
 
   it('keeps the record menu and the time sheet inside the window, and Escape closes the sheet at once', async () => {
-    const id = await record('角落里的任务', { ord: -2, at: '2026-08-03T10:00' });
     const page = await open('/inbox', { width: 1280, height: 820 });
-    const row = page.locator('.record-row', { hasText: '角落里的任务' });
-    await row.waitFor();
-    // Opened at the window's bottom right, where menu and sheet would run off.
-    await row.dispatchEvent('contextmenu', { clientX: 1270, clientY: 812, button: 2 });
-    const menu = page.getByRole('menu', { name: '角落里的任务 的操作' });
+    await page.getByText(title(0), { exact: true }).waitFor();
+    // The lowest row wholly in the window, pressed at its right end: where menu and sheet would run off.
+    const lowest = await page.locator('.record-row').evaluateAll((rows) => {
+      const inView = rows.map((r) => [r.getBoundingClientRect(), r.querySelector('.card-title')?.textContent ?? ''] as const).filter(([b]) => b.bottom <= 820);
+      const [box, name] = inView[inView.length - 1]!;
+      return { y: box.top + box.height / 2, name };
+    });
+    const id = (await call<{ id: string; title: string }[]>('list_items', { projectId: null })).find((i) => i.title === lowest.name)!.id;
+    const openMenu = () => page.mouse.click(1236, lowest.y, { button: 'right' });
+    await openMenu();
+    const menu = page.getByRole('menu', { name: `${lowest.name} 的操作` });
     await menu.waitFor();
     const inside = async (box: { x: number; y: number; width: number; height: number } | null) =>
       box !== null && box.x >= 0 && box.y >= 0 && box.x + box.width <= 1280 && box.y + box.height <= 820;
     expect(await inside(await menu.boundingBox())).toBe(true);
     await menu.getByRole('menuitem', { name: '时间…' }).click();
-    const sheet = page.getByRole('dialog', { name: '角落里的任务 的时间' });
+    const sheet = page.getByRole('dialog', { name: `${lowest.name} 的时间` });
     await sheet.waitFor();
     expect(await inside(await sheet.boundingBox())).toBe(true);
     await page.keyboard.press('Escape');
     await sheet.waitFor({ state: 'detached' });
 
     // A custom reminder of -5 writes 1 and the field shows 1.
-    await row.dispatchEvent('contextmenu', { clientX: 1270, clientY: 812, button: 2 });
+    await openMenu();
     await menu.getByRole('menuitem', { name: '时间…' }).click();
     await sheet.getByLabel('提醒', { exact: true }).selectOption('custom');
     const amount = sheet.getByLabel('提前多少');
