@@ -9,19 +9,20 @@ import { observeElementRect, useVirtualizer, type Range, type Virtualizer } from
 import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 
 /** A folded row's height, until the row has been measured. */
-export const foldedRowHeight = 37;
+export const foldedRowHeight = 34;
 /** Rows kept in the page beyond each edge of the view. */
 const overscan = 8;
 
-function scrolls(element: Element): boolean {
-  const overflow = getComputedStyle(element).overflowY;
-  return overflow === 'auto' || overflow === 'scroll' || overflow === 'overlay';
-}
-
-/** The nearest ancestor that scrolls, else the document's scroller. */
+/**
+ * The nearest ancestor that scrolls, else the document's scroller. A list
+ * inside a box fixed to the window (a popover) moves with no ancestor, so
+ * the window itself is its view.
+ */
 export function scrollParentOf(element: Element | null): HTMLElement | null {
   for (let at = element?.parentElement ?? null; at; at = at.parentElement) {
-    if (scrolls(at)) return at;
+    const style = getComputedStyle(at);
+    if (style.overflowY === 'auto' || style.overflowY === 'scroll' || style.overflowY === 'overlay') return at;
+    if (style.position === 'fixed') break;
   }
   return (document.scrollingElement as HTMLElement | null) ?? document.documentElement;
 }
