@@ -148,7 +148,7 @@ function RowWindow({
 }) {
   const keys = useMemo(() => entries.map(rowKey), [entries]);
   const keyOf = useCallback((index: number) => keys[index] ?? String(index), [keys]);
-  const { virtualizer, listRef, height, topOf } = useWindowedRows(entries.length, keyOf, keep);
+  const { virtualizer, listRef, height, items, topOf } = useWindowedRows(entries.length, keyOf, keep);
   const store = useStore();
   const focused = useSelector(selectFocused);
   const focusSeq = useSelector(selectFocusSeq);
@@ -161,7 +161,7 @@ function RowWindow({
 
   return (
     <ul ref={listRef} className="record-rows windowed" style={{ height }}>
-      {virtualizer.getVirtualItems().map((item) =>
+      {items.map((item) =>
         children(entries[item.index]!, { index: item.index, top: topOf(item.start), measure: virtualizer.measureElement }),
       )}
     </ul>

@@ -39,8 +39,8 @@ function offsetWithin(list: HTMLElement, scroller: HTMLElement): number {
  * appearing over the list). Not after every render: that would force a
  * layout on every scroll step.
  */
-function useScrollMargin(list: RefObject<HTMLElement | null>, scroller: HTMLElement | null): number {
-  const [margin, setMargin] = useState(0);
+function useScrollMargin(list: RefObject<HTMLElement | null>, scroller: HTMLElement | null): number | null {
+  const [margin, setMargin] = useState<number | null>(null);
   const measure = useCallback(() => {
     if (!list.current || !scroller) return;
     const next = Math.round(offsetWithin(list.current, scroller));
@@ -67,6 +67,12 @@ export interface WindowedRows {
   listRef: RefObject<HTMLUListElement | null>;
   /** The height of all rows together. */
   height: number;
+  /**
+   * The rows to draw. None until the list knows where it stands: a list far
+   * down the page would otherwise take itself for the top one and draw its
+   * first rows, for nothing, before its first frame.
+   */
+  items: ReturnType<Virtualizer<HTMLElement, HTMLElement>['getVirtualItems']>;
   /** A row's offset from the list's top. */
   topOf: (start: number) => number;
 }
@@ -101,10 +107,17 @@ export function useWindowedRows(count: number, keyOf: (index: number) => string,
     estimateSize: () => foldedRowHeight,
     getItemKey: keyOf,
     overscan,
-    scrollMargin,
+    scrollMargin: scrollMargin ?? 0,
     rangeExtractor,
     observeElementRect: observeScrollerRect,
     initialRect: { width: 0, height: typeof window === 'undefined' ? 0 : window.innerHeight },
   });
-  return { virtualizer, listRef, height: virtualizer.getTotalSize(), topOf: (start) => start - scrollMargin };
+  const margin = scrollMargin ?? 0;
+  return {
+    virtualizer,
+    listRef,
+    height: virtualizer.getTotalSize(),
+    items: scrollMargin === null ? [] : virtualizer.getVirtualItems(),
+    topOf: (start) => start - margin,
+  };
 }
