@@ -56,10 +56,45 @@ function useScrollMargin(list: RefObject<HTMLElement | null>, scroller: HTMLElem
   return margin;
 }
 
+/**
+ * Whether a list starting at `margin` and `height` tall lies within reach of
+ * the scroller's view (a few rows beyond either edge). A list wholly outside
+ * draws no rows: a page may hold many lists, and the virtualizer alone would
+ * still draw the first few rows of each.
+ */
+function useNearView(scroller: HTMLElement | null, margin: number | null, height: number): boolean {
+  const [near, setNear] = useState(false);
+  useLayoutEffect(() => {
+    if (!scroller || margin === null) return;
+    const reach = overscan * foldedRowHeight;
+    const check = () => {
+      const top = scroller.scrollTop;
+      const view = scroller === document.scrollingElement ? window.innerHeight : scroller.clientHeight || window.innerHeight;
+      setNear(margin + height + reach > top && margin - reach < top + view);
+    };
+    check();
+    scroller.addEventListener('scroll', check, { passive: true });
+    return () => scroller.removeEventListener('scroll', check);
+  }, [scroller, margin, height]);
+  return near;
+}
+
 // A scroller that has not been laid out yet (hidden, or a page without
 // layout) is taken as one window high, so a list still shows its first rows.
 const observeScrollerRect: typeof observeElementRect = (instance, cb) =>
   observeElementRect(instance, (rect) => cb(rect.height > 0 ? rect : { width: rect.width, height: window.innerHeight }));
+
+/**
+ * A row's height from the size its observer reports after layout. A row just
+ * drawn has no report yet: it counts at its last known height, or as folded,
+ * rather than forcing a layout of the page for every row that comes in.
+ */
+const measureRow = (element: HTMLElement, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLElement, HTMLElement>) => {
+  const box = entry?.borderBoxSize?.[0];
+  if (box) return Math.round(box.blockSize);
+  const key = instance.options.getItemKey(instance.indexFromElement(element));
+  return instance.itemSizeCache.get(key) ?? foldedRowHeight;
+};
 
 export interface WindowedRows {
   virtualizer: Virtualizer<HTMLElement, HTMLElement>;
@@ -91,10 +126,10 @@ export function useWindowedRows(count: number, keyOf: (index: number) => string,
   const keepRef = useRef(keep);
   keepRef.current = keep;
   const rangeExtractor = useCallback((range: Range) => {
+    const kept = keepRef.current;
     const from = Math.max(0, range.startIndex - range.overscan);
     const to = Math.min(range.count - 1, range.endIndex + range.overscan);
     const indexes: number[] = [];
-    const kept = keepRef.current;
     if (kept !== null && kept >= 0 && kept < from) indexes.push(kept);
     for (let i = from; i <= to; i++) indexes.push(i);
     if (kept !== null && kept > to && kept < range.count) indexes.push(kept);
@@ -110,14 +145,21 @@ export function useWindowedRows(count: number, keyOf: (index: number) => string,
     scrollMargin: scrollMargin ?? 0,
     rangeExtractor,
     observeElementRect: observeScrollerRect,
+    measureElement: measureRow,
+    // Scrolling redraws on the next turn with everything else, not inside the scroll event.
+    useFlushSync: false,
     initialRect: { width: 0, height: typeof window === 'undefined' ? 0 : window.innerHeight },
   });
+  const height = virtualizer.getTotalSize();
+  const near = useNearView(scroller, scrollMargin, height);
   const margin = scrollMargin ?? 0;
+  const items = scrollMargin === null ? [] : virtualizer.getVirtualItems();
   return {
     virtualizer,
     listRef,
-    height: virtualizer.getTotalSize(),
-    items: scrollMargin === null ? [] : virtualizer.getVirtualItems(),
+    height,
+    // Out of reach, the list keeps only a row being dragged.
+    items: near ? items : items.filter((item) => item.index === keep),
     topOf: (start) => start - margin,
   };
 }
