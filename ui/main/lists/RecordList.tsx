@@ -152,12 +152,13 @@ function RowWindow({
   const store = useStore();
   const focused = useSelector(selectFocused);
   const focusSeq = useSelector(selectFocusSeq);
+  const focusedIndex = useMemo(() => (focused === null ? -1 : entries.findIndex((e) => recordOf(e).id === focused)), [entries, focused]);
+  const drawn = focusedIndex >= 0 && items.some((item) => item.index === focusedIndex);
   useEffect(() => {
-    if (focused === null || !focusPending(store, focusSeq)) return;
-    const index = entries.findIndex((e) => recordOf(e).id === focused);
-    if (index < 0 || virtualizer.getVirtualItems().some((item) => item.index === index)) return;
-    virtualizer.scrollToIndex(index, { align: 'center' });
-  }, [focused, focusSeq, entries, virtualizer, store]);
+    // Again on every render until the row is drawn: the list may only now know where it stands.
+    if (focusedIndex < 0 || drawn || !focusPending(store, focusSeq)) return;
+    virtualizer.scrollToIndex(focusedIndex, { align: 'center' });
+  }, [focusedIndex, drawn, focusSeq, virtualizer, store, items]);
 
   return (
     <ul ref={listRef} className="record-rows windowed" style={{ height }}>
