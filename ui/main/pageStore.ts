@@ -6,6 +6,7 @@ import {
   configureStore,
   createAsyncThunk,
   createSlice,
+  original,
   type ActionReducerMapBuilder,
   type Draft,
   type PayloadAction,
@@ -16,6 +17,7 @@ import type { Change, Folder, LinkProvenance, Person, Project, Tag } from '../sh
 import { commandClient, unwrapResult } from '../shared/client';
 import { writeCount } from '../shared/transport';
 import { agentTraceSlice } from './agentTrace';
+import { keepUnchanged } from './sameValues';
 import {
   splitItemsByKind,
   type EventRecord,
@@ -105,13 +107,17 @@ function addLoadCases<S extends { error: string | null }, T>(
   failureText: string,
   setState: (state: Draft<S>, load: LoadState) => void,
   setList: (state: Draft<S>, list: T[]) => void,
+  getList: (state: S) => readonly T[],
 ): void {
   builder
     .addCase(thunk.pending, (state) => {
       setState(state, 'loading');
     })
     .addCase(thunk.fulfilled, (state, action) => {
-      setList(state, action.payload);
+      // The records that did not change keep their identity, and so does the list when none did.
+      const before = original(state) as S | undefined;
+      const list = before ? keepUnchanged(getList(before), action.payload) : action.payload;
+      if (!before || list !== getList(before)) setList(state, list);
       setState(state, 'ready');
       state.error = null;
     })
@@ -168,6 +174,7 @@ const taskSlice = createSlice({
       '任务没读出来。',
       (s, load) => (s.status = load),
       (s, list) => (s.all = list),
+      (s) => s.all,
     ),
 });
 
@@ -186,6 +193,7 @@ const noteSlice = createSlice({
       '笔记没读出来。',
       (s, load) => (s.load = load),
       (s, list) => (s.items = list),
+      (s) => s.items,
     ),
 });
 
@@ -204,6 +212,7 @@ const eventSlice = createSlice({
       '日程没读出来。',
       (s, load) => (s.load = load),
       (s, list) => (s.items = list),
+      (s) => s.items,
     ),
 });
 
@@ -219,6 +228,7 @@ function listSlice<T>(name: string, thunk: ListThunk<T>, failureText: string) {
         failureText,
         (s, load) => (s.load = load),
         (s, list) => (s.items = list as Draft<T>[]),
+        (s) => s.items,
       ),
   });
 }

@@ -1,6 +1,6 @@
 // What the list pages, the sidebar and the calendar use of the agent bridge.
 
-export { TouchedRow } from './touchedRow';
+export { focusPending, TouchedRow } from './touchedRow';
 export { FocusFlash } from './focusFlash';
 export { applyAiView, aiFilterOf, aiViewOf, type AiListFilter, type AiListView, type AiViewInput } from './applyAiView';
 export { jumpRoute } from './jumpRoute';

@@ -3,7 +3,7 @@
 // agent asked to focus. Clicking anywhere in it puts the mark away.
 
 import { useEffect, useRef, type ReactNode } from 'react';
-import { useDispatch, useSelector } from 'react-redux';
+import { useDispatch, useSelector, useStore } from 'react-redux';
 import { touchSeen } from '../agentTrace';
 import type { PageDispatch, PageState } from '../pageStore';
 import { selectFocused, selectFocusSeq, selectStagedIds, selectTouched } from './agentSelectors';
@@ -15,8 +15,17 @@ function motionReduced(): boolean {
   return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
 }
 
+// The last focus request, per page store, whose row has been scrolled to. A
+// windowed list draws a row again when it comes back into view; it is then
+// not scrolled to again.
+const centredSeq = new WeakMap<object, number>();
+
+/** Whether the row of focus request `seq` has yet to be scrolled to. */
+export const focusPending = (store: object, seq: number): boolean => seq !== (centredSeq.get(store) ?? 0);
+
 export function TouchedRow(props: { id: string; children: ReactNode }) {
   const dispatch = useDispatch<PageDispatch>();
+  const store = useStore();
   const mark = useSelector((s: PageState) => selectTouched(s, props.id));
   const staged = useSelector((s: PageState) => selectStagedIds(s).has(props.id));
   const focused = useSelector((s: PageState) => selectFocused(s) === props.id);
@@ -24,9 +33,10 @@ export function TouchedRow(props: { id: string; children: ReactNode }) {
   const row = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
-    if (!focused) return;
-    row.current?.scrollIntoView?.({ block: 'center', behavior: motionReduced() ? 'auto' : 'smooth' });
-  }, [focused, focusSeq]);
+    if (!focused || !focusPending(store, focusSeq) || !row.current) return;
+    centredSeq.set(store, focusSeq);
+    row.current.scrollIntoView?.({ block: 'center', behavior: motionReduced() ? 'auto' : 'smooth' });
+  }, [focused, focusSeq, store]);
 
   if (!mark && !staged && !focused) return <div className="touched-row">{props.children}</div>;
 

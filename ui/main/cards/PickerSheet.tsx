@@ -1,9 +1,11 @@
-// A small searchable sheet at a point for choosing people, tags or a project.
+// A small searchable sheet at a point, kept inside the window, for choosing
+// people, tags or a project.
 // Picking keeps it open; its owner closes it when it wants.
 
 import { Check, Plus } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { MenuPoint } from '../widgets/PopupMenu';
+import { useKeptInWindow } from '../widgets/keepInWindow';
 
 export interface PickerOption {
   id: string;
@@ -34,6 +36,7 @@ export function PickerSheet({ placeholder, point, options, chosen, onPick, onCre
   const [query, setQuery] = useState('');
   const sheetRef = useRef<HTMLDivElement>(null);
   const inputRef = useRef<HTMLInputElement>(null);
+  const place = useKeptInWindow(sheetRef, point);
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
 
@@ -74,7 +77,7 @@ export function PickerSheet({ placeholder, point, options, chosen, onPick, onCre
       className="picker-sheet"
       role="dialog"
       aria-label={placeholder}
-      style={{ position: 'fixed', left: point.x, top: point.y }}
+      style={place}
       onKeyDown={onKeyDown}
       onClick={(event) => event.stopPropagation()}
       onContextMenu={(event) => event.stopPropagation()}

@@ -85,6 +85,8 @@ export function FilterChipRows({ filter, onFilter, people, tags }: FilterChipRow
             key={tag.id}
             type="button"
             className={`tag-chip tag-${tag.color}`}
+            title={tag.name}
+            aria-label={`只看 ${tag.name} 的`}
             aria-pressed={filter.tagIds.includes(tag.id)}
             onClick={() => toggle('tags', tag.id)}
           >

@@ -1,10 +1,11 @@
 // The blank line under a list that becomes a one-line draft: pick a kind,
 // type, press Enter; the draft stays open for the next one.
 
-import { useRef, useState, type FocusEvent, type KeyboardEvent } from 'react';
+import { useEffect, useRef, useState, type FocusEvent, type KeyboardEvent } from 'react';
 import { useStore } from 'react-redux';
 import type { PageStore } from '../pageStore';
 import type { RecordKind } from '../records';
+import { showFailure } from '../shell/notices';
 import { createRecordQuick } from './createRecordQuick';
 
 const kindButtons: readonly [RecordKind, string][] = [
@@ -24,13 +25,29 @@ export function QuickCreate({ target, projectId }: QuickCreateProps) {
   const [open, setOpen] = useState(false);
   const [kind, setKind] = useState<RecordKind>('task');
   const inputRef = useRef<HTMLInputElement>(null);
+  // A line the core refused, put back into the draft (opened again if it had closed).
+  const [refused, setRefused] = useState<string | null>(null);
+
+  useEffect(() => {
+    const input = inputRef.current;
+    if (refused === null || !input) return;
+    if (input.value === '') input.value = refused;
+    input.focus();
+    setRefused(null);
+  }, [refused, open]);
 
   const create = () => {
     const input = inputRef.current;
     const text = input?.value.trim() ?? '';
     if (input) input.value = '';
-    // A failed creation is not shown; the list stays as last loaded.
-    if (text !== '') void createRecordQuick(kind, text, projectId, null, store).catch(() => {});
+    if (text === '') return;
+    // The line comes back with the core's reason, so a refusal is not taken for success.
+    void createRecordQuick(kind, text, projectId, null, store).catch((error: unknown) => {
+      showFailure(error);
+      setRefused(text);
+      setKind(kind);
+      setOpen(true);
+    });
   };
 
   const close = () => {

@@ -1,7 +1,8 @@
-// The grouped list of record rows every list page shows. In the default
-// view (by order of adding, ungrouped) the rows can be put in order by hand:
-// the grip starts the sort drag and the record carry together, and a drop on
-// another row writes the group's new order.
+// The grouped list of record rows every list page shows. Each group's rows
+// are windowed: only those in and near the view are in the page. In the
+// default view (by order of adding, ungrouped) the rows can be put in order
+// by hand: the grip starts the sort drag and the record carry together, and a
+// drop on another row writes the group's new order.
 
 import {
   closestCenter,
@@ -12,14 +13,15 @@ import {
   useSensors,
   type CollisionDetection,
   type DragEndEvent,
+  type DragStartEvent,
   type Modifier,
 } from '@dnd-kit/core';
 import { arrayMove, SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical } from 'lucide-react';
-import { useCallback, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
 import { useSelector, useStore } from 'react-redux';
-import { TouchedRow } from '../agent';
+import { focusPending, selectFocused, selectFocusSeq, TouchedRow } from '../agent';
 import { recordCarry } from '../carry/recordCarry';
 import type { PageState, PageStore } from '../pageStore';
 import { loadSlices, reloadsAfter } from '../pageStore';
@@ -29,7 +31,7 @@ import { RecordRow, type RecordRowProps } from '../rows/RecordRow';
 import { projectTitle } from '../sidebar/containerNames';
 import { findMentionTargets } from './findMentionTargets';
 import { defaultView, type ListGroupOf, type ListView } from './listView';
-import { useRowBudget, withinBudget } from './useRowBudget';
+import { useWindowedRows } from './useWindowedRows';
 
 export interface RecordListProps {
   groups: readonly ListGroupOf[];
@@ -58,20 +60,24 @@ const rowKey = (entry: RecordEntry) => `${entry.kind}:${recordOf(entry).id}`;
 // The row's box starts the record carry; the grip passes its press through.
 const carryOf = (entry: RecordEntry) => recordCarry({ kind: entry.kind, id: recordOf(entry).id }, recordOf(entry).title);
 
-function Row({ entry, row }: { entry: RecordEntry; row: RowOptions }) {
+// Memoised: a windowed list renders again on every scroll step, and a row
+// that stays in the window need not.
+const RowContent = memo(function RowContent({ entry, row }: { entry: RecordEntry; row: RowOptions }) {
   const { projectId } = recordOf(entry);
   const name = projectId !== null ? row.projectNames?.get(projectId) : undefined;
   const projectName = name === undefined ? null : projectTitle(name);
   return (
-    <RecordRow
-      entry={entry}
-      projectName={projectName}
-      mentionSearch={row.mentionSearch}
-      openCard={row.openCards}
-      withoutTimeline={row.withoutTimeline}
-    />
+    <TouchedRow id={recordOf(entry).id}>
+      <RecordRow
+        entry={entry}
+        projectName={projectName}
+        mentionSearch={row.mentionSearch}
+        openCard={row.openCards}
+        withoutTimeline={row.withoutTimeline}
+      />
+    </TouchedRow>
   );
-}
+});
 
 /** Writes a group's identifiers in their new order and reads the records back. */
 export async function reorderGroup(store: PageStore, ids: readonly string[]): Promise<void> {
@@ -96,12 +102,13 @@ function useMentionSearch(
 export function RecordList({ groups, view, mentionable, projectId = null, projectNames, openCards, withoutTimeline }: RecordListProps) {
   const sortable = view !== undefined && view.sort === defaultView.sort && view.group === defaultView.group;
   const mentionSearch = useMentionSearch(mentionable, projectId, projectNames);
-  const row: RowOptions = { projectNames, mentionSearch, openCards, withoutTimeline };
-  const budget = useRowBudget(groups.reduce((n, g) => n + g.items.length, 0));
-  const shown = withinBudget(groups, budget);
+  const row = useMemo<RowOptions>(
+    () => ({ projectNames, mentionSearch, openCards, withoutTimeline }),
+    [projectNames, mentionSearch, openCards, withoutTimeline],
+  );
   return (
     <div className="record-list">
-      {groups.map((group, i) => (
+      {groups.map((group) => (
         <section key={group.key} className="record-group">
           {group.label !== null && (
             <h3 className="record-group-heading">
@@ -109,29 +116,76 @@ export function RecordList({ groups, view, mentionable, projectId = null, projec
               <span className="record-group-count">{group.items.length}</span>
             </h3>
           )}
-          {sortable ? (
-            <SortableRows entries={group.items} shown={shown[i]!.items.length} row={row} />
-          ) : (
-            <PlainRows entries={shown[i]!.items} row={row} />
-          )}
+          {sortable ? <SortableRows entries={group.items} row={row} /> : <PlainRows entries={group.items} row={row} />}
         </section>
       ))}
     </div>
   );
 }
 
-function PlainRows({ entries, row }: { entries: readonly RecordEntry[]; row: RowOptions }) {
+/** Where a windowed row stands, and how it reports its height. */
+interface RowPlace {
+  index: number;
+  top: number;
+  measure: (element: HTMLElement | null) => void;
+}
+
+const placeStyle = (top: number): CSSProperties => ({ position: 'absolute', top, left: 0, right: 0 });
+
+/**
+ * The group's rows, windowed; `keep` stays in the page wherever the view is.
+ * A row the agent asks to focus is scrolled into reach first, so that it can
+ * be drawn and centred.
+ */
+function RowWindow({
+  entries,
+  keep = null,
+  children,
+}: {
+  entries: readonly RecordEntry[];
+  keep?: number | null;
+  children: (entry: RecordEntry, place: RowPlace) => ReactNode;
+}) {
+  const keys = useMemo(() => entries.map(rowKey), [entries]);
+  const keyOf = useCallback((index: number) => keys[index] ?? String(index), [keys]);
+  const { virtualizer, listRef, height, items, topOf } = useWindowedRows(entries.length, keyOf, keep);
+  const store = useStore();
+  const focused = useSelector(selectFocused);
+  const focusSeq = useSelector(selectFocusSeq);
+  const focusedIndex = useMemo(() => (focused === null ? -1 : entries.findIndex((e) => recordOf(e).id === focused)), [entries, focused]);
+  const drawn = focusedIndex >= 0 && items.some((item) => item.index === focusedIndex);
+  useEffect(() => {
+    // Again on every render until the row is drawn: the list may only now know where it stands.
+    if (focusedIndex < 0 || drawn || !focusPending(store, focusSeq)) return;
+    virtualizer.scrollToIndex(focusedIndex, { align: 'center' });
+  }, [focusedIndex, drawn, focusSeq, virtualizer, store, items]);
+
   return (
-    <ul className="record-rows">
-      {entries.map((entry) => (
-        <li key={rowKey(entry)} className="record-row-box" data-drag-home="" onPointerDown={carryOf(entry)}>
-          <TouchedRow id={recordOf(entry).id}>
-            <Row entry={entry} row={row} />
-          </TouchedRow>
-        </li>
-      ))}
+    <ul ref={listRef} className="record-rows windowed" style={{ height }}>
+      {items.map((item) =>
+        children(entries[item.index]!, { index: item.index, top: topOf(item.start), measure: virtualizer.measureElement }),
+      )}
     </ul>
   );
+}
+
+const PlainRow = memo(function PlainRow({ entry, row, index, top, measure }: { entry: RecordEntry; row: RowOptions } & RowPlace) {
+  return (
+    <li
+      ref={measure}
+      data-index={index}
+      className="record-row-box"
+      style={placeStyle(top)}
+      data-drag-home=""
+      onPointerDown={carryOf(entry)}
+    >
+      <RowContent entry={entry} row={row} />
+    </li>
+  );
+});
+
+function PlainRows({ entries, row }: { entries: readonly RecordEntry[]; row: RowOptions }) {
+  return <RowWindow entries={entries}>{(entry, place) => <PlainRow key={rowKey(entry)} entry={entry} row={row} {...place} />}</RowWindow>;
 }
 
 // The pointer has left the dragged row's own column: the record is being
@@ -156,17 +210,19 @@ const verticalInColumn: Modifier = ({ transform, activatorEvent, active }) => {
   return { ...transform, x: 0 };
 };
 
-/** `shown` of the group's rows are rendered; a drop writes the order of all of them. */
-function SortableRows({ entries, shown, row }: { entries: readonly RecordEntry[]; shown: number; row: RowOptions }) {
+/** Every row of the group takes part in the order; only those in the window are drawn. */
+function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: RowOptions }) {
   const store = useStore() as PageStore;
   const sensors = useSensors(
     useSensor(PointerSensor, { activationConstraint: { distance: 4 } }),
     useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
   );
-  const keys = entries.map(rowKey);
-  const visible = entries.slice(0, shown);
+  const keys = useMemo(() => entries.map(rowKey), [entries]);
+  const [dragged, setDragged] = useState<string | null>(null);
+  const keep = dragged === null ? null : keys.indexOf(dragged);
 
   const onDragEnd = ({ active, over }: DragEndEvent) => {
+    setDragged(null);
     if (!over || over.id === active.id) return;
     const from = keys.indexOf(String(active.id));
     const to = keys.indexOf(String(over.id));
@@ -177,25 +233,45 @@ function SortableRows({ entries, shown, row }: { entries: readonly RecordEntry[]
   };
 
   return (
-    <DndContext sensors={sensors} collisionDetection={columnCollision} modifiers={[verticalInColumn]} onDragEnd={onDragEnd}>
-      <SortableContext items={keys.slice(0, shown)} strategy={verticalListSortingStrategy}>
-        <ul className="record-rows">
-          {visible.map((entry) => (
-            <SortableRow key={rowKey(entry)} id={rowKey(entry)} entry={entry} row={row} />
-          ))}
-        </ul>
+    <DndContext
+      sensors={sensors}
+      collisionDetection={columnCollision}
+      modifiers={[verticalInColumn]}
+      onDragStart={({ active }: DragStartEvent) => setDragged(String(active.id))}
+      onDragCancel={() => setDragged(null)}
+      onDragEnd={onDragEnd}
+    >
+      <SortableContext items={keys} strategy={verticalListSortingStrategy}>
+        <RowWindow entries={entries} keep={keep}>
+          {(entry, place) => <SortableRow key={rowKey(entry)} id={rowKey(entry)} entry={entry} row={row} {...place} />}
+        </RowWindow>
       </SortableContext>
     </DndContext>
   );
 }
 
-function SortableRow({ id, entry, row }: { id: string; entry: RecordEntry; row: RowOptions }): ReactNode {
+const SortableRow = memo(function SortableRow({
+  id,
+  entry,
+  row,
+  index,
+  top,
+  measure,
+}: { id: string; entry: RecordEntry; row: RowOptions } & RowPlace): ReactNode {
   const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } = useSortable({ id });
+  const ref = useCallback(
+    (element: HTMLLIElement | null) => {
+      setNodeRef(element);
+      measure(element);
+    },
+    [setNodeRef, measure],
+  );
   return (
     <li
-      ref={setNodeRef}
+      ref={ref}
+      data-index={index}
       className={isDragging ? 'record-row-box sortable carried' : 'record-row-box sortable'}
-      style={{ transform: CSS.Transform.toString(transform), transition }}
+      style={{ ...placeStyle(top), transform: CSS.Transform.toString(transform), transition }}
       data-drag-home=""
       onPointerDown={carryOf(entry)}
     >
@@ -210,9 +286,7 @@ function SortableRow({ id, entry, row }: { id: string; entry: RecordEntry; row: 
       >
         <GripVertical size={14} aria-hidden="true" />
       </button>
-      <TouchedRow id={recordOf(entry).id}>
-        <Row entry={entry} row={row} />
-      </TouchedRow>
+      <RowContent entry={entry} row={row} />
     </li>
   );
-}
+});

@@ -30,6 +30,9 @@ describe('isUpcomingEvent', () => {
     ['two days from yesterday, still running', { at: '2026-07-31', duration: 2880 }, true],
     ['without a time at all', { at: null }, false],
     ['cancelled, still to come', { at: '2026-08-02', status: 'cancelled' as const }, false],
+    ['daily from yesterday 23:00, its first appearance over', { at: '2026-07-31T23:00', duration: 60, rrule: 'FREQ=DAILY' }, true],
+    ['weekly, started a month ago', { at: '2026-07-01', rrule: 'FREQ=WEEKLY' }, true],
+    ['repeating but cancelled', { at: '2026-07-31T23:00', rrule: 'FREQ=DAILY', status: 'cancelled' as const }, false],
   ])('%s', (_name, over, expected) => {
     expect(isUpcomingEvent(event('e', over), now)).toBe(expected);
   });

@@ -15,10 +15,12 @@ export const eventEntry = (event: EventRecord): RecordEntry => ({ kind: 'event',
 /**
  * Whether a scheduled event has not ended yet. A timed end is compared as
  * text with the `now` stamp (ending exactly now still counts), a date-only
- * end by its date with today's.
+ * end by its date with today's. A repeating event counts by the end of its
+ * next appearance; a repeat has no last day, so there always is one.
  */
 export function isUpcomingEvent(event: EventRecord, now: string): boolean {
   if (event.status !== 'scheduled' || event.at === null) return false;
+  if (event.repeat !== 'none') return true;
   const end = recordEnd(event);
   if (end === null) return false;
   return end.includes('T') ? end >= now : end >= datePart(now);

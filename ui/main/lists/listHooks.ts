@@ -6,7 +6,7 @@ import { useSelector, useStore } from 'react-redux';
 import { nowStamp } from '../dates';
 import { loadSlices, planPageLoads, type PageState, type PageStore, type SliceName } from '../pageStore';
 import type { GroupNames } from './listView';
-import { afterPaint } from './useRowBudget';
+import { afterPaint } from './afterPaint';
 
 /** Dispatches the page's loads once when it mounts, as `planPageLoads` plans them. */
 export function usePageLoads(names: readonly SliceName[]): void {

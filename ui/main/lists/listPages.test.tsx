@@ -106,16 +106,6 @@ describe('an AI view on a project page', () => {
   });
 });
 
-describe('a long list', () => {
-  it('shows its first rows at once and the rest right after', async () => {
-    fakeSidebarCore([], [], Array.from({ length: 55 }, (_, i) => item({ id: `itm_${i}`, title: `第${i}条`, ord: i })));
-    page = await renderPage('/inbox');
-    await settle();
-    expect(titles()).toHaveLength(55);
-    expect(titles()[54]).toBe('第54条');
-  });
-});
-
 describe('a folder list', () => {
   it('lists its active projects by project and creates into the project chosen', async () => {
     const core = fakeSidebarCore(

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { PageRecord, RecordKind, RecordPatch, Repeat, RepeatUnit } from '../records';
 import type { Reminder } from '../../shared/bindings';
 import type { MenuPoint } from '../widgets/PopupMenu';
+import { useKeptInWindow } from '../widgets/keepInWindow';
 import {
   customReminderPatch,
   customReminderStart,
@@ -19,6 +20,7 @@ import {
   sheetFields,
   timeFieldParts,
   timePatch,
+  writtenCountText,
   type ReminderUnit,
 } from './timeSheetPatches';
 
@@ -112,9 +114,10 @@ function RepeatField({ label, record, onChange }: { label: string } & Pick<TimeS
       amountLabel="重复间隔"
       amount={every}
       onAmount={(text) => {
-        setEvery(text);
+        setEvery(writtenCountText(text));
         onChange(customRepeatPatch(text, unit));
       }}
+      onAmountDone={() => setEvery(writtenCountText(every) || '1')}
       unitLabel="重复单位"
       units={repeatUnits}
       unit={unit}
@@ -156,9 +159,10 @@ function ReminderField({ label, record, onChange }: { label: string } & Pick<Tim
       amountLabel="提前多少"
       amount={amount}
       onAmount={(text) => {
-        setAmount(text);
+        setAmount(writtenCountText(text));
         onChange(customReminderPatch(text, unit));
       }}
+      onAmountDone={() => setAmount(writtenCountText(amount) || '1')}
       unitLabel="提前单位"
       units={reminderUnits}
       unit={unit}
@@ -175,8 +179,11 @@ export function TimeSheet({ point, kind, record, onChange, onClose }: TimeSheetP
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
   const fields = sheetFields(kind);
+  const place = useKeptInWindow(sheetRef, point);
 
   useEffect(() => {
+    // Escape reaches the sheet only while the focus is inside it.
+    sheetRef.current?.focus();
     const outside = (event: PointerEvent) => {
       if (!sheetRef.current?.contains(event.target as Node)) closeRef.current();
     };
@@ -197,7 +204,8 @@ export function TimeSheet({ point, kind, record, onChange, onClose }: TimeSheetP
       className="time-sheet"
       role="dialog"
       aria-label={`${record.title} 的时间`}
-      style={{ position: 'fixed', left: point.x, top: point.y }}
+      tabIndex={-1}
+      style={place}
       onKeyDown={onKeyDown}
       onClick={(event) => event.stopPropagation()}
       onContextMenu={(event) => event.stopPropagation()}
@@ -226,6 +234,8 @@ function CustomizableChoice<U extends string>(props: {
   amountLabel: string;
   amount: string;
   onAmount: (text: string) => void;
+  /** The field lost the focus: it shows what was written. */
+  onAmountDone: () => void;
   unitLabel: string;
   units: readonly { unit: U; label: string }[];
   unit: U;
@@ -252,6 +262,7 @@ function CustomizableChoice<U extends string>(props: {
             aria-label={props.amountLabel}
             value={props.amount}
             onChange={(e) => props.onAmount(e.target.value)}
+            onBlur={props.onAmountDone}
           />
           <select aria-label={props.unitLabel} value={props.unit} onChange={(e) => props.onUnit(e.target.value as U)}>
             {props.units.map((u) => (

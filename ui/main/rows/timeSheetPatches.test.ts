@@ -10,6 +10,7 @@ import {
   repeatChoiceOf,
   timePatch,
   type ReminderUnit,
+  writtenCountText,
 } from './timeSheetPatches';
 import { kindPopoverPlacement } from './kindPopoverPlacement';
 
@@ -102,5 +103,17 @@ describe('kind popover placement', () => {
     ['in the bottom right corner both hold', { x: 1279, y: 819 }, 200, { left: 852, top: 612 }],
   ])('%s', (_, point, height, placement) => {
     expect(kindPopoverPlacement(point, height, window)).toEqual(placement);
+  });
+});
+
+describe('a custom number field shows what was written', () => {
+  it.each([
+    ['a whole number', '3', '3'],
+    ['zero writes 1', '0', '1'],
+    ['a negative number writes 1', '-5', '1'],
+    ['a fraction is rounded down', '2.7', '2'],
+    ['an emptied field stays empty while typing', '', ''],
+  ])('%s', (_name, typed, shown) => {
+    expect(writtenCountText(typed)).toBe(shown);
   });
 });

@@ -96,6 +96,15 @@ export function wholeCount(text: string): number {
   return Number.isFinite(n) && n >= 1 ? n : 1;
 }
 
+/**
+ * What a custom number field shows once its text is written: the count that
+ * was written (a text that is not a whole number of at least 1 writes 1),
+ * but an emptied field stays empty while the person types a new number.
+ */
+export function writtenCountText(text: string): string {
+  return text === '' ? '' : String(wholeCount(text));
+}
+
 export function repeatChoiceOf(repeat: Repeat): RepeatChoiceKey {
   return typeof repeat === 'object' ? 'custom' : repeat;
 }

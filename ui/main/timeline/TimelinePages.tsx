@@ -12,7 +12,8 @@ import type { PageState, SliceName } from '../pageStore';
 import { TimelineView } from './TimelineView';
 import '../lists/lists.css';
 
-const loads: readonly SliceName[] = ['project', 'folder', 'task', 'note', 'event', 'changeLog'];
+// People and tags too: the history rows that list them show their names.
+const loads: readonly SliceName[] = ['project', 'folder', 'task', 'note', 'event', 'changeLog', 'person', 'tag'];
 
 function ProjectTimeline({ projectId }: { projectId: string }) {
   const [now] = useState(nowStamp);

@@ -4,6 +4,7 @@
 import { CalendarDays, CheckSquare, StickyNote } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { useStore } from 'react-redux';
+import { useGroupNames } from '../lists/listHooks';
 import type { Change } from '../../shared/bindings';
 import type { RecordEntry } from '../records';
 import { shortDateLabel } from '../cards/labels';
@@ -25,7 +26,8 @@ export function TimelineView({ entries, changes, now }: TimelineViewProps) {
   const [scope, setScope] = useState<Scope>('progress');
   const followLink = useFollowObjectLink(useStore() as PageStore);
   const follow = (entry: TimelineEntry) => followLink(objectLinkHref(entry.ref));
-  const all = useMemo(() => buildTimeline(entries, changes, now), [entries, changes, now]);
+  const { people, tags } = useGroupNames();
+  const all = useMemo(() => buildTimeline(entries, changes, now, { people, tags }), [entries, changes, now, people, tags]);
   const shown = useMemo(() => (scope === 'progress' ? all.filter((e) => e.progress) : all), [all, scope]);
 
   return (

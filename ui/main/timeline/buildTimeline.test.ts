@@ -49,6 +49,15 @@ describe('changeVerb', () => {
   it.each(cases)('%s', (_name, row, kind, expected) => {
     expect(changeVerb(change(row), kind)).toBe(expected);
   });
+
+  const names = { people: new Map([['psn_a', 'Ada'], ['psn_b', '小明']]), tags: new Map([['tag_a', '工作']]) };
+  it.each([
+    ['people by their names', { field: 'people', from: null, to: 'psn_a, psn_b' }, '人员定为 Ada, 小明'],
+    ['a tag the page does not know stays as stored', { field: 'tags', from: null, to: 'tag_a, tag_gone' }, '标签定为 工作, tag_gone'],
+    ['names only for people and tags', { field: 'title', from: 'x', to: 'psn_a' }, '标题改到 psn_a'],
+  ])('%s', (_name, row, expected) => {
+    expect(changeVerb(change(row), 'task', names)).toBe(expected);
+  });
 });
 
 describe('buildTimeline', () => {
@@ -83,5 +92,19 @@ describe('buildTimeline', () => {
     ]);
     expect(list[0]).toMatchObject({ ref: { kind: 'note', id: 'itm_n' }, title: '计划', body: '下周做' });
     expect(list[2]).toMatchObject({ ref: { kind: 'task', id: 'itm_t' }, title: '写周报', body: null });
+  });
+
+  it.each([
+    ['oldest first, as the core lists them', [0, 1, 2]],
+    ['in any other order', [2, 0, 1]],
+  ])('puts history rows of one minute newest first by their time-ordered identifiers, given %s', (_name, order) => {
+    const minute = '2026-07-31T09:00';
+    const rows = [
+      change({ id: 'chg_0193a0000000700080000000000000a1', field: 'created', at: minute, to: '写周报' }),
+      change({ id: 'chg_0193a0000000700080000000000000a2', field: 'status', at: minute, from: 'open', to: 'done' }),
+      change({ id: 'chg_0193a0000000700080000000000000a3', field: 'status', at: minute, from: 'done', to: 'open' }),
+    ];
+    const list = buildTimeline([t], (order as number[]).map((i) => rows[i]!), now);
+    expect(list.map((e) => e.what)).toEqual(['重新打开', '完成', '新建']);
   });
 });

@@ -35,8 +35,38 @@ export const fieldLabels: Record<string, string> = {
 
 const progressFields = new Set(['created', 'status', 'at', 'duration', 'deleted', 'restored']);
 
+/** People and tags by identifier, for the history rows that list them. */
+export interface TimelineNames {
+  people: ReadonlyMap<string, string>;
+  tags: ReadonlyMap<string, string>;
+}
+
+const noNames: TimelineNames = { people: new Map(), tags: new Map() };
+
+// The "people" and "tags" rows hold identifiers joined by ", ": each is shown
+// by its name, and one the page does not know stays as stored.
+function namedList(value: string, names: ReadonlyMap<string, string>): string {
+  return value
+    .split(', ')
+    .map((id) => names.get(id) ?? id)
+    .join(', ');
+}
+
+function shownValue(field: string, value: string, names: TimelineNames): string {
+  switch (field) {
+    case 'at':
+      return shortDateLabel(value) ?? value;
+    case 'people':
+      return namedList(value, names.people);
+    case 'tags':
+      return namedList(value, names.tags);
+    default:
+      return value;
+  }
+}
+
 /** The action text of one history row of a record of the given kind. */
-export function changeVerb(change: Pick<Change, 'field' | 'from' | 'to'>, kind: RecordKind): string {
+export function changeVerb(change: Pick<Change, 'field' | 'from' | 'to'>, kind: RecordKind, names: TimelineNames = noNames): string {
   switch (change.field) {
     case 'created':
       return '新建';
@@ -53,11 +83,19 @@ export function changeVerb(change: Pick<Change, 'field' | 'from' | 'to'>, kind: 
   }
   const label = fieldLabels[change.field] ?? change.field;
   if (change.to === null) return `清空了${label}`;
-  const value = change.field === 'at' ? (shortDateLabel(change.to) ?? change.to) : change.to;
+  const value = shownValue(change.field, change.to, names);
   return change.from === null ? `${label}定为 ${value}` : `${label}改到 ${value}`;
 }
 
-export function buildTimeline(entries: readonly RecordEntry[], changes: readonly Change[], now: string): TimelineEntry[] {
+// History identifiers are time-ordered: within one minute the later row has the greater identifier.
+const newestChangeFirst = (a: Change, b: Change) => (a.at !== b.at ? (a.at > b.at ? -1 : 1) : a.id > b.id ? -1 : a.id < b.id ? 1 : 0);
+
+export function buildTimeline(
+  entries: readonly RecordEntry[],
+  changes: readonly Change[],
+  now: string,
+  names: TimelineNames = noNames,
+): TimelineEntry[] {
   const out: TimelineEntry[] = [];
   for (const entry of entries) {
     if (entry.kind !== 'note') continue;
@@ -81,7 +119,7 @@ export function buildTimeline(entries: readonly RecordEntry[], changes: readonly
     out.push({ id: `held:${event.id}`, at: event.at, ref: refOf(entry), title: event.title, what: '发生', body: null, progress: true });
   }
   const byId = new Map(entries.map((e) => [recordOf(e).id, e]));
-  for (const change of changes) {
+  for (const change of [...changes].sort(newestChangeFirst)) {
     const entry = byId.get(change.targetId);
     if (!entry) continue;
     out.push({
@@ -89,11 +127,11 @@ export function buildTimeline(entries: readonly RecordEntry[], changes: readonly
       at: change.at,
       ref: refOf(entry),
       title: recordOf(entry).title,
-      what: changeVerb(change, entry.kind),
+      what: changeVerb(change, entry.kind, names),
       body: null,
       progress: progressFields.has(change.field),
     });
   }
-  // Stable: equal times keep the order above.
+  // Stable: equal times keep the order above, history rows newest first among themselves.
   return out.sort((a, b) => (a.at === b.at ? 0 : a.at > b.at ? -1 : 1));
 }

@@ -8,7 +8,6 @@ import { datePart, minutesOfDay, nowStamp } from '../dates';
 import { eventEntry, inActivePlace, isLive, taskEntry } from '../lists/listEntries';
 import { usePageLoads, useGroupNames } from '../lists/listHooks';
 import { RecordList } from '../lists/RecordList';
-import { useRowBudget, withinBudget } from '../lists/useRowBudget';
 import type { PageState } from '../pageStore';
 import { activeProjectIds } from '../records';
 import { buildTodayList } from './buildTodayList';
@@ -47,9 +46,6 @@ export function TodayPage() {
     [placedTasks, placedEvents],
   );
   const marker = nowMarkerIndex(groups);
-  // The rows of every group together share one first frame.
-  const budget = useRowBudget(groups.reduce((n, g) => n + g.rows.length, 0));
-  const shownRows = withinBudget(groups.map((g) => ({ ...g, items: g.rows })), budget);
   const nowLabel = timeLabel(now) ?? '';
 
   let note: string | null = null;
@@ -75,7 +71,7 @@ export function TodayPage() {
         {groups.map((group, i) => (
           <div key={group.time} className="today-slot">
             {marker === i && <NowMarker label={nowLabel} />}
-            {groupView(group, shownRows[i]!.items)}
+            {groupView(group, group.rows)}
           </div>
         ))}
         {marker === groups.length && groups.length > 0 && <NowMarker label={nowLabel} />}

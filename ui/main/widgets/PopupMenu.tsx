@@ -1,7 +1,8 @@
-// A small menu at a point: arrow keys cycle through its buttons, Escape or a
-// press outside closes it.
+// A small menu at a point, kept inside the window: arrow keys cycle through
+// its buttons, Escape or a press outside closes it.
 
 import { useEffect, useRef, type KeyboardEvent } from 'react';
+import { useKeptInWindow } from './keepInWindow';
 
 export interface MenuPoint {
   x: number;
@@ -25,6 +26,7 @@ export function PopupMenu({ label, point, entries, onClose }: PopupMenuProps) {
   const menuRef = useRef<HTMLDivElement>(null);
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
+  const place = useKeptInWindow(menuRef, point);
 
   const buttons = () => [...(menuRef.current?.querySelectorAll<HTMLButtonElement>('button:not([disabled])') ?? [])];
 
@@ -58,7 +60,7 @@ export function PopupMenu({ label, point, entries, onClose }: PopupMenuProps) {
       className="popup-menu"
       role="menu"
       aria-label={label}
-      style={{ position: 'fixed', left: point.x, top: point.y }}
+      style={place}
       onKeyDown={onKeyDown}
     >
       {entries.map((entry, i) => {

@@ -4,6 +4,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ConfirmDialog } from './ConfirmDialog';
 import { InlineRenameField } from './InlineRenameField';
+import { placeInWindow } from './keepInWindow';
 import { PopupMenu } from './PopupMenu';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -99,5 +100,22 @@ describe('inlineRenameField', () => {
     await press(input, key);
     await act(async () => input.blur());
     expect(answers).toEqual([expected]);
+  });
+});
+
+describe('placeInWindow', () => {
+  const room = { width: 1280, height: 820 };
+  const size = { width: 200, height: 300 };
+  it.each([
+    ['room enough: at the point', { x: 100, y: 100 }, { left: 100, top: 100 }],
+    ['near the right edge: moved left', { x: 1200, y: 100 }, { left: 1072, top: 100 }],
+    ['near the bottom: lifted', { x: 100, y: 700 }, { left: 100, top: 512 }],
+    ['in the corner: both', { x: 1279, y: 819 }, { left: 1072, top: 512 }],
+    ['left of the margin: held at it', { x: -20, y: 3 }, { left: 8, top: 8 }],
+  ])('%s', (_name, point, expected) => {
+    expect(placeInWindow(point, size, room)).toEqual(expected);
+  });
+  it('a box taller than the window starts at the top margin', () => {
+    expect(placeInWindow({ x: 10, y: 400 }, { width: 100, height: 2000 }, room)).toEqual({ left: 10, top: 8 });
   });
 });

@@ -1,0 +1,165 @@
+// Windowing for a list of record rows: only the rows inside the scroller's
+// view, and a few on either side, are in the page, each placed at its own
+// offset inside a list as tall as all rows together, so the scroller's extent
+// (and every row) is there from the first frame. Several lists can share one scroller (Today's time groups):
+// each finds where it starts inside the scroller's content and windows
+// itself against that.
+
+import { observeElementRect, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
+import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+
+/** A folded row's height, until the row has been measured. */
+export const foldedRowHeight = 34;
+/** Rows kept in the page beyond each edge of the view. */
+const overscan = 8;
+
+/**
+ * The nearest ancestor that scrolls, else the document's scroller. A list
+ * inside a box fixed to the window (a popover) moves with no ancestor, so
+ * the window itself is its view.
+ */
+export function scrollParentOf(element: Element | null): HTMLElement | null {
+  for (let at = element?.parentElement ?? null; at; at = at.parentElement) {
+    const style = getComputedStyle(at);
+    if (style.overflowY === 'auto' || style.overflowY === 'scroll' || style.overflowY === 'overlay') return at;
+    if (style.position === 'fixed') break;
+  }
+  return (document.scrollingElement as HTMLElement | null) ?? document.documentElement;
+}
+
+/** Where `list` starts inside the scrolled content of `scroller`. */
+function offsetWithin(list: HTMLElement, scroller: HTMLElement): number {
+  const top = scroller === document.scrollingElement ? 0 : scroller.getBoundingClientRect().top;
+  return list.getBoundingClientRect().top - top + scroller.scrollTop;
+}
+
+/**
+ * The list's offset inside its scroller, measured when the list comes and
+ * whenever the scroller's content changes size (a group above growing, a bar
+ * appearing over the list). Not after every render: that would force a
+ * layout on every scroll step.
+ */
+function useScrollMargin(list: RefObject<HTMLElement | null>, scroller: HTMLElement | null): number | null {
+  const [margin, setMargin] = useState<number | null>(null);
+  const measure = useCallback(() => {
+    if (!list.current || !scroller) return;
+    const next = Math.round(offsetWithin(list.current, scroller));
+    setMargin((old) => (old === next ? old : next));
+  }, [list, scroller]);
+  useLayoutEffect(() => {
+    measure();
+    if (!scroller || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    for (const child of scroller.children) observer.observe(child);
+    return () => observer.disconnect();
+  }, [scroller, measure]);
+  return margin;
+}
+
+/**
+ * Whether a list starting at `margin` and `height` tall lies within reach of
+ * the scroller's view (a few rows beyond either edge). A list wholly outside
+ * draws no rows: a page may hold many lists, and the virtualizer alone would
+ * still draw the first few rows of each.
+ */
+function useNearView(scroller: HTMLElement | null, margin: number | null, height: number): boolean {
+  const [near, setNear] = useState(false);
+  useLayoutEffect(() => {
+    if (!scroller || margin === null) return;
+    const reach = overscan * foldedRowHeight;
+    const check = () => {
+      const top = scroller.scrollTop;
+      const view = scroller === document.scrollingElement ? window.innerHeight : scroller.clientHeight || window.innerHeight;
+      setNear(margin + height + reach > top && margin - reach < top + view);
+    };
+    check();
+    scroller.addEventListener('scroll', check, { passive: true });
+    return () => scroller.removeEventListener('scroll', check);
+  }, [scroller, margin, height]);
+  return near;
+}
+
+// A scroller that has not been laid out yet (hidden, or a page without
+// layout) is taken as one window high, so a list still shows its first rows.
+const observeScrollerRect: typeof observeElementRect = (instance, cb) =>
+  observeElementRect(instance, (rect) => cb(rect.height > 0 ? rect : { width: rect.width, height: window.innerHeight }));
+
+/**
+ * A row's height from the size its observer reports after layout. A row just
+ * drawn has no report yet: it counts at its last known height, or as folded,
+ * rather than forcing a layout of the page for every row that comes in.
+ */
+const measureRow = (element: HTMLElement, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLElement, HTMLElement>) => {
+  const box = entry?.borderBoxSize?.[0];
+  if (box) return Math.round(box.blockSize);
+  const key = instance.options.getItemKey(instance.indexFromElement(element));
+  return instance.itemSizeCache.get(key) ?? foldedRowHeight;
+};
+
+export interface WindowedRows {
+  virtualizer: Virtualizer<HTMLElement, HTMLElement>;
+  /** The list element to attach: its position decides the window. */
+  listRef: RefObject<HTMLUListElement | null>;
+  /** The height of all rows together. */
+  height: number;
+  /**
+   * The rows to draw. None until the list knows where it stands: a list far
+   * down the page would otherwise take itself for the top one and draw its
+   * first rows, for nothing, before its first frame.
+   */
+  items: ReturnType<Virtualizer<HTMLElement, HTMLElement>['getVirtualItems']>;
+  /** A row's offset from the list's top. */
+  topOf: (start: number) => number;
+}
+
+/**
+ * Windows `count` rows keyed by `keyOf`; the row at `keep` (a row being
+ * dragged) stays in the page wherever the view is.
+ */
+export function useWindowedRows(count: number, keyOf: (index: number) => string, keep: number | null = null): WindowedRows {
+  const listRef = useRef<HTMLUListElement>(null);
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
+  useLayoutEffect(() => {
+    setScroller(scrollParentOf(listRef.current));
+  }, []);
+  const scrollMargin = useScrollMargin(listRef, scroller);
+  const keepRef = useRef(keep);
+  keepRef.current = keep;
+  const rangeExtractor = useCallback((range: Range) => {
+    const kept = keepRef.current;
+    const from = Math.max(0, range.startIndex - range.overscan);
+    const to = Math.min(range.count - 1, range.endIndex + range.overscan);
+    const indexes: number[] = [];
+    if (kept !== null && kept >= 0 && kept < from) indexes.push(kept);
+    for (let i = from; i <= to; i++) indexes.push(i);
+    if (kept !== null && kept > to && kept < range.count) indexes.push(kept);
+    return indexes;
+  }, []);
+
+  const virtualizer = useVirtualizer<HTMLElement, HTMLElement>({
+    count,
+    getScrollElement: () => scroller,
+    estimateSize: () => foldedRowHeight,
+    getItemKey: keyOf,
+    overscan,
+    scrollMargin: scrollMargin ?? 0,
+    rangeExtractor,
+    observeElementRect: observeScrollerRect,
+    measureElement: measureRow,
+    // Scrolling redraws on the next turn with everything else, not inside the scroll event.
+    useFlushSync: false,
+    initialRect: { width: 0, height: typeof window === 'undefined' ? 0 : window.innerHeight },
+  });
+  const height = virtualizer.getTotalSize();
+  const near = useNearView(scroller, scrollMargin, height);
+  const margin = scrollMargin ?? 0;
+  const items = scrollMargin === null ? [] : virtualizer.getVirtualItems();
+  return {
+    virtualizer,
+    listRef,
+    height,
+    // Out of reach, the list keeps only a row being dragged.
+    items: near ? items : items.filter((item) => item.index === keep),
+    topOf: (start) => start - margin,
+  };
+}

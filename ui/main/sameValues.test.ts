@@ -1,0 +1,32 @@
+import { describe, expect, it } from 'vitest';
+import { keepUnchanged, sameValue } from './sameValues';
+
+describe('sameValue', () => {
+  it.each([
+    ['equal records', { id: 'a', tagIds: ['t1'], reminder: { rule: 'onDue' }, at: null }, { id: 'a', tagIds: ['t1'], reminder: { rule: 'onDue' }, at: null }, true],
+    ['a field that differs', { id: 'a', title: 'x' }, { id: 'a', title: 'y' }, false],
+    ['a list that differs in length', { ids: ['a'] }, { ids: ['a', 'b'] }, false],
+    ['a key only one has', { id: 'a', at: null }, { id: 'a', other: null }, false],
+    ['none and a missing value', { at: null }, {}, false],
+    ['a list and an object', [], {}, false],
+  ])('%s', (_name, a, b, expected) => {
+    expect(sameValue(a, b)).toBe(expected);
+  });
+});
+
+describe('keepUnchanged', () => {
+  const old = [{ id: 'a', n: 1 }, { id: 'b', n: 2 }];
+  it('keeps the old list itself when nothing changed', () => {
+    expect(keepUnchanged(old, [{ id: 'a', n: 1 }, { id: 'b', n: 2 }])).toBe(old);
+  });
+  it('keeps the unchanged records of a changed list', () => {
+    const next = keepUnchanged(old, [{ id: 'a', n: 1 }, { id: 'b', n: 3 }]);
+    expect(next).not.toBe(old);
+    expect(next[0]).toBe(old[0]);
+    expect(next[1]).toEqual({ id: 'b', n: 3 });
+  });
+  it('a list that grew or shrank is a new list', () => {
+    expect(keepUnchanged(old, [{ id: 'a', n: 1 }])).toEqual([{ id: 'a', n: 1 }]);
+    expect(keepUnchanged(old, [...old, { id: 'c', n: 4 }])).toHaveLength(3);
+  });
+});
