@@ -23,7 +23,8 @@ inline constexpr int kLineWait = 90000;  // ms; a loaded machine starts webviews
 // screen so the window manager need not shrink the main window to fit its
 // frame on screen. The server picks its own free display number, so tests
 // and test runs started together never share one; the display is up once
-// openbox manages it.
+// openbox manages it. The programs started on it get per-user folders of
+// their own.
 class Display {
  public:
   Display();
@@ -34,6 +35,7 @@ class Display {
   void use() const;
 
  private:
+  TempDir user_dirs_;
   pid_t server_ = 0, window_manager_ = 0;
   std::string display_;
   bool up_ = false;
@@ -57,6 +59,13 @@ std::string trimmed(std::string s);
 // The id of the window with exactly this name that is mapped, waited for
 // up to `tries` × 200 ms; empty when there is none.
 std::string find_window(const std::string& name, int tries = 300);
+
+// Binds each character of `text` that no key types yet to a spare key code
+// of its own, for good: xdotool would otherwise map a key for each character
+// and put it back at once, and an application too busy to read the key
+// before the mapping is undone loses it. False when there are too few spare
+// key codes or no display.
+bool bind_keys_for(const std::string& text);
 
 // Activates `window` and sends Ctrl+Q; true when the application then ends
 // with status 0.

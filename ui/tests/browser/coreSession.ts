@@ -40,7 +40,7 @@ export interface CoreSessionOptions {
 const setUpLimitMs = 600_000;
 const driverStartLimitMs = 120_000;
 /** How long a page action or a wait for an element may take by default. */
-export const waitLimitMs = 90_000;
+const waitLimitMs = 90_000;
 
 /** Starts the driver and the browser before the file's tests, and ends both after them. */
 export function useCoreSession(scratchPrefix: string, options: CoreSessionOptions = {}): CoreSession {

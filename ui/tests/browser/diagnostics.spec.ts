@@ -20,7 +20,7 @@ beforeAll(async () => {
   process.env.TOLVIK_TEST_SERVICE_TOKEN = token;
   // Short enough for the slow service to run out soon, long enough for a
   // page on a loaded machine to hear a quick answer before it does.
-  process.env.TOLVIK_TEST_SERVICE_TIMEOUT_MS = '5000';
+  process.env.TOLVIK_TEST_SERVICE_TIMEOUT_MS = '20000';
 });
 afterAll(async () => {
   await service?.close();
