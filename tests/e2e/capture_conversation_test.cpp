@@ -145,10 +145,10 @@ TEST(CaptureConversation, ATypedCreateSentenceBecomesRecordsThatStayWhenConfirme
     }
     return json();
   };
-  // Each character has a key of its own before the typing starts. Should a
-  // key still be lost, the line is erased and typed again.
+  // xdotool maps each CJK character onto a spare key in turn, and a key sent
+  // before the page has read the new mapping is lost; then the line is
+  // erased and typed again.
   const std::string sentence = "帮我新建 任务：买牛奶、会议 明天10点评审和项目 装修";
-  ASSERT_TRUE(bind_keys_for(sentence)) << "too few spare key codes for the sentence";
   json typed_answer;
   for (int attempt = 0; attempt < kTypingAttempts; ++attempt) {
     if (attempt > 0) run_process({"/usr/bin/xdotool", "key", "--repeat", "40", "--delay", "30", "BackSpace"}, "", 30);

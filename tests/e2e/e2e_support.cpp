@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <set>
 
 namespace tolvik::testing {
 
@@ -141,57 +140,6 @@ std::string find_window(const std::string& name, int tries) {
     std::this_thread::sleep_for(200ms);
   }
   return "";
-}
-
-namespace {
-
-// The code points of a UTF-8 text.
-std::vector<char32_t> code_points(const std::string& text) {
-  std::vector<char32_t> out;
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length && at + k < text.size(); ++k) cp = (cp << 6) | (text[at + k] & 0x3F);
-    out.push_back(cp);
-    at += length;
-  }
-  return out;
-}
-
-}  // namespace
-
-bool bind_keys_for(const std::string& text) {
-  ::Display* d = XOpenDisplay(nullptr);
-  if (!d) return false;
-  int min = 0, max = 0, per = 0;
-  XDisplayKeycodes(d, &min, &max);
-  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(min), max - min + 1, &per);
-  std::vector<int> spare;
-  for (int code = min; map && code <= max; ++code) {
-    bool empty = true;
-    for (int i = 0; i < per; ++i) empty = empty && map[(code - min) * per + i] == NoSymbol;
-    if (empty) spare.push_back(code);
-  }
-  if (map) XFree(map);
-  bool bound = true;
-  std::set<KeySym> done;
-  for (char32_t cp : code_points(text)) {
-    if (cp < 0x80) continue;
-    const KeySym sym = cp < 0x100 ? cp : 0x01000000 | cp;
-    // This connection's copy of the map does not see what it bound itself.
-    if (!done.insert(sym).second || XKeysymToKeycode(d, sym) != 0) continue;
-    if (spare.empty()) {
-      bound = false;
-      break;
-    }
-    KeySym both[2] = {sym, sym};
-    XChangeKeyboardMapping(d, spare.back(), 2, both, 1);
-    spare.pop_back();
-    XSync(d, False);
-  }
-  XCloseDisplay(d);
-  return bound;
 }
 
 bool quit_with_ctrl_q(Spawned& app, const std::string& window) {

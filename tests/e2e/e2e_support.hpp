@@ -60,13 +60,6 @@ std::string trimmed(std::string s);
 // up to `tries` × 200 ms; empty when there is none.
 std::string find_window(const std::string& name, int tries = 300);
 
-// Binds each character of `text` that no key types yet to a spare key code
-// of its own, for good: xdotool would otherwise map a key for each character
-// and put it back at once, and an application too busy to read the key
-// before the mapping is undone loses it. False when there are too few spare
-// key codes or no display.
-bool bind_keys_for(const std::string& text);
-
 // Activates `window` and sends Ctrl+Q; true when the application then ends
 // with status 0.
 bool quit_with_ctrl_q(Spawned& app, const std::string& window);
