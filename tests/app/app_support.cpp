@@ -42,7 +42,7 @@ void FakeDesktop::offer_dropped_files(std::vector<std::string> paths) {
 
 std::vector<std::vector<std::string>> FakeDesktop::wait_for_offers(std::size_t count) {
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, std::chrono::seconds(10), [&] { return offers_.size() >= count; });
+  changed_.wait_for(lock, std::chrono::seconds(60), [&] { return offers_.size() >= count; });
   return offers_;
 }
 

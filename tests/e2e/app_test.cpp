@@ -53,7 +53,7 @@ std::string schema_of(const std::filesystem::path& db) {
 
 TEST(App, StartsShowsTheMainWindowAnswersThePageAndQuits) {
   auto display = start_display();
-  ASSERT_TRUE(display) << "xvfb-run did not start a display";
+  ASSERT_TRUE(display);
   TempDir dir;
   auto data = dir / "data";
   auto script = dir / "page.js";
@@ -79,13 +79,22 @@ TEST(App, StartsShowsTheMainWindowAnswersThePageAndQuits) {
     EXPECT_NE(geometry.out.find("WIDTH=1280\n"), std::string::npos) << geometry.out;
     EXPECT_NE(geometry.out.find("HEIGHT=820\n"), std::string::npos) << geometry.out;
 
-    // The page has drawn something: the window holds more than a few colours.
+    // The page draws something: the window comes to hold more than a few
+    // colours. A loaded machine may take long to paint after the page
+    // answered, so the window is shot until it has drawn.
     auto shot = dir / "main.png";
-    std::this_thread::sleep_for(1s);
-    ASSERT_EQ(run_process({"/usr/bin/import", "-window", window, shot.string()}).exit_code, 0);
-    auto colours = run_process({"/usr/bin/identify", "-format", "%k", shot.string()});
-    ASSERT_EQ(colours.exit_code, 0) << colours.err;
-    EXPECT_GT(std::atoi(colours.out.c_str()), 8) << "the window looks blank";
+    int colours = 0;
+    std::string failure;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    do {
+      auto taken = run_process({"/usr/bin/import", "-window", window, shot.string()});
+      auto counted = run_process({"/usr/bin/identify", "-format", "%k", shot.string()});
+      failure = taken.exit_code != 0 ? taken.err : counted.exit_code != 0 ? counted.err : "";
+      colours = failure.empty() ? std::atoi(counted.out.c_str()) : 0;
+      if (colours > 8) break;
+      std::this_thread::sleep_for(200ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    EXPECT_GT(colours, 8) << "the window still looked blank two minutes after the page answered " << failure;
 
     EXPECT_TRUE(quit_with_ctrl_q(app, window)) << "Ctrl+Q did not end the application cleanly";
     schema = schema_of(data / "tolvik.db");
@@ -154,7 +163,7 @@ TEST(App, RefusesADeeplyNestedPageEventAndRunsOn) {
 
 TEST(App, ADatabaseItCannotOpenEndsTheStartWithItsText) {
   auto display = start_display();
-  ASSERT_TRUE(display) << "xvfb-run did not start a display";
+  ASSERT_TRUE(display);
   TempDir dir;
   auto data = dir / "data";
   ASSERT_EQ(run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()}).exit_code, 0);

@@ -87,7 +87,7 @@ void double_tap_control() {
 
 TEST(CaptureConversation, ATypedCreateSentenceBecomesRecordsThatStayWhenConfirmed) {
   auto display = start_display();
-  ASSERT_TRUE(display) << "xvfb-run did not start a display";
+  ASSERT_TRUE(display);
   TempDir dir;
   auto data = dir / "data";
   auto ready = dir / "ready.js", typed = dir / "typed.js", confirm = dir / "confirm.js", main_script = dir / "main.js";

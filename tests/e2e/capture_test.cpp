@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -67,13 +69,16 @@ bool operator==(const Geometry& a, const Geometry& b) {
 }
 
 // The window's geometry once it has stayed the same for 300 ms: the panel is
-// placed, shown and then sized by its page, one step after the other.
-Geometry settled_geometry_of(const std::string& window) {
+// placed, shown and then sized by its page, one step after the other. A
+// loaded machine may take long between the steps, so a geometry that is
+// still not where `placed` wants it is waited on for up to a minute.
+Geometry settled_geometry_of(const std::string& window, const std::function<bool(const Geometry&)>& placed) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   Geometry last = geometry_of(window);
-  for (int i = 0; i < 30; ++i) {
+  while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(300ms);
     Geometry now = geometry_of(window);
-    if (now == last) return now;
+    if (now == last && placed(now)) return now;
     last = now;
   }
   return last;
@@ -90,7 +95,7 @@ bool active_window_is(const std::string& window) {
 
 TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
   auto display = start_display();
-  ASSERT_TRUE(display) << "xvfb-run did not start a display";
+  ASSERT_TRUE(display);
   TempDir dir;
   auto data = dir / "data";
   auto listen = dir / "listen.js", collect = dir / "collect.js";
@@ -113,20 +118,23 @@ TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
   SelectionOwner other("Another program", quote);
   const std::string other_window = find_window("Another program");
   ASSERT_EQ(other_window, other.window_id());
-  for (int i = 0; i < 50 && !active_window_is(other_window); ++i) {
-    run_process({"/usr/bin/xdotool", "windowactivate", other_window}, "", 10);
+  for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+       !active_window_is(other_window) && std::chrono::steady_clock::now() < deadline;) {
+    run_process({"/usr/bin/xdotool", "windowactivate", other_window}, "", 30);
     std::this_thread::sleep_for(200ms);
   }
-  ASSERT_TRUE(active_window_is(other_window)) << "the other program never came to the front";
+  ASSERT_TRUE(active_window_is(other_window)) << "the other program did not come to the front within a minute";
   run_process({"/usr/bin/xdotool", "mousemove", "300", "500"});
 
   double_tap_control();
-  const std::string panel = find_window("Tolvik 捕获", 100);
-  ASSERT_FALSE(panel.empty()) << "a double tap of Control did not bring the panel up";
+  const std::string panel = find_window("Tolvik 捕获");
+  ASSERT_FALSE(panel.empty()) << "a double tap of Control did not bring the panel up within a minute";
   // Centred, its bottom edge 4 % of the 1200-pixel height above the bottom
   // of the screen the pointer is on (this one has no panels); the page may
   // have sized it to its content, which keeps both.
-  auto placed = settled_geometry_of(panel);
+  auto placed = settled_geometry_of(panel, [](const Geometry& g) {
+    return g.width > 0 && std::abs(g.x + g.width / 2.0 - 1920 / 2.0) <= 1.0 && g.y + g.height == 1200 - 48;
+  });
   EXPECT_GT(placed.width, 0);
   EXPECT_GT(placed.height, 0);
   EXPECT_NEAR(placed.x + placed.width / 2.0, 1920 / 2.0, 1.0) << placed.x << " + " << placed.width << " / 2";
@@ -146,11 +154,18 @@ TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
   for (int i = 0; i < 900 && !(started = slop_running()); ++i) std::this_thread::sleep_for(100ms);
   ASSERT_TRUE(started) << "the region tool never started; the page said: "
                        << ::testing::PrintToString(lines_until(app, "[tolvik] page script"));
-  for (int attempt = 0; attempt < 15 && slop_running(); ++attempt) {
+  auto slop_ends_within = [&](std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (slop_running() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100ms);
+    return !slop_running();
+  };
+  for (const auto deadline = std::chrono::steady_clock::now() + 120s;
+       slop_running() && std::chrono::steady_clock::now() < deadline;) {
     run_process({"/usr/bin/xdotool", "mousemove", "100", "150", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
                  "mousemove", "200", "200", "sleep", "0.2", "mousemove", "300", "250", "sleep", "0.2", "mouseup", "1"});
-    std::this_thread::sleep_for(1s);
+    if (slop_ends_within(5s)) break;
   }
+  ASSERT_FALSE(slop_running()) << "the region tool was still running two minutes after the first drag";
 
   auto shot_lines = lines_until(app, "[tolvik] page script");
   ASSERT_FALSE(shot_lines.empty());
@@ -177,8 +192,11 @@ TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
   std::this_thread::sleep_for(500ms);
   double_tap_control();
   bool hidden = false;
-  for (int i = 0; i < 50 && !(hidden = find_window("Tolvik 捕获", 1).empty()); ++i) std::this_thread::sleep_for(100ms);
-  EXPECT_TRUE(hidden) << "a second double tap did not put the panel away";
+  for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+       !(hidden = find_window("Tolvik 捕获", 1).empty()) && std::chrono::steady_clock::now() < deadline;) {
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(hidden) << "a second double tap did not put the panel away within a minute";
 
   EXPECT_TRUE(quit_with_ctrl_q(app, main_window)) << "Ctrl+Q did not end the application cleanly";
 }

@@ -1,8 +1,14 @@
 #include "e2e/e2e_support.hpp"
 
+#include "support/user_dirs.hpp"
+#include "support/xvfb.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,46 +22,88 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Where xvfb-run -a starts looking for a free display: spread by process, so
-// tests started together rarely race for the same number.
-std::string first_display_number() { return std::to_string(200 + getpid() % 600); }
+// A window manager is up once the root window names its check window and
+// that window names itself back.
+bool window_manager_running(::Display* d) {
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  auto checked_window = [&](Window w) -> Window {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window named = 0;
+    if (XGetWindowProperty(d, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && type == XA_WINDOW && format == 32 && count == 1) {
+      named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data) XFree(data);
+    return named;
+  };
+  // The window a stopped manager left named may be gone: its error is
+  // trapped by the handler below and reads as no answer.
+  const Window named = checked_window(DefaultRootWindow(d));
+  return named != 0 && checked_window(named) == named;
+}
+
+int ignore_x_error(::Display*, XErrorEvent*) { return 0; }
+
+// Waits until openbox manages the display in DISPLAY; false after a minute.
+bool wait_for_window_manager() {
+  ::Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  auto* previous = XSetErrorHandler(ignore_x_error);
+  bool running = false;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!(running = window_manager_running(d)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  XSetErrorHandler(previous);
+  XCloseDisplay(d);
+  return running;
+}
+
+void stop(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = 0;
+}
 
 }  // namespace
 
 Display::Display() {
-  auto where = dir_ / "display";
-  std::string script = "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > '" + where.string() + ".tmp' && mv '" +
-                       where.string() + ".tmp' '" + where.string() + "'; openbox >/dev/null 2>&1 & read _; kill $!";
-  server_ = std::make_unique<Spawned>(std::vector<std::string>{"/usr/bin/xvfb-run", "-a", "-n", first_display_number(),
-                                                               "-s", "-screen 0 1920x1200x24", "/bin/sh", "-c", script});
-  for (int i = 0; i < 300 && !std::filesystem::exists(where); ++i) std::this_thread::sleep_for(100ms);
-  std::ifstream in(where);
-  std::getline(in, display_);
-  std::getline(in, xauthority_);
+  use_user_dirs_under(user_dirs_.path());
+  server_ = start_private_xvfb("1920x1200x24", XvfbLifetime::UntilStopped);
+  if (server_ == 0) return;
+  display_ = std::getenv("DISPLAY");
+  window_manager_ = fork();
+  if (window_manager_ == 0) {
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  up_ = window_manager_ > 0 && wait_for_window_manager();
 }
 
 Display::~Display() {
-  server_->close_input();  // the script ends openbox, xvfb-run its server
-  server_->wait();
+  stop(window_manager_);
+  stop(server_);
 }
 
 void Display::use() const {
+  use_user_dirs_under(user_dirs_.path());
   setenv("DISPLAY", display_.c_str(), 1);
-  if (!xauthority_.empty()) setenv("XAUTHORITY", xauthority_.c_str(), 1);
+  unsetenv("XAUTHORITY");
   setenv("NO_AT_BRIDGE", "1", 1);
 }
 
-// xvfb-run -a can lose a display number to a server started at the same
-// moment; it then gives up, and another try picks a fresh number.
 std::unique_ptr<Display> start_display() {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    auto display = std::make_unique<Display>();
-    if (display->up()) {
-      display->use();
-      return display;
-    }
+  auto display = std::make_unique<Display>();
+  if (!display->up()) {
+    ADD_FAILURE() << "no private X display with a window manager came up within a minute";
+    return nullptr;
   }
-  return nullptr;
+  display->use();
+  return display;
 }
 
 bool is_gesture_line(const std::string& line) {

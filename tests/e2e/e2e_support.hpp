@@ -3,6 +3,8 @@
 // owns a selection.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,23 +19,29 @@ namespace tolvik::testing {
 
 inline constexpr int kLineWait = 90000;  // ms; a loaded machine starts webviews slowly
 
-// An Xvfb of its own (xvfb-run -a) with openbox on it, 1920 × 1200, larger
-// than xvfb-run's default so the window manager need not shrink the main
-// window to fit its frame on screen.
+// An Xvfb of its own with openbox on it, 1920 × 1200, larger than the usual
+// screen so the window manager need not shrink the main window to fit its
+// frame on screen. The server picks its own free display number, so tests
+// and test runs started together never share one; the display is up once
+// openbox manages it. The programs started on it get per-user folders of
+// their own.
 class Display {
  public:
   Display();
   ~Display();
-  bool up() const { return !display_.empty(); }
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+  bool up() const { return up_; }
   void use() const;
 
  private:
-  TempDir dir_;
-  std::unique_ptr<Spawned> server_;
-  std::string display_, xauthority_;
+  TempDir user_dirs_;
+  pid_t server_ = 0, window_manager_ = 0;
+  std::string display_;
+  bool up_ = false;
 };
 
-// A display in use (DISPLAY and XAUTHORITY set), or null when none started.
+// A display in use (DISPLAY set), or null when none started.
 std::unique_ptr<Display> start_display();
 
 // Whether `line` is the gesture line with one of the three statuses.

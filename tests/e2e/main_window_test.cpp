@@ -198,7 +198,7 @@ json call_core(const std::filesystem::path& data, const std::string& request) {
 
 TEST(MainWindow, DrawsChineseTextWithGlyphsNotBoxes) {
   auto display = start_display();
-  ASSERT_TRUE(display) << "xvfb-run did not start a display";
+  ASSERT_TRUE(display);
   TempDir dir;
   setenv("TOLVIK_DATA_DIR", (dir / "data").c_str(), 1);
   Spawned app({built_program("tolvik"), "--debug-page-script", write_script(dir / "glyphs.js", kGlyphScript)});
@@ -221,7 +221,7 @@ TEST(MainWindow, DrawsChineseTextWithGlyphsNotBoxes) {
 
 TEST(MainWindow, AFileDroppedOnARecordsCardBecomesItsAttachment) {
   auto display = start_display();
-  ASSERT_TRUE(display) << "xvfb-run did not start a display";
+  ASSERT_TRUE(display);
   GtkOnDisplay gtk;
   ASSERT_TRUE(gtk.up);
   TempDir dir;

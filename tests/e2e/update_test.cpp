@@ -45,7 +45,7 @@ const char* kPageScript = R"(
 
 TEST(AppUpdate, ShortcutOpensDiagnosticsAndAnUpdateInstallsAndRelaunches) {
   auto display = start_display();
-  ASSERT_TRUE(display) << "xvfb-run did not start a display";
+  ASSERT_TRUE(display);
   TempDir dir;
   // A copy of the application of its own, which the update replaces.
   const fs::path app = dir / "tolvik";

@@ -59,6 +59,31 @@ unsigned long make_window(std::optional<unsigned long> pid) {
   return w;
 }
 
+void destroy_window(unsigned long window) {
+  Display* d = window_connection();
+  if (!d) return;
+  XDestroyWindow(d, window);
+  XSync(d, False);
+}
+
+int top_level_windows_made_or_destroyed_during(const std::function<void()>& f) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return -1;
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+  f();
+  // A round trip after `f`: whatever it made the server do is reported.
+  XSync(d, False);
+  int count = 0;
+  while (XPending(d)) {
+    XEvent event;
+    XNextEvent(d, &event);
+    if (event.type == CreateNotify || event.type == DestroyNotify) ++count;
+  }
+  XCloseDisplay(d);
+  return count;
+}
+
 void set_active_window(unsigned long window) {
   Display* d = window_connection();
   if (d) set_cardinal(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW, window);

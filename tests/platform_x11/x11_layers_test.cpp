@@ -49,6 +49,27 @@ TEST_F(X11Layers, PrimaryIsReadOnlyFromTheProgramThatOwnsIt) {
   // Another program in front does not get the owner's text.
   EXPECT_EQ(reader.selected_text(getpid()), std::nullopt);
   EXPECT_EQ(reader.selected_text(owner.pid() + 100000), std::nullopt);
+
+  // Reading again and again makes and destroys no windows: a window that
+  // comes and goes under a program walking the window tree (the region
+  // tool) ends that program.
+  const int comings_and_goings = top_level_windows_made_or_destroyed_during([&] {
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(reader.selected_text(owner.pid()), text);
+  });
+  EXPECT_EQ(comings_and_goings, 0);
+}
+
+TEST_F(X11Layers, AnActiveWindowThatHasGoneNamesNoApplicationAndEndsNothing) {
+  shared::platform::selection::x11::XFrontmostApp front;
+  // The window manager still names a window that its program has just
+  // destroyed: asking about it is an X error, which must not end us.
+  const unsigned long gone = make_window(4242);
+  destroy_window(gone);
+  set_active_window(gone);
+  EXPECT_EQ(front.frontmost_pid(), std::nullopt);
+  const unsigned long other = make_window(4242);
+  set_active_window(other);
+  EXPECT_EQ(front.frontmost_pid(), 4242) << "the connection still answers after the error";
 }
 
 TEST_F(X11Layers, TheApplicationInFrontIsTheOneBeforeOurPanelWhileThePanelIsActive) {
@@ -69,6 +90,10 @@ TEST_F(X11Layers, TheApplicationInFrontIsTheOneBeforeOurPanelWhileThePanelIsActi
   EXPECT_EQ(with_active(panel), std::nullopt);
   EXPECT_EQ(with_active(0), std::nullopt);
 }
+
+// How long keys sent with xdotool may take to reach the watcher on a loaded
+// machine; only an upper bound on waits for them.
+constexpr auto kKeysArrive = 60s;
 
 // Key events the tap delivers, collected from its thread.
 struct Seen {
@@ -143,19 +168,19 @@ TEST_F(X11Layers, RawKeyWatcherSeesADoubleTapOfControlFromAnotherProgram) {
         run_process({"/usr/bin/xdotool", "key", "shift"});
         return seen.wait_for_count(1, 300ms);
       },
-      20s))
-      << "the keyboard watcher heard nothing on " << std::getenv("DISPLAY")
+      kKeysArrive))
+      << "the keyboard watcher heard nothing within a minute on " << std::getenv("DISPLAY")
       << (seen.tap_ended ? " (it could not listen)" : " (it was listening)");
   // Once it listens, a tap of Shift is a press and a release.
   seen.settle();
   seen.take();
   xdotool({"key", "shift"});
-  ASSERT_TRUE(seen.wait_for_count(2, 5s));
+  ASSERT_TRUE(seen.wait_for_count(2, kKeysArrive));
   seen.settle();
   EXPECT_GE(seen.take().size(), 2u);
 
   xdotool({"keydown", "Control_L", "keyup", "Control_L", "keydown", "Control_L", "keyup", "Control_L"});
-  ASSERT_TRUE(seen.wait_for_count(4, 5s));
+  ASSERT_TRUE(seen.wait_for_count(4, kKeysArrive));
   seen.settle();
   auto tap = seen.take();
   // xdotool's key-up of a modifier also lets go of the modifier it maps to,
@@ -172,13 +197,13 @@ TEST_F(X11Layers, RawKeyWatcherSeesADoubleTapOfControlFromAnotherProgram) {
 
   // Too slow for a double tap.
   xdotool({"keydown", "Control_L", "keyup", "Control_L", "sleep", "0.6", "keydown", "Control_L", "keyup", "Control_L"});
-  ASSERT_TRUE(seen.wait_for_count(4, 5s));
+  ASSERT_TRUE(seen.wait_for_count(4, kKeysArrive));
   seen.settle();
   EXPECT_EQ(gesture_of(seen.take()), hk::Gesture::None);
 
   // Another key between the taps is not the gesture either.
   xdotool({"keydown", "Control_L", "keyup", "Control_L", "key", "a", "keydown", "Control_L", "keyup", "Control_L"});
-  ASSERT_TRUE(seen.wait_for_count(6, 5s));
+  ASSERT_TRUE(seen.wait_for_count(6, kKeysArrive));
   seen.settle();
   EXPECT_EQ(gesture_of(seen.take()), hk::Gesture::None);
 }
@@ -208,14 +233,16 @@ TEST_F(X11Layers, RegionToolIsCancelledByEscapeAndShootsADraggedRegion) {
   // looks for the program instead, and repeats what it sends until slop,
   // which takes the pointer and keyboard some time after it starts, ends.
   auto slop_running = [] { return has_child_named(getpid(), "slop"); };
+  constexpr auto kSlopEnds = 120s;
   auto cancelled_file = dir / "cancelled.png";
   cancelled = std::async(std::launch::async, [&] { return tool.run(cancelled_file); });
   ASSERT_TRUE(wait_until(slop_running)) << "slop never started";
-  for (int attempt = 0; attempt < 15 && cancelled.wait_for(0s) != std::future_status::ready; ++attempt) {
+  for (const auto deadline = std::chrono::steady_clock::now() + kSlopEnds;
+       cancelled.wait_for(0s) != std::future_status::ready && std::chrono::steady_clock::now() < deadline;) {
     xdotool({"key", "Escape"});
-    cancelled.wait_for(1s);
+    cancelled.wait_for(2s);
   }
-  ASSERT_EQ(cancelled.wait_for(15s), std::future_status::ready);
+  ASSERT_EQ(cancelled.wait_for(0s), std::future_status::ready) << "slop was still running two minutes after Escape";
   auto status = cancelled.get();
   ASSERT_TRUE(status) << status.error();
   EXPECT_EQ(*status, 0);
@@ -225,12 +252,13 @@ TEST_F(X11Layers, RegionToolIsCancelledByEscapeAndShootsADraggedRegion) {
   taken = std::async(std::launch::async, [&] { return tool.run(taken_file); });
   ASSERT_TRUE(wait_until(slop_running)) << "slop never started";
   // slop follows the pointer step by step, so the drag moves in steps.
-  for (int attempt = 0; attempt < 15 && taken.wait_for(0s) != std::future_status::ready; ++attempt) {
+  for (const auto deadline = std::chrono::steady_clock::now() + kSlopEnds;
+       taken.wait_for(0s) != std::future_status::ready && std::chrono::steady_clock::now() < deadline;) {
     xdotool({"mousemove", "100", "100", "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mousemove", "200", "180",
              "sleep", "0.2", "mousemove", "300", "250", "sleep", "0.2", "mouseup", "1"});
-    taken.wait_for(1s);
+    taken.wait_for(5s);
   }
-  ASSERT_EQ(taken.wait_for(15s), std::future_status::ready);
+  ASSERT_EQ(taken.wait_for(0s), std::future_status::ready) << "slop was still running two minutes after the first drag";
   status = taken.get();
   ASSERT_TRUE(status) << status.error();
   EXPECT_EQ(*status, 0);

@@ -1,5 +1,7 @@
 #include "shell/display_support.hpp"
 
+#include "support/temp_dir.hpp"
+#include "support/user_dirs.hpp"
 #include "support/xvfb.hpp"
 
 #include <glib.h>
@@ -55,6 +57,9 @@ void ensure_window_manager() {
 bool ensure_display() {
   static const bool ready = [] {
     setenv("NO_AT_BRIDGE", "1", 0);  // no accessibility bus in CI
+    // The webviews of test programs running at once keep apart.
+    static const tolvik::testing::TempDir user_dirs;
+    tolvik::testing::use_user_dirs_under(user_dirs.path());
     const char* display = std::getenv("DISPLAY");
     if (display != nullptr && *display != '\0') return true;
     return start_xvfb();

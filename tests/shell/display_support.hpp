@@ -15,8 +15,9 @@ bool ensure_display();
 // display that already has a window manager keeps it.
 void ensure_window_manager();
 
-// Turns the default main loop until `done` is true or the time is up.
+// Turns the default main loop until `done` is true or the time is up (a
+// limit for a loaded machine, not a speed target).
 bool spin_until(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 }  // namespace tolvik::shell::testing

@@ -97,11 +97,11 @@ TEST_F(DropsTest, ADropReachesTheHookAndThePage) {
   mouse.move(650, 50);
   mouse.press();
   mouse.glide(650, 50, 200, 150);
-  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Enter); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Enter); }));
   mouse.glide(200, 150, 220, 160);
-  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Over); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Over); }));
   mouse.release();
-  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Drop); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Drop); }));
 
   const std::vector<std::string> paths{"/tmp/a b.txt", "/tmp/dir"};
   const WindowEvent& drop = window_events.back();
@@ -130,9 +130,9 @@ TEST_F(DropsTest, LeavingWithoutDroppingEndsWithALeave) {
   mouse.move(650, 50);
   mouse.press();
   mouse.glide(650, 50, 200, 150);
-  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Enter); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Enter); }));
   mouse.glide(200, 150, 650, 50);
-  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Leave); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(spin_until([&] { return saw(DragKind::Leave); }));
   mouse.release();
   ASSERT_TRUE(wait_js(main, "return window.heard.at(-1) === 'tolvik://drag-leave'"));
   EXPECT_FALSE(saw(DragKind::Drop));

@@ -91,7 +91,7 @@ std::expected<nlohmann::json, std::string> run_js(Window& window, const std::str
 
 bool wait_js(Window& window, const std::string& body) {
   return spin_until([&] {
-    auto answer = run_js(window, body, std::chrono::seconds(2));
+    auto answer = run_js(window, body, std::chrono::seconds(10));
     return answer && *answer == true;
   });
 }

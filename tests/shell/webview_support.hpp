@@ -47,7 +47,7 @@ class WebviewTest : public ::testing::Test {
 // Runs `body` as the body of an async function in the page and gives its
 // JSON result (so `return await ...` works).
 std::expected<nlohmann::json, std::string> run_js(Window& window, const std::string& body,
-                                                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                                                  std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // Waits until the view has no load in progress.
 bool wait_loaded(Window& window);

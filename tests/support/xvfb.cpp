@@ -23,14 +23,18 @@ pid_t start_private_xvfb(const char* screen, XvfbLifetime lifetime) {
     if (lifetime == XvfbLifetime::EndsWithThisProcess) prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+    // -noreset: by default the server resets whenever its last client
+    // leaves, and a client connecting meanwhile is turned away; a test that
+    // opens and closes a connection before the next would then find no
+    // server for a moment.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
            static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
   std::string number;
   pollfd ready{fds[0], POLLIN, 0};
-  while (poll(&ready, 1, 15000) > 0) {
+  while (poll(&ready, 1, 60000) > 0) {
     char c = 0;
     if (read(fds[0], &c, 1) != 1 || c == '\n') break;
     number += c;

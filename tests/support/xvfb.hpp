@@ -16,7 +16,7 @@ enum class XvfbLifetime {
 // Starts Xvfb with one screen of `screen` (such as "1600x1200x24") and points
 // DISPLAY at it. Xvfb picks a free display itself and writes its number to a
 // pipe, so test programs started together never race for one. The server's
-// process id, or 0 when none started within 15 seconds.
+// process id, or 0 when none started within a minute.
 pid_t start_private_xvfb(const char* screen, XvfbLifetime lifetime);
 
 }  // namespace tolvik::testing

@@ -59,7 +59,7 @@ describe('the capture conversation drives the main window', () => {
     await expect(conversation.locator('.markdown-reply').textContent()).resolves.toMatch(/^已创建 3 项：@买牛奶、@评审、@装修。/);
 
     // The core holds the task and the event inside the new project.
-    await expect.poll(async () => (await library(main)).items.length, { timeout: 10_000 }).toBe(2);
+    await expect.poll(async () => (await library(main)).items.length).toBe(2);
     const made = await library(main);
     const tomorrow = new Date();
     tomorrow.setDate(tomorrow.getDate() + 1);
@@ -72,20 +72,20 @@ describe('the capture conversation drives the main window', () => {
     ]);
     // The main page shows the new project in the proposed style.
     const projectRow = main.locator('.sidebar-row-project').filter({ hasText: '装修' });
-    await expect.poll(() => projectRow.getAttribute('class'), { timeout: 10_000 }).toMatch(/\bproposed\b/);
+    await expect.poll(() => projectRow.getAttribute('class')).toMatch(/\bproposed\b/);
     if (shots) await capture.screenshot({ path: `${shots}/conversation.png`, omitBackground: true });
 
     // A link in the reply opens the place of the object in the main window.
     await conversation.getByRole('button', { name: '@买牛奶' }).click();
-    await expect.poll(() => new URL(main.url()).pathname, { timeout: 10_000 }).toBe(`/project/${projectId}`);
+    await expect.poll(() => new URL(main.url()).pathname).toBe(`/project/${projectId}`);
     // The project page lists both records in the proposed style and focuses the task's row.
-    await main.locator('.touched-row-focused').filter({ hasText: '买牛奶' }).waitFor({ timeout: 10_000 });
-    await expect.poll(() => main.locator('.touched-row-proposed').count(), { timeout: 10_000 }).toBe(2);
+    await main.locator('.touched-row-focused').filter({ hasText: '买牛奶' }).waitFor();
+    await expect.poll(() => main.locator('.touched-row-proposed').count()).toBe(2);
     if (shots) await main.screenshot({ path: `${shots}/main-proposed.png` });
 
     await conversation.getByRole('button', { name: '取消', exact: true }).click();
     await conversation.getByText('已取消，创建的内容已从库里撤掉').waitFor();
-    await expect.poll(async () => library(main), { timeout: 10_000 }).toEqual({ folders: [], projects: [], items: [] });
+    await expect.poll(async () => library(main)).toEqual({ folders: [], projects: [], items: [] });
 
     // A filter sentence sets the AI view of the page shown in the main window.
     const kept = await main.evaluate(async () => {
@@ -103,9 +103,9 @@ describe('the capture conversation drives the main window', () => {
     await ask(capture, '只看任务，按时间');
     await conversation.getByText('视图设好了：只看任务，按时间排序。', { exact: false }).waitFor();
     await expect
-      .poll(() => main.evaluate(() => (window as unknown as { heard: unknown[] }).heard), { timeout: 10_000 })
+      .poll(() => main.evaluate(() => (window as unknown as { heard: unknown[] }).heard))
       .toEqual([{ kind: 'filter', intent: { kinds: ['task'], sort: 'time' } }]);
-    await main.getByText('✦ AI 筛选').waitFor({ timeout: 10_000 });
+    await main.getByText('✦ AI 筛选').waitFor();
     if (shots) await main.screenshot({ path: `${shots}/main-ai-view.png` });
     await main.getByRole('button', { name: '清除筛选' }).click();
     await main.getByText('✦ AI 筛选').waitFor({ state: 'detached' });
@@ -120,7 +120,7 @@ describe('the capture conversation drives the main window', () => {
     await capture.getByRole('dialog', { name: '捕获' }).waitFor();
     await capture.locator('input[type="file"]').first().setInputFiles({ name: 'mail.png', mimeType: 'image/png', buffer: Buffer.from('png') });
     await capture.getByRole('button', { name: '提交' }).click();
-    await capture.getByRole('button', { name: '确认创建' }).waitFor({ timeout: 10_000 });
+    await capture.getByRole('button', { name: '确认创建' }).waitFor();
     await capture.getByText('林晓雯来信：股东协议修订意见').waitFor();
     if (shots) await capture.screenshot({ path: `${shots}/review.png`, omitBackground: true });
 
@@ -130,7 +130,7 @@ describe('the capture conversation drives the main window', () => {
     await tray.getByRole('status', { name: '正在听' }).waitFor();
     if (shots) await capture.screenshot({ path: `${shots}/voice.png`, omitBackground: true });
     await tray.getByRole('button', { name: '说完了，发送' }).click();
-    await conversation.locator('.capsule-utterance').filter({ hasText: '「帮我把这个记一下」' }).waitFor({ timeout: 10_000 });
+    await conversation.locator('.capsule-utterance').filter({ hasText: '「帮我把这个记一下」' }).waitFor();
     expect(problems).toEqual([]);
     await capture.close();
     await main.close();

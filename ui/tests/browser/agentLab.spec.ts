@@ -14,7 +14,11 @@ const shots = process.env.TOLVIK_AGENT_LAB_SHOTS;
 async function open(path: string, label: 'main' | 'capture', problems: string[]): Promise<Page> {
   const page = await core.newPage();
   page.on('pageerror', (error) => problems.push(`${path}: ${error.message}`));
-  const stream = page.waitForResponse((r) => r.url().includes(`/events?window=${label}`), { timeout: 15_000 });
+  const stream = page
+    .waitForResponse((r) => r.url().includes(`/events?window=${label}`))
+    .catch((error: Error) => {
+      throw new Error(`${path} never opened its event stream (/events?window=${label}): ${error.message}`);
+    });
   await page.goto(`${core.base()}${path}`);
   await stream;
   await page.addScriptTag({ url: '/probe/probe.js', type: 'module' });
@@ -73,17 +77,17 @@ describe('the agent lab plays scenarios in the capture page', () => {
 
     // Played from the lab with the controls at their defaults.
     await main.locator('.agent-lab-scenario').filter({ hasText: '创建标签' }).first().click();
-    await expect.poll(scenarios, { timeout: 10_000 }).toEqual([{ scenarioId: 'tag-create', autoEnabled: false, controls: defaults }]);
-    await expect.poll(() => calls, { timeout: 10_000 }).toContain('show_capture_window');
+    await expect.poll(scenarios).toEqual([{ scenarioId: 'tag-create', autoEnabled: false, controls: defaults }]);
+    await expect.poll(() => calls).toContain('show_capture_window');
     await expect(main.locator('.agent-lab-scenario[aria-current="true"] .agent-lab-scenario-title').textContent()).resolves.toBe('创建标签');
 
     // The capture page stages its sentence; sending it brings the card.
     const composer = capture.getByRole('textbox').first();
-    await expect.poll(() => composer.inputValue(), { timeout: 10_000 }).toBe('建个标签叫 SEC意见');
+    await expect.poll(() => composer.inputValue()).toBe('建个标签叫 SEC意见');
     await composer.press('Control+Enter');
     const agent = capture.getByRole('dialog', { name: 'Agent' });
     const card = agent.locator('.receipt-confirm');
-    await card.locator('.receipt-verb', { hasText: '建标签「SEC意见」？' }).waitFor({ timeout: 10_000 });
+    await card.locator('.receipt-verb', { hasText: '建标签「SEC意见」？' }).waitFor();
     await card.getByText('SEC意见', { exact: true }).first().waitFor();
     if (shots) {
       await capture.screenshot({ path: `${shots}/receipt-card.png`, omitBackground: true });
@@ -91,18 +95,18 @@ describe('the agent lab plays scenarios in the capture page', () => {
     await card.getByRole('button', { name: '确认' }).click();
 
     const pill = capture.locator('.receipt-pills [role="status"]').filter({ hasText: '建标签「SEC意见」？' });
-    await pill.waitFor({ timeout: 10_000 });
+    await pill.waitFor();
     if (shots) await capture.screenshot({ path: `${shots}/pill.png`, omitBackground: true });
-    await expect.poll(traces, { timeout: 10_000 }).toEqual([
+    await expect.poll(traces).toEqual([
       { kind: 'acted', opId: 'op_1', at: expect.any(Number), verb: '建标签「SEC意见」？', entities: [{ id: 'tmp_tag', title: 'SEC意见' }], fadeMs: 0 },
     ]);
-    await activity.first().waitFor({ timeout: 10_000 });
+    await activity.first().waitFor();
     await expect(activity.first().getAttribute('aria-label')).resolves.toBe('知道了：建标签「SEC意见」？');
     await expect(activity.first().textContent()).resolves.toMatch(/^\d{1,2}:\d{2}建标签「SEC意见」？SEC意见$/);
 
     await pill.getByRole('button', { name: '撤销', exact: true }).click();
     const undone = capture.locator('.receipt-pills [role="status"]').filter({ hasText: '已撤销' });
-    await undone.waitFor({ timeout: 10_000 });
+    await undone.waitFor();
     await expect(undone.getByRole('button', { name: '撤销', exact: true }).count()).resolves.toBe(0);
     if (shots) await capture.screenshot({ path: `${shots}/undone-pill.png`, omitBackground: true });
 
@@ -124,12 +128,12 @@ describe('the agent lab plays scenarios in the capture page', () => {
         },
       }),
     );
-    await expect.poll(() => composer.inputValue(), { timeout: 10_000 }).toBe('交房租改到每月 5 号');
+    await expect.poll(() => composer.inputValue()).toBe('交房租改到每月 5 号');
     // A new scenario clears the receipts of the last one.
     await expect(capture.locator('.receipt-pills [role="status"]').count()).resolves.toBe(0);
     await capture.getByRole('button', { name: '提交' }).click();
     const scope = agent.locator('.receipt-confirm');
-    await scope.locator('.receipt-verb', { hasText: '改哪些？' }).waitFor({ timeout: 10_000 });
+    await scope.locator('.receipt-verb', { hasText: '改哪些？' }).waitFor();
     await expect(scope.getByRole('radio', { name: '只改这个月这次' }).isChecked()).resolves.toBe(true);
     await scope.getByText('9月1日').first().waitFor();
     await scope.getByRole('radio', { name: '今后所有「交房租」' }).check();
@@ -137,8 +141,8 @@ describe('the agent lab plays scenarios in the capture page', () => {
     await scope.getByRole('button', { name: '确认' }).click();
 
     const second = capture.locator('.receipt-pills [role="status"]').filter({ hasText: '改哪些？' });
-    await second.waitFor({ timeout: 10_000 });
-    await expect.poll(async () => (await traces()).length, { timeout: 10_000 }).toBe(2);
+    await second.waitFor();
+    await expect.poll(async () => (await traces()).length).toBe(2);
     expect((await traces())[1]).toEqual({
       kind: 'acted',
       opId: 'op_2',
@@ -147,13 +151,13 @@ describe('the agent lab plays scenarios in the capture page', () => {
       entities: [{ id: 'itm_rent', title: '交房租' }],
       fadeMs: 0,
     });
-    await expect.poll(() => activity.count(), { timeout: 10_000 }).toBe(2);
+    await expect.poll(() => activity.count()).toBe(2);
     await expect(activity.evaluateAll((els) => els.map((el) => el.getAttribute('aria-label')))).resolves.toEqual([
       '知道了：改哪些？',
       '知道了：建标签「SEC意见」？',
     ]);
     await second.getByRole('button', { name: '撤销', exact: true }).click();
-    await capture.locator('.receipt-pills [role="status"]').filter({ hasText: '已撤销' }).waitFor({ timeout: 10_000 });
+    await capture.locator('.receipt-pills [role="status"]').filter({ hasText: '已撤销' }).waitFor();
     // Undo tells the main window nothing more.
     expect(await traces()).toHaveLength(2);
 

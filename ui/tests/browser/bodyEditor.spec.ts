@@ -81,7 +81,7 @@ async function openHost(id: string): Promise<{ page: Page; saves: () => number }
   });
   await page.goto(`${core.base()}/editor-host/index.html?id=${id}`);
   try {
-    await page.locator('.ProseMirror').waitFor({ timeout: 10_000 });
+    await page.locator('.ProseMirror').waitFor();
   } catch (error) {
     throw new Error(`the host page shows no editor: ${problems.join('; ')}\n${await page.content()}`, { cause: error });
   }

@@ -20,7 +20,7 @@ describe('the capture lab', () => {
 
     const capsule = page.getByRole('dialog', { name: '捕获' });
     await capsule.getByRole('button', { name: '移除 样例邮件截图.png' }).waitFor();
-    await expect(capsule.locator('textarea').inputValue({ timeout: 10_000 })).resolves.toBeDefined();
+    await expect(capsule.locator('textarea').inputValue()).resolves.toBeDefined();
     await page.waitForFunction(() => document.querySelector<HTMLTextAreaElement>('[role="dialog"] textarea')?.value === '帮我把这个记一下');
     await expect(page.locator('.capsule-lab-phase').textContent()).resolves.toBe('阶段 composing');
 
@@ -31,7 +31,7 @@ describe('the capture lab', () => {
     await capsule.locator('.composer-send').click();
     const open = page.getByText(/待确认/);
     const confirm = page.getByRole('button', { name: /^确认创建/ });
-    await Promise.race([open.waitFor({ timeout: 10_000 }), confirm.waitFor({ timeout: 10_000 })]);
+    await Promise.race([open.waitFor(), confirm.waitFor()]);
     if (!(await confirm.isVisible())) await open.click();
     await confirm.click();
     await page.locator('.capsule-lab-phase', { hasText: '已有结果' }).waitFor();

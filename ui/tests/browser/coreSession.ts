@@ -9,7 +9,6 @@
 
 import { spawn, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -34,6 +33,15 @@ export interface CoreSessionOptions {
   hostPages?: readonly string[];
 }
 
+// Limits for a machine under heavy load: building the pages and starting
+// Chromium may take minutes there, and a page may take far longer than on a
+// quiet machine to show what a test waits for. Each is only an upper bound
+// on a wait for a condition.
+const setUpLimitMs = 600_000;
+const driverStartLimitMs = 120_000;
+/** How long a page action or a wait for an element may take by default. */
+const waitLimitMs = 90_000;
+
 /** Starts the driver and the browser before the file's tests, and ends both after them. */
 export function useCoreSession(scratchPrefix: string, options: CoreSessionOptions = {}): CoreSession {
   const scratch = mkdtempSync(join(tmpdir(), scratchPrefix));
@@ -57,17 +65,6 @@ export function useCoreSession(scratchPrefix: string, options: CoreSessionOption
   let serverLog = '';
   let context: BrowserContext | null = null;
   let base = '';
-
-  function freePort(): Promise<number> {
-    return new Promise((done, fail) => {
-      const probe = createServer();
-      probe.once('error', fail);
-      probe.listen(0, '127.0.0.1', () => {
-        const address = probe.address();
-        probe.close(() => (typeof address === 'object' && address ? done(address.port) : fail(new Error('no port'))));
-      });
-    });
-  }
 
   async function buildPages(outDir: string): Promise<void> {
     await build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir, emptyOutDir: true } });
@@ -95,26 +92,39 @@ export function useCoreSession(scratchPrefix: string, options: CoreSessionOption
     }
   }
 
+  // The driver picks a free port itself and names it, so files started
+  // together never race for one.
   async function startDriver(pagesDir: string, dataDir: string): Promise<string> {
-    const port = await freePort();
-    const child = spawn(driver, ['--data-dir', dataDir, '--http', `127.0.0.1:${port}`, '--ui', pagesDir], {
+    const child = spawn(driver, ['--data-dir', dataDir, '--http', '127.0.0.1:0', '--ui', pagesDir], {
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     server = child;
-    child.stdout.on('data', (chunk) => (serverLog += chunk));
     child.stderr.on('data', (chunk) => (serverLog += chunk));
-    const url = `http://127.0.0.1:${port}`;
-    const deadline = Date.now() + 15_000;
-    while (Date.now() < deadline) {
-      if (child.exitCode !== null) throw new Error(`${driver} ended with status ${child.exitCode}:\n${serverLog}`);
-      try {
-        if ((await fetch(`${url}/index.html`)).ok) return url;
-      } catch {
-        // not listening yet
-      }
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    throw new Error(`${driver} did not answer on ${url} within 15 s:\n${serverLog}`);
+    const url = await new Promise<string>((done, fail) => {
+      const timer = setTimeout(
+        () => fail(new Error(`${driver} did not say where it serves within ${driverStartLimitMs / 1000} s:\n${serverLog}`)),
+        driverStartLimitMs,
+      );
+      child.stdout.on('data', (chunk) => {
+        serverLog += chunk;
+        const serving = /\[tolvik\] serving on (http:\/\/127\.0\.0\.1:\d+)\//.exec(serverLog);
+        if (serving) {
+          clearTimeout(timer);
+          done(serving[1]!);
+        }
+      });
+      child.once('error', (error) => {
+        clearTimeout(timer);
+        fail(error);
+      });
+      child.once('exit', (status) => {
+        clearTimeout(timer);
+        fail(new Error(`${driver} ended with status ${status}:\n${serverLog}`));
+      });
+    });
+    const answer = await fetch(`${url}/index.html`);
+    if (!answer.ok) throw new Error(`${driver} answered ${answer.status} for /index.html:\n${serverLog}`);
+    return url;
   }
 
   beforeAll(async () => {
@@ -131,7 +141,8 @@ export function useCoreSession(scratchPrefix: string, options: CoreSessionOption
       headless: true,
       args: chromiumFlags,
     });
-  }, 120_000);
+    context.setDefaultTimeout(waitLimitMs);
+  }, setUpLimitMs);
 
   afterAll(async () => {
     await context?.close();

@@ -18,7 +18,9 @@ beforeAll(async () => {
   service = await startLoopbackTestService(token);
   process.env.TOLVIK_TEST_SERVICE_URL = `${service.base}/`;
   process.env.TOLVIK_TEST_SERVICE_TOKEN = token;
-  process.env.TOLVIK_TEST_SERVICE_TIMEOUT_MS = '1500';
+  // Short enough for the slow service to run out soon, long enough for a
+  // page on a loaded machine to hear a quick answer before it does.
+  process.env.TOLVIK_TEST_SERVICE_TIMEOUT_MS = '20000';
 });
 afterAll(async () => {
   await service?.close();
@@ -99,7 +101,7 @@ describe('the diagnostics page', () => {
     const ai = panel(page, '真实 AI 测试');
     await ai.getByLabel('测试文字').fill('测试');
     await ai.getByRole('button', { name: '发送' }).click();
-    await expect(ai.getByRole('alert').textContent({ timeout: 10_000 })).resolves.toBe(text);
+    await expect(ai.getByRole('alert').textContent()).resolves.toBe(text);
     await expect(ai.getByRole('button', { name: '发送' }).isEnabled()).resolves.toBe(true);
     service!.setMode('answer');
   });

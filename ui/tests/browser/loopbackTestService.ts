@@ -2,7 +2,8 @@
 // listens on 127.0.0.1, answers `GET /health` and `POST /v1/ai/test` in the
 // way the test asks for (an answer, a refusal, a slow answer, no body), and
 // lets the page's origin read its answers. It answers a bounded number of
-// requests and closes by itself after a minute at the latest.
+// requests and closes by itself after a quarter of an hour at the latest,
+// long after the slowest test file that uses it has ended.
 
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 
@@ -22,7 +23,9 @@ export interface LoopbackTestService {
 }
 
 const maxRequests = 200;
-const lifetimeMs = 60_000;
+const lifetimeMs = 15 * 60_000;
+/** How long the service may take to answer its first health check. */
+const healthLimitMs = 60_000;
 
 function readBody(request: IncomingMessage): Promise<string> {
   return new Promise((resolve) => {
@@ -32,6 +35,23 @@ function readBody(request: IncomingMessage): Promise<string> {
     request.on('end', () => resolve(text));
     request.on('error', () => resolve(text));
   });
+}
+
+/** Resolves once `GET /health` answers 200; throws, saying so, when it never does. */
+async function answersHealthCheck(base: string): Promise<void> {
+  const deadline = Date.now() + healthLimitMs;
+  let last = 'no answer';
+  while (Date.now() < deadline) {
+    try {
+      const answer = await fetch(`${base}/health`);
+      if (answer.ok) return;
+      last = `status ${answer.status}`;
+    } catch (error) {
+      last = String(error);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`the stand-in test service at ${base} did not answer GET /health within ${healthLimitMs / 1000} s (${last})`);
 }
 
 export async function startLoopbackTestService(token: string): Promise<LoopbackTestService> {
@@ -93,8 +113,10 @@ export async function startLoopbackTestService(token: string): Promise<LoopbackT
     return new Promise((resolve) => server.close(() => resolve()));
   }
 
+  const base = `http://127.0.0.1:${address.port}`;
+  await answersHealthCheck(base);
   return {
-    base: `http://127.0.0.1:${address.port}`,
+    base,
     setMode: (next) => (mode = next),
     received,
     close,

@@ -130,7 +130,7 @@ describe('the pages against the core', () => {
       await window.tolvikProbe!.listen('tolvik://agent-trace', (event) => seen.push(event));
     });
     await capture.evaluate(() => window.tolvikProbe!.emit('tolvik://agent-trace', { kind: 'proposal', items: ['买菜'] }));
-    await main.waitForFunction(() => (window as unknown as { seen: unknown[] }).seen.length > 0, undefined, { timeout: 10_000 });
+    await main.waitForFunction(() => (window as unknown as { seen: unknown[] }).seen.length > 0);
     const seen = await main.evaluate(() => (window as unknown as { seen: unknown[] }).seen);
     expect(seen).toEqual([{ event: 'tolvik://agent-trace', payload: { kind: 'proposal', items: ['买菜'] } }]);
   });

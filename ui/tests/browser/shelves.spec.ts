@@ -36,15 +36,15 @@ async function open(path: string): Promise<Page> {
   return page;
 }
 
-/** Polls the core until `check` holds for the record, for at most 5 s. */
+/** Polls the core until `check` holds for the record, for at most a minute. */
 async function stored(id: string, check: (r: Stored) => boolean): Promise<Stored> {
-  let last: Stored | null = null;
-  for (let i = 0; i < 50; i++) {
-    last = await call<Stored>('get_item', { id });
-    if (check(last)) return last;
+  const deadline = Date.now() + 60_000;
+  let last = await call<Stored>('get_item', { id });
+  while (!check(last) && Date.now() < deadline) {
     await new Promise((r) => setTimeout(r, 100));
+    last = await call<Stored>('get_item', { id });
   }
-  return last!;
+  return last;
 }
 
 /** Presses a host row, moves `first` px left, then carries it to the centre of `target` and lets go. */

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "shared/platform/child_process.hpp"
@@ -64,10 +65,16 @@ bool wait_for_notify(Display* d, Window w, XEvent& event) {
   }
 }
 
-std::optional<std::string> convert_to_text(Display* d, Atom selection) {
-  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+// Asks the owner of `selection` for it as text, delivered to `w`.
+std::optional<std::string> convert_to_text(Display* d, Window w, Atom selection) {
   const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
   const Atom target_property = XInternAtom(d, "TOLVIK_SELECTION", False);
+  // An answer to an earlier request that came after its wait ended must not
+  // pass for this one.
+  XEvent stale;
+  while (XCheckTypedWindowEvent(d, w, SelectionNotify, &stale)) {
+  }
+  XDeleteProperty(d, w, target_property);
   XConvertSelection(d, selection, utf8, target_property, w, CurrentTime);
   XFlush(d);
   std::optional<std::string> text;
@@ -86,8 +93,6 @@ std::optional<std::string> convert_to_text(Display* d, Atom selection) {
     }
     if (data) XFree(data);
   }
-  XDestroyWindow(d, w);
-  XFlush(d);
   return text;
 }
 
@@ -119,11 +124,45 @@ std::string valid_utf8(const std::string& bytes) {
   return out;
 }
 
+// The displays of our own connections. Another program's window may go at
+// any moment between our asking for it and the server reading the request;
+// the error that follows belongs to that request, which then answers
+// nothing, and must not end the process as Xlib's default handler would.
+std::mutex g_own_mutex;
+// A multiset: a connection closed on one thread may free the address that
+// a connection opened on another then gets, before the first is forgotten.
+std::multiset<Display*> g_own_displays;
+XErrorHandler g_previous_handler = nullptr;
+
+int on_x_error(Display* d, XErrorEvent* error) {
+  {
+    std::lock_guard lock(g_own_mutex);
+    if (g_own_displays.contains(d)) return 0;
+  }
+  return g_previous_handler ? g_previous_handler(d, error) : 0;
+}
+
+void watch_errors_of(Display* d) {
+  static std::once_flag installed;
+  std::call_once(installed, [] { g_previous_handler = XSetErrorHandler(on_x_error); });
+  std::lock_guard lock(g_own_mutex);
+  g_own_displays.insert(d);
+}
+
+void stop_watching_errors_of(Display* d) {
+  std::lock_guard lock(g_own_mutex);
+  if (auto it = g_own_displays.find(d); it != g_own_displays.end()) g_own_displays.erase(it);
+}
+
 }  // namespace
 
-Connection::Connection() : display_(XOpenDisplay(nullptr)) {}
+Connection::Connection() : display_(XOpenDisplay(nullptr)) {
+  if (display_) watch_errors_of(display_);
+}
 Connection::~Connection() {
-  if (display_) XCloseDisplay(display_);
+  if (!display_) return;
+  XCloseDisplay(display_);
+  stop_watching_errors_of(display_);
 }
 
 std::optional<Pid> XFrontmostApp::frontmost_pid() {
@@ -151,9 +190,18 @@ std::optional<std::string> XSelectionReader::selected_text(Pid pid) {
   const Window owner = XGetSelectionOwner(d, XA_PRIMARY);
   // Only the selection of the application asked about counts.
   if (owner == None || client_pid(d, owner) != pid) return std::nullopt;
-  auto text = convert_to_text(d, XA_PRIMARY);
+  // One window of our own receives every answer: a window made and
+  // destroyed for each read would come and go under other programs that
+  // walk the window tree, such as the region tool, and end them.
+  if (requestor_ == 0) requestor_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  auto text = convert_to_text(d, requestor_, XA_PRIMARY);
   if (!text || text->empty()) return std::nullopt;
   return valid_utf8(*text);
+}
+
+XSelectionReader::~XSelectionReader() {
+  std::lock_guard lock(connection_.mutex());
+  if (requestor_ != 0 && connection_.display()) XDestroyWindow(connection_.display(), requestor_);
 }
 
 bool XPointerButtons::left_button_down() {

@@ -20,7 +20,9 @@ typedef struct _XDisplay Display;
 
 namespace tolvik::shared::platform::selection::x11 {
 
-// One display connection used by one thread at a time.
+// One display connection used by one thread at a time. An X error on it
+// (a window of another program gone while we ask about it) fails only the
+// request that caused it.
 class Connection {
  public:
   Connection();
@@ -52,12 +54,17 @@ class XFrontmostApp final : public FrontmostApp {
 
 class XSelectionReader final : public SelectionReader {
  public:
+  XSelectionReader() = default;
+  ~XSelectionReader() override;
+  XSelectionReader(const XSelectionReader&) = delete;
+  XSelectionReader& operator=(const XSelectionReader&) = delete;
   std::optional<std::string> selected_text(Pid pid) override;
   // Web content needs no switch on X11.
   void enable_web_accessibility(Pid) override {}
 
  private:
   Connection connection_;
+  unsigned long requestor_ = 0;  // the window answers are sent to, made on first use
 };
 
 class XPointerButtons final : public PointerButtons {
