@@ -20,13 +20,10 @@
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildPages, callCore as call, chromium, chromiumOptions, defaultDriver, median, selfTimes, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, callCore as call, chromium, chromiumOptions, commandLineOption, defaultDriver, median, selfTimes, startDriver, stopDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 && args[at + 1] !== undefined ? args[at + 1] : fallback;
-};
+const option = commandLineOption;
 const driver = defaultDriver(option('--driver', undefined));
 const rounds = Number(option('--rounds', '5'));
 const keys = Number(option('--keys', '10'));

@@ -14,13 +14,10 @@
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildPages, callCore as call, chromium, chromiumOptions, defaultDriver, median, selfTimes, startDriver } from './pageBench.mjs';
+import { buildPages, callCore as call, callsSettled, chromium, chromiumOptions, commandLineOption, defaultDriver, median, selfTimes, startDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 && args[at + 1] !== undefined ? args[at + 1] : fallback;
-};
+const option = commandLineOption;
 const driver = defaultDriver(option('--driver', undefined));
 const rounds = Number(option('--rounds', '15'));
 const targetMs = 150;
@@ -123,17 +120,7 @@ try {
   context = await chromium.launchPersistentContext(join(scratch, 'profile'), { ...chromiumOptions, viewport: { width: 1280, height: 820 } });
   const page = await context.newPage();
   // Calls still under way, not counting the event stream.
-  let pending = 0;
-  const counted = (request) => request.url().includes('/call/');
-  page.on('request', (r) => counted(r) && pending++);
-  page.on('requestfinished', (r) => counted(r) && pending--);
-  page.on('requestfailed', (r) => counted(r) && pending--);
-  const settled = async () => {
-    for (let quiet = 0; quiet < 3; ) {
-      await page.waitForTimeout(100);
-      quiet = pending === 0 ? quiet + 1 : 0;
-    }
-  };
+  const settled = callsSettled(page);
   await page.goto(`${base}/today`);
   await page.waitForSelector('.today-line .record-row-box', { timeout: 30_000 });
   // Every list loaded once, as after a while in the window.

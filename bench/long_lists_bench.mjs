@@ -23,13 +23,10 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { buildPages, chromium, chromiumOptions, defaultDriver, median, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, callsSettled, chromium, chromiumOptions, commandLineOption, defaultDriver, median, startDriver, stopDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 && args[at + 1] !== undefined ? args[at + 1] : fallback;
-};
+const option = commandLineOption;
 const driver = defaultDriver(option('--driver', undefined));
 const rounds = Number(option('--rounds', '5'));
 const only = option('--only', null);
@@ -245,17 +242,8 @@ try {
     page.setDefaultTimeout(180_000);
     const problems = [];
     page.on('pageerror', (e) => problems.push(e.message));
-    let pending = 0;
-    const counted = (request) => request.url().includes('/call/');
-    page.on('request', (r) => counted(r) && pending++);
-    page.on('requestfinished', (r) => counted(r) && pending--);
-    page.on('requestfailed', (r) => counted(r) && pending--);
-    const settled = async () => {
-      for (let quiet = 0; quiet < 3; ) {
-        await page.waitForTimeout(100);
-        quiet = pending === 0 ? quiet + 1 : 0;
-      }
-    };
+    // Calls still under way, not counting the event stream.
+    const settled = callsSettled(page);
     await page.goto(`${base}/archive`);
     await page.evaluate(pageHelpers);
     await page.waitForSelector('.shelf-page h1', { timeout: 60_000 });

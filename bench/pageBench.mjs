@@ -94,3 +94,26 @@ export function selfTimes(profile, count = 12) {
     .slice(0, count)
     .map(([key, ms]) => `${ms.toFixed(1).padStart(7)} ms  ${key}`);
 }
+
+// Reads `--name value` from the command line, or gives the fallback.
+export function commandLineOption(name, fallback) {
+  const args = process.argv.slice(2);
+  const at = args.indexOf(name);
+  return at >= 0 && args[at + 1] !== undefined ? args[at + 1] : fallback;
+}
+
+// Counts the page's command calls still under way (the event stream is not one)
+// and answers a wait that ends once none has been running for three 100 ms looks.
+export function callsSettled(page) {
+  let pending = 0;
+  const counted = (request) => request.url().includes('/call/');
+  page.on('request', (r) => counted(r) && pending++);
+  page.on('requestfinished', (r) => counted(r) && pending--);
+  page.on('requestfailed', (r) => counted(r) && pending--);
+  return async () => {
+    for (let quiet = 0; quiet < 3; ) {
+      await page.waitForTimeout(100);
+      quiet = pending === 0 ? quiet + 1 : 0;
+    }
+  };
+}
