@@ -128,10 +128,10 @@ TEST(App, StartsShowsTheMainWindowAnswersThePageAndQuits) {
 const char* kDeepEventScript = R"(
   const channel = window.webkit.messageHandlers.tolvik;
   const refusals = [];
-  // The channel answers with the envelope; the page's emit rejects with its refusal.
+  // The channel answers with the envelope's text; the page's emit rejects with its refusal.
   for (const depth of [100000, 1000000]) {
     const payload = '['.repeat(depth) + ']'.repeat(depth);
-    const answer = await channel.postMessage(JSON.stringify({kind: 'emit', event: 'deep', payload}));
+    const answer = JSON.parse(await channel.postMessage(JSON.stringify({kind: 'emit', event: 'deep', payload})));
     refusals.push(answer && 'refused' in answer ? answer.refused : answer);
   }
   let nested = 1;
