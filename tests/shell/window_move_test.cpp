@@ -57,12 +57,25 @@ TEST_F(WindowMoveTest, PressingTheDragStripMovesTheWindow) {
   for (int i = 1; i <= 10; ++i) {
     send(display, [&] { XTestFakeMotionEvent(display, -1, x + 12 * i, y + 8 * i, CurrentTime); });
   }
-  send(display, [&] { XTestFakeButtonEvent(display, 1, False, CurrentTime); });
-
-  EXPECT_TRUE(spin_until([&] {
+  auto followed = [&] {
     auto now = main.outer_position();
     return now && std::abs(now->x - (start->x + 120)) <= 2 && std::abs(now->y - (start->y + 80)) <= 2;
+  };
+  // The window manager moves the window from when it has taken the pointer,
+  // which on a busy machine may be after the motions above: the hand goes on
+  // moving about the end point, a pixel to and fro, until the window has
+  // followed, and only then lets go.
+  int looks = 0;
+  EXPECT_TRUE(spin_until([&] {
+    if (followed()) return true;
+    if (++looks % 10 == 0) {
+      XTestFakeMotionEvent(display, -1, x + 120 - (looks / 10) % 2, y + 80, CurrentTime);
+      XSync(display, False);
+    }
+    return false;
   })) << "the window did not follow the pointer";
+  send(display, [&] { XTestFakeButtonEvent(display, 1, False, CurrentTime); });
+  EXPECT_TRUE(spin_until(followed)) << "the window left the place it was dragged to";
 }
 
 }  // namespace
