@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 
 namespace tolvik::shared {
@@ -21,6 +22,26 @@ void fill_random(std::uint8_t* out, std::size_t len) {
     len -= static_cast<std::size_t>(n);
   }
 }
+// Adds one to the 74 random bits (the low nibble of byte 6, byte 7, the low
+// six bits of byte 8 and bytes 9 to 15), leaving the version and variant bits;
+// false when they were all ones.
+bool increment_random_bits(Uuid& u) {
+  for (int i = 15; i >= 9; --i) {
+    if (++u[i] != 0) return true;
+  }
+  if ((u[8] & 0x3f) != 0x3f) {
+    ++u[8];
+    return true;
+  }
+  u[8] &= 0xc0;
+  if (++u[7] != 0) return true;
+  if ((u[6] & 0x0f) != 0x0f) {
+    ++u[6];
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Uuid uuid7_at(std::uint64_t ms) {
@@ -34,7 +55,21 @@ Uuid uuid7_at(std::uint64_t ms) {
 
 Uuid uuid7() {
   auto now = std::chrono::system_clock::now().time_since_epoch();
-  return uuid7_at(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+  const auto ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  // Ids made by this process keep the order they were made in: within one
+  // millisecond (or after the clock went back) the next id is the last one
+  // plus one, so that rows written together sort in their writing order.
+  static std::mutex mutex;
+  static std::uint64_t last_ms = 0;
+  static Uuid last{};
+  std::lock_guard lock(mutex);
+  if (ms > last_ms) {
+    last_ms = ms;
+    last = uuid7_at(ms);
+  } else if (!increment_random_bits(last)) {
+    last = uuid7_at(++last_ms);
+  }
+  return last;
 }
 
 std::string uuid_simple(const Uuid& uuid) {

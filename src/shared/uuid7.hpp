@@ -1,5 +1,7 @@
 // Time-ordered UUIDs (version 7): 48 bits of Unix milliseconds, the version
-// and variant bits, and random bits from the operating system.
+// and variant bits, and random bits from the operating system. `uuid7` gives
+// strictly increasing ids within the process; `uuid7_at` a random one for
+// the given millisecond.
 #pragma once
 
 #include <array>

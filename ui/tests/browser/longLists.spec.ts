@@ -176,7 +176,8 @@ describe('faults found in lists, rows, cards and the time sheet', () => {
     const page = await open(`/project/${place}/timeline`);
     await page.getByRole('button', { name: '全部记录' }).click();
     const what = () => page.locator('.timeline-entry .timeline-what').allTextContents();
-    await expect.poll(what, patient).toEqual(['标签定为 要紧', `人员定为 Ada, ${gone}`, '重新打开', '完成', '新建']);
+    // One save writes its tags, then its people: the later row is shown first.
+    await expect.poll(what, patient).toEqual([`人员定为 Ada, ${gone}`, '标签定为 要紧', '重新打开', '完成', '新建']);
     await page.screenshot({ path: `${shots}timeline-minute.png` });
     await page.close();
   });
