@@ -26,7 +26,7 @@ struct KeyEvent {
   bool is_two = false;       // the "2" key
   bool auto_repeat = false;  // a held key repeating
   bool synthesised = false;  // posted by this program itself (the copy of a grab)
-  Duration at{};             // time since the watcher started
+  Duration at{};             // when it happened, on a clock of the watcher's own
   // The window system's own time of the event, which a request for the
   // focus made on its behalf carries; 0 when the event has none.
   std::uint32_t server_time = 0;

@@ -6,7 +6,9 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "shared/platform/hotkey/raw_keys.hpp"
@@ -79,9 +81,13 @@ bool XInputKeyboardTap::run(const Deliver& deliver) {
   XSync(display, False);
 
   const std::set<int> synthetic = synthetic_devices(display);
-  const auto start = std::chrono::steady_clock::now();
   ModifierTracker tracker;
   std::set<int> held;  // raw events carry no repeat flag, so repeats are a press of a held key
+  // Taps are timed by the server's own event times, not by when this thread
+  // gets to them, so a busy machine does not stretch a quick double tap. The
+  // server's 32-bit milliseconds wrap; their differences add up here.
+  std::optional<std::uint32_t> last_server_time;
+  std::uint64_t server_ms = 0;
   while (true) {
     XEvent event;
     XNextEvent(display, &event);
@@ -97,8 +103,11 @@ bool XInputKeyboardTap::run(const Deliver& deliver) {
       key.auto_repeat = press && !held.insert(raw->detail).second;
       if (!press) held.erase(raw->detail);
       key.synthesised = synthetic.contains(raw->sourceid) && own_keys().covers(now);
-      key.at = now - start;
-      key.server_time = static_cast<std::uint32_t>(raw->time);
+      const auto server_time = static_cast<std::uint32_t>(raw->time);
+      if (last_server_time) server_ms += static_cast<std::uint32_t>(server_time - *last_server_time);
+      last_server_time = server_time;
+      key.at = std::chrono::milliseconds(server_ms);
+      key.server_time = server_time;
       deliver(tracker.translate(key));
     }
     XFreeEventData(display, cookie);
