@@ -45,9 +45,21 @@ const inboxTitles = async () => (await call<{ title: string }[]>('list_items', {
 const drawnRows = (page: Page) => page.locator('.list-page .record-list .record-row-box').count();
 const scroller = (page: Page) => page.locator('.page-area');
 
-/** Scrolls down from the top, half a window at a time, until the row of record `n` is drawn. */
+/**
+ * Scrolls down from the top a window at a time until the row of record `n` is drawn. After each step it waits
+ * until rows are drawn at the bottom of the view, that is until the list has drawn for where it now stands, so
+ * that on a slow machine no row is scrolled past before it was drawn.
+ */
 async function scrollToRow(page: Page, n: number): Promise<void> {
   await scroller(page).evaluate(async (el, wanted) => {
+    const frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+    const rowsAtTheBottom = () => {
+      const list = document.querySelector('.list-page .record-list');
+      if (!list) return false;
+      const x = list.getBoundingClientRect().left + list.getBoundingClientRect().width / 2;
+      const bottom = el.getBoundingClientRect().bottom;
+      return [2, 10, 20].some((up) => document.elementFromPoint(x, bottom - up)?.closest('.record-row-box'));
+    };
     el.scrollTop = 0;
     for (let i = 0; i < 1000; i++) {
       const shown = [...document.querySelectorAll('.card-title')].find((t) => t.textContent === wanted);
@@ -55,8 +67,9 @@ async function scrollToRow(page: Page, n: number): Promise<void> {
         shown.scrollIntoView({ block: 'center' });
         return;
       }
-      el.scrollTop += el.clientHeight / 2;
-      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) break;
+      el.scrollTop += el.clientHeight - 8;
+      for (let f = 0; f < 600 && !rowsAtTheBottom(); f++) await frame();
     }
     throw new Error(`${wanted} was never drawn`);
   }, title(n));
