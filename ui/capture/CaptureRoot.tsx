@@ -1,8 +1,8 @@
 // The capture panel's page: one shell element around the capsule, kept the
 // size of the panel window, listening to the core's capture events.
 
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
-import { backendEventListener, captureShownEvent, selectionTextEvent, voiceToggleEvent } from '../shared/client';
+import { useCallback, useEffect, useEffectEvent, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { useBackendEventListener, captureShownEvent, selectionTextEvent, voiceToggleEvent } from '../shared/client';
 import {
   insideDesktopShell,
   offerCoreFiles,
@@ -16,7 +16,7 @@ import { CapsuleBody } from './capsule/CapsuleBody';
 import { Composer } from './capsule/Composer';
 import { captureWindowCommands } from './captureWindowCommands';
 import { ConversationView } from './conversation/ConversationView';
-import { finishDictation } from './conversation/finishDictation';
+import { useFinishDictation } from './conversation/finishDictation';
 import { QuestionCard } from './conversation/QuestionCard';
 import { isUndecidedProposal } from './conversation/stages';
 import type { Stage, Turn } from './conversation/types';
@@ -124,16 +124,16 @@ export function CaptureRoot(props: CaptureRootProps) {
     [dispatch],
   );
 
-  backendEventListener<null>(captureShownEvent, () => {
+  useBackendEventListener<null>(captureShownEvent, () => {
     shownAt.current = Date.now();
     dispatch({ type: 'opened' });
     setShownCount((count) => count + 1);
   });
-  backendEventListener<string>(selectionTextEvent, (text) => {
+  useBackendEventListener<string>(selectionTextEvent, (text) => {
     if (typeof text === 'string') setQuotes((current) => withQuote(current, text));
   });
-  backendEventListener<null>(voiceToggleEvent, () => (props.onVoiceToggle ? props.onVoiceToggle(capture) : dictation.toggle()));
-  backendEventListener<unknown>(captureFilesEvent, (payload) => {
+  useBackendEventListener<null>(voiceToggleEvent, () => (props.onVoiceToggle ? props.onVoiceToggle(capture) : dictation.toggle()));
+  useBackendEventListener<unknown>(captureFilesEvent, (payload) => {
     const files = wellFormedFiles(payload);
     if (files.length > 0) apply(offerCoreFiles(files, sessionRef.current.attachments));
   });
@@ -193,7 +193,7 @@ export function CaptureRoot(props: CaptureRootProps) {
     return true;
   };
 
-  const dictation = finishDictation({
+  const dictation = useFinishDictation({
     capture,
     askDraft: askWithDraft,
     hasTurns: () => conversation.stateRef.current.turns.length > 0,
@@ -288,10 +288,13 @@ export function CaptureRoot(props: CaptureRootProps) {
 
   // After each show the person types into the composer at once; the voice
   // tray keeps the focus off every field.
-  useEffect(() => {
-    if (shownCount === 0 || dictation.trayShown) return;
+  const focusComposer = useEffectEvent(() => {
+    if (dictation.trayShown) return;
     const field = shell.current?.querySelector<HTMLTextAreaElement>('textarea.composer-text');
     if (field && document.activeElement !== field) field.focus();
+  });
+  useEffect(() => {
+    if (shownCount > 0) focusComposer();
   }, [shownCount]);
 
   let layout: ReactNode;

@@ -3,7 +3,7 @@
 // line's size is still reported, so the panel fits it.
 
 import { useLayoutEffect, useRef } from 'react';
-import { backendEventListener, captureShownEvent } from '../shared/client';
+import { useBackendEventListener, captureShownEvent } from '../shared/client';
 import { captureWindowCommands } from './captureWindowCommands';
 import { usePanelSizeReporter } from './panelSizeReporter';
 
@@ -13,7 +13,7 @@ export function FreshOnNextShow() {
   useLayoutEffect(() => {
     line.current = probe.current?.closest<HTMLElement>('.page-error') ?? null;
   }, []);
-  backendEventListener<null>(captureShownEvent, () => window.location.reload());
+  useBackendEventListener<null>(captureShownEvent, () => window.location.reload());
   usePanelSizeReporter(line, captureWindowCommands.resize);
   return <span ref={probe} hidden />;
 }

@@ -1,7 +1,7 @@
 // The agent lab's scenario event: the main window picks a scenario and the
 // capture panel plays it with the lab's controls.
 
-import { backendEventListener } from './client';
+import { useBackendEventListener } from './client';
 import { emit } from './transport';
 
 export const agentLabScenarioEvent = 'tolvik://agent-lab-scenario';
@@ -50,6 +50,6 @@ export async function emitAgentLabScenario(payload: AgentLabScenarioPayload): Pr
 }
 
 /** Listens for scenarios while the calling component is mounted. */
-export function onAgentLabScenario(handler: (payload: AgentLabScenarioPayload) => void): void {
-  backendEventListener<AgentLabScenarioPayload>(agentLabScenarioEvent, handler);
+export function useAgentLabScenario(handler: (payload: AgentLabScenarioPayload) => void): void {
+  useBackendEventListener<AgentLabScenarioPayload>(agentLabScenarioEvent, handler);
 }

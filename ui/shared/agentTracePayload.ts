@@ -3,7 +3,7 @@
 // agent bridge acts on it.
 
 import { emit } from './transport';
-import { backendEventListener } from './client';
+import { useBackendEventListener } from './client';
 import type { FilterIntent } from './filterIntent';
 
 export const agentTraceEvent = 'tolvik://agent-trace';
@@ -55,8 +55,8 @@ export async function emitAgentTrace(payload: AgentTrace): Promise<void> {
 }
 
 /** Hands every payload to `handler` while the calling component is mounted. */
-export function onAgentTrace(handler: (payload: AgentTrace) => void): void {
-  backendEventListener<AgentTrace>(agentTraceEvent, (payload) => {
+export function useAgentTrace(handler: (payload: AgentTrace) => void): void {
+  useBackendEventListener<AgentTrace>(agentTraceEvent, (payload) => {
     if (typeof payload === 'object' && payload !== null && typeof payload.kind === 'string') handler(payload);
   });
 }

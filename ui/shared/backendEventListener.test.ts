@@ -2,7 +2,7 @@
 import { act, createElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { backendEventListener } from './client';
+import { useBackendEventListener } from './client';
 import { setTransport, type BackendEvent, type Transport } from './transport';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -46,7 +46,7 @@ function slowShell() {
 }
 
 function Listener(props: { name: string; onPayload: (payload: unknown) => void }) {
-  backendEventListener(props.name, props.onPayload);
+  useBackendEventListener(props.name, props.onPayload);
   return null;
 }
 
@@ -64,7 +64,7 @@ afterEach(() => {
 const render = (name: string, onPayload: (payload: unknown) => void) =>
   act(() => root.render(createElement(Listener, { name, onPayload })));
 
-describe('backendEventListener', () => {
+describe('useBackendEventListener', () => {
   it('calls the latest handler with each payload, without subscribing again on a new render', async () => {
     const shell = slowShell();
     const first = vi.fn();

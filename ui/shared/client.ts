@@ -48,7 +48,7 @@ export async function unwrapResult<T>(result: Promise<Result<T, AppError | strin
  * misses events; a listen request that fails leaves the component without
  * events and says nothing.
  */
-export function backendEventListener<T>(name: string, handler: (payload: T) => void): void {
+export function useBackendEventListener<T>(name: string, handler: (payload: T) => void): void {
   const latest = useRef(handler);
   latest.current = handler;
 

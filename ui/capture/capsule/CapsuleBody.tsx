@@ -47,16 +47,17 @@ export function CapsuleBody(props: CapsuleBodyProps) {
   const proposalShown = reviewing && session.proposal !== null;
 
   // Escape stops dictation first, then folds the capsule away.
+  const { sessionRef, toggleVoice, dispatch } = capture;
   useEffect(() => {
     if (phase === 'hidden') return;
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Escape' || event.defaultPrevented) return;
-      if (capture.sessionRef.current.isListening) capture.toggleVoice();
-      else capture.dispatch({ type: 'collapsed' });
+      if (sessionRef.current.isListening) toggleVoice();
+      else dispatch({ type: 'collapsed' });
     };
     document.addEventListener('keydown', onKey);
     return () => document.removeEventListener('keydown', onKey);
-  }, [phase, capture.sessionRef, capture.toggleVoice, capture.dispatch]);
+  }, [phase, sessionRef, toggleVoice, dispatch]);
 
   if (phase === 'hidden') return null;
 

@@ -15,7 +15,7 @@ export interface DictationFlow {
   cancel: () => void;
 }
 
-export function finishDictation(props: {
+export function useFinishDictation(props: {
   capture: CaptureSession;
   /** Asks the conversation with the composer's text; true when it took it. */
   askDraft: () => boolean;

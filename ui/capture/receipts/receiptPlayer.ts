@@ -4,7 +4,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { AgentTrace } from '../../shared/agentTracePayload';
-import { defaultLabControls, onAgentLabScenario, type LabControls } from '../../shared/agentLabScenario';
+import { defaultLabControls, useAgentLabScenario, type LabControls } from '../../shared/agentLabScenario';
 import { scriptedAgentAdapter, type ConfirmRequest } from './adapter';
 import { entityTitle } from './entityText';
 import { receiptQueue } from './receiptQueue';
@@ -82,7 +82,7 @@ export function useReceiptPlayer(options: ReceiptPlayerOptions): ReceiptPlayer {
     [queue],
   );
 
-  onAgentLabScenario((payload) => {
+  useAgentLabScenario((payload) => {
     const scenario = payload && typeof payload.scenarioId === 'string' ? findScenario(payload.scenarioId) : null;
     if (scenario === null) return;
     const next = { ...defaultLabControls, ...(payload.controls ?? {}) };

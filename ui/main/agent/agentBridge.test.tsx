@@ -5,7 +5,7 @@ import { Provider } from 'react-redux';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
 import { agentActed, aiViewApplied, rowFocused } from '../agentTrace';
-import { applyAiView, type AiListFilter, type AiListView } from './applyAiView';
+import { useAiView, type AiListFilter, type AiListView } from './applyAiView';
 import { jumpRoute } from './jumpRoute';
 import { TouchedRow } from './touchedRow';
 import { makePageStore } from '../pageStore';
@@ -332,7 +332,7 @@ describe('touchedRow', () => {
   });
 });
 
-describe('applyAiView', () => {
+describe('useAiView', () => {
   interface Filter extends AiListFilter {
     label: string;
   }
@@ -349,7 +349,7 @@ describe('applyAiView', () => {
     const [filter, setFilter] = useState<Filter>({ ...empty, label: 'own', kinds: ['note'] });
     const [view, setView] = useState<AiListView>({ sort: 'time', group: 'kind' });
     // Fresh lists on every render, as a page that filters them inline passes.
-    const { active, clear } = applyAiView({ filter, view, setFilter, setView, emptyFilter: empty, defaultView: defaults, people: [...people], tags: [...tags] });
+    const { active, clear } = useAiView({ filter, view, setFilter, setView, emptyFilter: empty, defaultView: defaults, people: [...people], tags: [...tags] });
     seen = { filter, view, active, clear };
     return null;
   }

@@ -6,7 +6,7 @@
 import { useEffect, useMemo, useRef } from 'react';
 import { useStore } from 'react-redux';
 import { useLocation, useNavigate } from 'react-router';
-import { onAgentTrace, type AgentTrace } from '../../shared/agentTracePayload';
+import { useAgentTrace, type AgentTrace } from '../../shared/agentTracePayload';
 import { agentActed, aiViewApplied, filterApplied, locateAsked, rowFocused, touchSeen } from '../agentTrace';
 import type { PageStore } from '../pageStore';
 import { showNotice } from '../shell/notices';
@@ -31,7 +31,7 @@ export function AgentTraceBridge() {
     };
   }, []);
 
-  onAgentTrace((payload: AgentTrace) => {
+  useAgentTrace((payload: AgentTrace) => {
     switch (payload.kind) {
       case 'acted': {
         const { opId, at, verb, entities, fadeMs } = payload;

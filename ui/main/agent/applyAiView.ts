@@ -59,7 +59,7 @@ export function aiViewOf<V extends AiListView>(intent: FilterIntent, defaultView
   return { ...defaultView, sort: intent.sort ?? defaultView.sort, group: intent.group ?? defaultView.group };
 }
 
-export function applyAiView<F extends AiListFilter, V extends AiListView>(input: AiViewInput<F, V>): { active: boolean; clear: () => void } {
+export function useAiView<F extends AiListFilter, V extends AiListView>(input: AiViewInput<F, V>): { active: boolean; clear: () => void } {
   const { pathname } = useLocation();
   const dispatch = useDispatch<PageDispatch>();
   const aiView = useSelector((s: PageState) => aiViewFor(s, pathname));

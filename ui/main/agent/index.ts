@@ -2,6 +2,6 @@
 
 export { focusPending, TouchedRow } from './touchedRow';
 export { FocusFlash } from './focusFlash';
-export { applyAiView, aiFilterOf, aiViewOf, type AiListFilter, type AiListView, type AiViewInput } from './applyAiView';
+export { useAiView, aiFilterOf, aiViewOf, type AiListFilter, type AiListView, type AiViewInput } from './applyAiView';
 export { jumpRoute } from './jumpRoute';
 export { selectActivity, selectCalendarAim, selectFocused, selectFocusSeq, selectStagedIds, selectTouched } from './agentSelectors';

@@ -1,10 +1,10 @@
 // The archive: folders and projects put away, each with a button that puts
 // it back.
 
-import { useEffect, useState } from 'react';
-import { useDispatch, useSelector } from 'react-redux';
+import { useState } from 'react';
+import { useSelector } from 'react-redux';
 import { usePageLoads } from '../lists/listHooks';
-import { type PageDispatch, type PageState, type SliceName } from '../pageStore';
+import { type PageState, type SliceName } from '../pageStore';
 import { folderTitle } from '../sidebar/containerNames';
 import type { ContainerRef } from '../sidebar/sidebarActions';
 import { useSidebarActions } from '../sidebar/usePageTools';
@@ -20,7 +20,6 @@ export const leftFolderLine = (folderName: string, place: '归档' | '回收站'
 const archiveSlices: readonly SliceName[] = ['folder', 'project'];
 
 export function ArchivePage() {
-  const dispatch = useDispatch<PageDispatch>();
   const actions = useSidebarActions();
   const folders = useSelector((s: PageState) => s.folder.items);
   const projects = useSelector((s: PageState) => s.project.items);

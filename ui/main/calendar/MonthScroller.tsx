@@ -113,6 +113,9 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [anchorMonthKey, rowHeight]);
 
+  // Runs after every render: a new window, a scroll or a resize each move
+  // the rows in view, and the comparison below ends the chain of updates.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const el = scroller.current;
     if (el && pendingScroll.current !== null) {

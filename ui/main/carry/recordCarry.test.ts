@@ -1,5 +1,5 @@
 // @vitest-environment happy-dom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { RecordRef } from '../records';
 import { recordCarry } from './recordCarry';
 import { recordCarryEvent, recordDragOverEvent, recordDropEvent } from './recordCarryEvents';

@@ -2,7 +2,7 @@
 // with the way to ask for the permission it needs.
 
 import { useCallback, useEffect, useState } from 'react';
-import { backendEventListener, commandClient, unwrapResult, type HotkeyStatus } from '../../shared/client';
+import { useBackendEventListener, commandClient, unwrapResult, type HotkeyStatus } from '../../shared/client';
 
 export const hotkeyStatusEvent = 'tolvik://hotkey-status';
 
@@ -42,7 +42,7 @@ export function HotkeyStatusRow() {
     };
   }, [read]);
 
-  backendEventListener<HotkeyStatus>(hotkeyStatusEvent, (next) => setStatus(next));
+  useBackendEventListener<HotkeyStatus>(hotkeyStatusEvent, (next) => setStatus(next));
 
   const ask = async () => {
     setError(null);

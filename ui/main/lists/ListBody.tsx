@@ -4,7 +4,7 @@
 
 import { useMemo, useState, type ReactNode } from 'react';
 import { useSelector } from 'react-redux';
-import { applyAiView } from '../agent';
+import { useAiView } from '../agent';
 import type { PageState } from '../pageStore';
 import type { RecordEntry, TaskRecord } from '../records';
 import { CompletedSection } from './CompletedSection';
@@ -45,7 +45,7 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
   const tags = useSelector((s: PageState) => s.tag.items);
   const names = useGroupNames();
   const { tasks, notes, events } = useRecordSlices();
-  const ai = applyAiView({ filter, setFilter, view, setView, emptyFilter, defaultView: pageView, people, tags });
+  const ai = useAiView({ filter, setFilter, view, setView, emptyFilter, defaultView: pageView, people, tags });
 
   // Each step is derived again only when what it reads changes.
   const filtered = useMemo(() => listFilter(entries, filter), [entries, filter]);

@@ -59,10 +59,11 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
   const people: Person[] = useMemo(() => chosenInOrder(allPeople, record.peopleIds), [allPeople, record.peopleIds]);
   const tags: Tag[] = useMemo(() => chosenInOrder(allTags, record.tagIds), [allTags, record.tagIds]);
 
+  // The reference is rebuilt on every render; its parts are what count.
+  const { kind: refKind, id: refId } = ref;
   const mentions = useMemo(
-    () => (mentionSearch ? rowMentionSearch(mentionSearch, ref) : undefined),
-    // The reference is rebuilt on every render; its parts are what count.
-    [mentionSearch, ref.kind, ref.id],
+    () => (mentionSearch ? rowMentionSearch(mentionSearch, { kind: refKind, id: refId }) : undefined),
+    [mentionSearch, refKind, refId],
   );
 
   const picks: CardPicks = {

@@ -3,7 +3,7 @@
 
 import { CalendarDays, SquareCheck, StickyNote } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useDispatch, useSelector, useStore } from 'react-redux';
+import { useSelector, useStore } from 'react-redux';
 import { commandClient, unwrapResult } from '../../shared/client';
 import { leftFolderLine } from '../archive/ArchivePage';
 import { showFailure } from '../shell/notices';
@@ -11,7 +11,7 @@ import { shelfGroups, shelfTime, type ShelfGroup } from '../archive/shelfGroups'
 import { ShelfRows } from '../archive/ShelfRows';
 import { deleteWithUndo } from '../deleteWithUndo';
 import { usePageLoads } from '../lists/listHooks';
-import { type PageDispatch, type PageState, type PageStore, type SliceName } from '../pageStore';
+import { type PageState, type PageStore, type SliceName } from '../pageStore';
 import { storeRecordBin } from '../recordCommands';
 import { splitItemsByKind } from '../records';
 import type { ContainerRef } from '../sidebar/sidebarActions';
@@ -49,7 +49,6 @@ export function emptyBinTexts(groups: number, records: number) {
 const trashSlices: readonly SliceName[] = ['folder', 'project', 'task', 'note', 'event'];
 
 export function TrashPage() {
-  const dispatch = useDispatch<PageDispatch>();
   const store = useStore() as PageStore;
   const actions = useSidebarActions();
   const writer = useRecordWriter();

@@ -24,12 +24,13 @@ export function placeInWindow(
 
 /** The fixed position of the box at `ref`, measured before it is painted and again whenever its size changes. */
 export function useKeptInWindow(ref: RefObject<HTMLElement | null>, point: MenuPoint): CSSProperties {
-  const [place, setPlace] = useState({ left: point.x, top: point.y });
+  const { x, y } = point;
+  const [place, setPlace] = useState({ left: x, top: y });
   useLayoutEffect(() => {
     const element = ref.current;
     if (!element) return;
     const measure = () => {
-      const next = placeInWindow(point, { width: element.offsetWidth, height: element.offsetHeight }, { width: window.innerWidth, height: window.innerHeight });
+      const next = placeInWindow({ x, y }, { width: element.offsetWidth, height: element.offsetHeight }, { width: window.innerWidth, height: window.innerHeight });
       setPlace((old) => (old.left === next.left && old.top === next.top ? old : next));
     };
     measure();
@@ -37,6 +38,6 @@ export function useKeptInWindow(ref: RefObject<HTMLElement | null>, point: MenuP
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
-  }, [ref, point.x, point.y]);
+  }, [ref, x, y]);
   return { position: 'fixed', left: place.left, top: place.top };
 }

@@ -4,9 +4,9 @@
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-agent-browser-');
+const core = coreSessionForFile('tolvik-agent-browser-');
 const shots = process.env.TOLVIK_CAPTURE_SHOTS;
 
 async function open(path: string, problems: string[]): Promise<Page> {

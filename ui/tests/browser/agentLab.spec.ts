@@ -5,9 +5,9 @@
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-agent-lab-browser-');
+const core = coreSessionForFile('tolvik-agent-lab-browser-');
 const shots = process.env.TOLVIK_AGENT_LAB_SHOTS;
 
 /** Opens a page and waits until the driver has taken its event stream. */

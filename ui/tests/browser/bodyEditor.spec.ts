@@ -10,9 +10,9 @@ import react from '@vitejs/plugin-react';
 import type { Page } from 'playwright-core';
 import { build } from 'vite';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-editor-');
+const core = coreSessionForFile('tolvik-editor-');
 const uiDir = fileURLToPath(new URL('../..', import.meta.url));
 const hostDir = mkdtempSync(join(tmpdir(), 'tolvik-editor-host-'));
 const shots = process.env.TOLVIK_SCREENSHOTS ?? hostDir;

@@ -8,9 +8,9 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import type { Item, NewItemInput } from '../../shared/bindings';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-calendar-');
+const core = coreSessionForFile('tolvik-calendar-');
 const shots = join(tmpdir(), 'tolvik-calendar-shots');
 mkdirSync(shots, { recursive: true });
 

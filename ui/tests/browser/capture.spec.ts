@@ -4,9 +4,9 @@
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-capture-browser-');
+const core = coreSessionForFile('tolvik-capture-browser-');
 
 interface SeenCall {
   name: string;

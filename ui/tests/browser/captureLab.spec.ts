@@ -5,9 +5,9 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-capture-lab-');
+const core = coreSessionForFile('tolvik-capture-lab-');
 
 describe('the capture lab', () => {
   it('runs the sample capture, confirms it and pins the result in the corner', async () => {

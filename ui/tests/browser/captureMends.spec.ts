@@ -5,9 +5,9 @@
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-capture-mends-', { hostPages: ['tests/browser/hosts/pageError.html'] });
+const core = coreSessionForFile('tolvik-capture-mends-', { hostPages: ['tests/browser/hosts/pageError.html'] });
 const shots = process.env.TOLVIK_CAPTURE_SHOTS;
 
 const controls = {

@@ -43,7 +43,7 @@ const driverStartLimitMs = 120_000;
 const waitLimitMs = 90_000;
 
 /** Starts the driver and the browser before the file's tests, and ends both after them. */
-export function useCoreSession(scratchPrefix: string, options: CoreSessionOptions = {}): CoreSession {
+export function coreSessionForFile(scratchPrefix: string, options: CoreSessionOptions = {}): CoreSession {
   const scratch = mkdtempSync(join(tmpdir(), scratchPrefix));
   const uiDir = fileURLToPath(new URL('../..', import.meta.url));
   const driver = process.env.TOLVIK_CALL

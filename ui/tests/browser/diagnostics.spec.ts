@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 import { startLoopbackTestService, type LoopbackTestService } from './loopbackTestService';
 
 const token = 'loopback-token';
@@ -29,7 +29,7 @@ afterAll(async () => {
   delete process.env.TOLVIK_TEST_SERVICE_TIMEOUT_MS;
 });
 
-const core = useCoreSession('tolvik-diagnostics-');
+const core = coreSessionForFile('tolvik-diagnostics-');
 
 async function open(): Promise<Page> {
   const page = await core.newPage();

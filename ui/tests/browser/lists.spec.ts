@@ -8,9 +8,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-lists-');
+const core = coreSessionForFile('tolvik-lists-');
 // Screenshots of the pages, to look at after a run.
 const shots = join(process.env.TOLVIK_SHOTS ?? join(tmpdir(), 'tolvik-list-shots'), '/');
 const today = '2026-08-01';

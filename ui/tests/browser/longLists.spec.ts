@@ -11,9 +11,9 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Item } from '../../shared/bindings';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-long-lists-');
+const core = coreSessionForFile('tolvik-long-lists-');
 const shots = join(process.env.TOLVIK_SHOTS ?? join(tmpdir(), 'tolvik-long-list-shots'), '/');
 const call = <T = unknown>(command: string, args: Record<string, unknown> = {}) => core.call<T>(command, args);
 const stored = (id: string) => call<Item>('get_item', { id });

@@ -3,9 +3,9 @@
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-browser-');
+const core = coreSessionForFile('tolvik-browser-');
 
 async function open(path: string): Promise<Page> {
   const page = await core.newPage();

@@ -7,9 +7,9 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import type { Item, Tag } from '../../shared/bindings';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-rows-', { hostPages: ['tests/browser/hosts/rows.html'] });
+const core = coreSessionForFile('tolvik-rows-', { hostPages: ['tests/browser/hosts/rows.html'] });
 const shots = process.env.TOLVIK_SHOTS_DIR ?? '';
 const now = '2026-08-01T10:15';
 

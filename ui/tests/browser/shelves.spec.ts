@@ -4,9 +4,9 @@
 
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { useCoreSession } from './coreSession';
+import { coreSessionForFile } from './coreSession';
 
-const core = useCoreSession('tolvik-shelves-', { hostPages: ['tests/browser/hosts/carry.html'] });
+const core = coreSessionForFile('tolvik-shelves-', { hostPages: ['tests/browser/hosts/carry.html'] });
 const now = '2026-08-01T10:00';
 const shots = process.env.TOLVIK_SHOTS_DIR;
 
