@@ -11,9 +11,9 @@ import {
   pickFiles,
   takeScreenshot,
   type SourceOutcome,
-} from './attachments/attachmentSources';
-import { CapsuleBody } from './capsule/CapsuleBody';
-import { Composer } from './capsule/Composer';
+} from '../shared/attachments/attachmentSources';
+import { CapsuleBody } from '../shared/capsule/CapsuleBody';
+import { Composer } from '../shared/capsule/Composer';
 import { captureWindowCommands } from './captureWindowCommands';
 import { ConversationView } from './conversation/ConversationView';
 import { useFinishDictation } from './conversation/finishDictation';
@@ -28,8 +28,8 @@ import { useReceiptPlayer } from './receipts/receiptPlayer';
 import { ReceiptStack } from './receipts/ReceiptStack';
 import { withQuote } from './quotes';
 import type { CaptureSendRoutes } from './sendRoutes';
-import { useCaptureSession, type CaptureSession } from './session/captureSession';
-import type { CaptureAdapter, CaptureAttachment, CaptureSpeech } from './session/types';
+import { useCaptureSession, type CaptureSession } from '../shared/captureSession/captureSession';
+import type { CaptureAdapter, CaptureAttachment, CaptureSpeech } from '../shared/captureSession/types';
 
 /** Files dropped on the panel, as the core offers them. */
 export const captureFilesEvent = 'tolvik://capture-files';

@@ -2,10 +2,10 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { PageErrorBoundary } from '../shared/PageErrorBoundary';
 import { CaptureRoot } from './CaptureRoot';
-import './capture.css';
+import '../shared/capsule/capture.css';
 import { FreshOnNextShow } from './FreshOnNextShow';
-import { fakeCaptureAdapter } from './session/fakeCaptureAdapter';
-import { fakeSpeech } from './session/fakeSpeech';
+import { fakeCaptureAdapter } from '../shared/captureSession/fakeCaptureAdapter';
+import { fakeSpeech } from '../shared/captureSession/fakeSpeech';
 
 const root = document.getElementById('root');
 if (root) {

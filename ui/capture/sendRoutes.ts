@@ -3,7 +3,7 @@
 // scenarios, receipts waiting for a correction, the conversation); a route
 // answers whether it took the send.
 
-import type { CaptureAttachment } from './session/types';
+import type { CaptureAttachment } from '../shared/captureSession/types';
 
 export interface CaptureQuestion {
   text: string;

@@ -6,8 +6,8 @@ import { createRoot } from 'react-dom/client';
 import { Provider } from 'react-redux';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, vi } from 'vitest';
-import { makePageStore, type PageStore } from '../main/pageStore';
-import { mainRoutes } from '../main/routes';
+import { makePageStore, type PageStore } from '../main/data/pageStore';
+import { mainRoutes } from '../main/app/routes';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 

@@ -2,10 +2,10 @@
 // what it waits for, a pager over the turns, and the composer below.
 
 import { useEffect, type ReactNode } from 'react';
-import { AttachmentThumbs } from '../capsule/AttachmentTray';
-import { Capsule } from '../capsule/Capsule';
-import { QuoteTray } from '../capsule/QuoteTray';
-import type { CaptureAttachment } from '../session/types';
+import { AttachmentThumbs } from '../../shared/capsule/AttachmentTray';
+import { Capsule } from '../../shared/capsule/Capsule';
+import { QuoteTray } from '../../shared/capsule/QuoteTray';
+import type { CaptureAttachment } from '../../shared/captureSession/types';
 import { MarkdownReply } from './MarkdownReply';
 import { ThinkingPill } from './ThinkingPill';
 import type { ConversationState, Turn } from './types';

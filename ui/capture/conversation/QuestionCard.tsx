@@ -3,7 +3,7 @@
 // something else altogether.
 
 import { useEffect, useId, useRef, useState, type ReactNode } from 'react';
-import { Capsule } from '../capsule/Capsule';
+import { Capsule } from '../../shared/capsule/Capsule';
 import { questionCardKeys } from './questionCardKeys';
 import { seedQuestionsOf } from './stages';
 import type { Question, QuestionAnswer, Turn } from './types';

@@ -3,12 +3,12 @@
 // a file, and send what was said.
 
 import { useEffect, useRef, useState } from 'react';
-import { maxAttachments } from '../attachments/acceptCaptureFiles';
-import { AttachmentTray } from '../capsule/AttachmentTray';
-import { AttachTools } from '../capsule/AttachTools';
-import { Capsule } from '../capsule/Capsule';
-import { QuoteTray } from '../capsule/QuoteTray';
-import type { CaptureAttachment } from '../session/types';
+import { maxAttachments } from '../../shared/attachments/acceptCaptureFiles';
+import { AttachmentTray } from '../../shared/capsule/AttachmentTray';
+import { AttachTools } from '../../shared/capsule/AttachTools';
+import { Capsule } from '../../shared/capsule/Capsule';
+import { QuoteTray } from '../../shared/capsule/QuoteTray';
+import type { CaptureAttachment } from '../../shared/captureSession/types';
 import { prefersReducedMotion } from './reducedMotion';
 
 export const waveBars = 13;

@@ -3,7 +3,7 @@
 // once the dictation has stopped and committed it into the composer.
 
 import { useEffect, useRef, useState } from 'react';
-import type { CaptureSession } from '../session/captureSession';
+import type { CaptureSession } from '../../shared/captureSession/captureSession';
 
 export interface DictationFlow {
   /** The tray shows: dictating, or finishing a dictation. */

@@ -3,7 +3,7 @@
 // proposes records, sets a list view or gives a fixed reply, and it keeps
 // the open question rounds until they are answered or forgotten.
 
-import type { CaptureAttachment } from '../session/types';
+import type { CaptureAttachment } from '../../shared/captureSession/types';
 import {
   cannedReply,
   filterReply,

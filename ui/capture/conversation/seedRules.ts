@@ -4,7 +4,7 @@
 
 import type { ProposalItem, ProposalKind } from '../../shared/agentTracePayload';
 import type { FilterIntent } from '../../shared/filterIntent';
-import type { CaptureAttachment } from '../session/types';
+import type { CaptureAttachment } from '../../shared/captureSession/types';
 import { escapeMarkdown } from './markdownText';
 import type { HistoryMessage, Question, QuestionAnswer, RoundAnswer } from './types';
 

@@ -3,7 +3,7 @@
 
 import type { FilterIntent } from '../../shared/filterIntent';
 import type { ProposalItem } from '../../shared/agentTracePayload';
-import type { CaptureAttachment } from '../session/types';
+import type { CaptureAttachment } from '../../shared/captureSession/types';
 
 export interface QuestionOption {
   id: string;

@@ -2,7 +2,7 @@
 // asks the reply source for, which come back as events for their own turn.
 
 import { useCallback, useMemo, useRef, useState } from 'react';
-import type { CaptureAttachment } from '../session/types';
+import type { CaptureAttachment } from '../../shared/captureSession/types';
 import { conversationHistory, conversationReducer, initialConversation, type ConversationEvent } from './conversationReducer';
 import { seedBackend as makeSeedBackend, type SeedBackend } from './seedBackend';
 import { seedQuestionsOf } from './stages';

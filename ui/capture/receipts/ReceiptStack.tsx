@@ -3,13 +3,13 @@
 // session's own capsule when there is nothing of the agent to show.
 
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { Capsule } from '../capsule/Capsule';
-import { StatusPill } from '../capsule/StatusPill';
+import { Capsule } from '../../shared/capsule/Capsule';
+import { StatusPill } from '../../shared/capsule/StatusPill';
 import { AnswerCard, CompositeCard, ReceiptPeek } from './cards/AnswerCards';
 import { ReceiptCard } from './cards/ReceiptCards';
 import { receiptView } from './entityText';
 import type { ReceiptPlayer } from './receiptPlayer';
-import type { Receipt } from './types';
+import type { Receipt } from '../../shared/agentScenarios/types';
 import './receipts.css';
 
 /** How long the pointer rests on the pills before the peek opens. */

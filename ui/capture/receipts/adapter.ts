@@ -12,7 +12,7 @@ import {
   type LabControls,
   type Receipt,
   type ReceiptEntity,
-} from './types';
+} from '../../shared/agentScenarios/types';
 
 export const noScenarioText = '没有选中的场景，先在控制台里挑一个。';
 export const unknownOperationText = '这张草稿已经不在了。';

@@ -1,6 +1,6 @@
 // How receipt entities are named and their fields labelled and written.
 
-import type { EntityAfter, Receipt, ReceiptEntity } from './types';
+import type { EntityAfter, Receipt, ReceiptEntity } from '../../shared/agentScenarios/types';
 
 const fieldLabels: Record<string, string> = {
   title: '标题',

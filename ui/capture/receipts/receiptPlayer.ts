@@ -8,8 +8,8 @@ import { defaultLabControls, useAgentLabScenario, type LabControls } from '../..
 import { scriptedAgentAdapter, type ConfirmRequest } from './adapter';
 import { entityTitle } from './entityText';
 import { receiptQueue } from './receiptQueue';
-import { findScenario } from './scenarios';
-import { entityKey, type AgentAnswer, type AgentScenario, type CompositeAnswer, type Receipt } from './types';
+import { findScenario } from '../../shared/agentScenarios/scenarios';
+import { entityKey, type AgentAnswer, type AgentScenario, type CompositeAnswer, type Receipt } from '../../shared/agentScenarios/types';
 
 export const givenUpVerb = '没处理，先放进 Inbox';
 

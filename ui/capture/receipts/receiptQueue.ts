@@ -3,7 +3,7 @@
 // flight shows as a placeholder receipt until its answer replaces it.
 
 import type { AgentAdapter, ConfirmRequest } from './adapter';
-import type { AgentAnswer, FieldLock, Receipt } from './types';
+import type { AgentAnswer, FieldLock, Receipt } from '../../shared/agentScenarios/types';
 
 export interface ReceiptQueueState {
   receipts: Receipt[];

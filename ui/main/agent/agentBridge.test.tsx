@@ -4,11 +4,11 @@ import { createRoot } from 'react-dom/client';
 import { Provider } from 'react-redux';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
-import { agentActed, aiViewApplied, rowFocused } from '../agentTrace';
-import { useAiView, type AiListFilter, type AiListView } from './applyAiView';
-import { jumpRoute } from './jumpRoute';
-import { TouchedRow } from './touchedRow';
-import { makePageStore } from '../pageStore';
+import { agentActed, aiViewApplied, rowFocused } from '../data/agentTrace';
+import { useAiView, type AiListFilter, type AiListView } from '../parts/agent/applyAiView';
+import { jumpRoute } from '../parts/agent/jumpRoute';
+import { TouchedRow } from '../parts/agent/touchedRow';
+import { makePageStore } from '../data/pageStore';
 import type { AgentTrace, ProposalItem } from '../../shared/agentTracePayload';
 import { emit, setTransport } from '../../shared/transport';
 import { item } from '../../tests/fakeCore';
@@ -245,7 +245,7 @@ describe('views, locating and marks', () => {
     await trace({ kind: 'locate', query: 'id:itm_late' });
     // The same query waits on; a load of the lists brings the record.
     await act(async () => {
-      const { loadTasks } = await import('../pageStore');
+      const { loadTasks } = await import('../data/pageStore');
       await page!.store.dispatch(loadTasks());
     });
     await until(() => page!.path() === '/project/prj_1');

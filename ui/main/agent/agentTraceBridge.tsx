@@ -4,18 +4,17 @@
 // agent touched are marked until seen. It renders nothing.
 
 import { useEffect, useMemo, useRef } from 'react';
-import { useStore } from 'react-redux';
 import { useLocation, useNavigate } from 'react-router';
 import { useAgentTrace, type AgentTrace } from '../../shared/agentTracePayload';
-import { agentActed, aiViewApplied, filterApplied, locateAsked, rowFocused, touchSeen } from '../agentTrace';
-import type { PageStore } from '../pageStore';
-import { showNotice } from '../shell/notices';
-import { jumpRoute } from './jumpRoute';
+import { agentActed, aiViewApplied, filterApplied, locateAsked, rowFocused, touchSeen } from '../data/agentTrace';
+import { showNotice } from '../data/notices';
+import { jumpRoute } from '../parts/agent/jumpRoute';
 import { proposalItems, proposalRefusedText } from './proposalPayload';
 import { proposalStager } from './proposalRuns';
+import { useAppStore } from '../data/storeHooks';
 
 export function AgentTraceBridge() {
-  const store = useStore() as PageStore;
+  const store = useAppStore();
   const navigate = useNavigate();
   const location = useLocation();
   const path = useRef(location.pathname);

@@ -1,16 +1,15 @@
 // The chips a jump from the capture panel filtered the page by, shown only
 // on the page they belong to.
 
-import { useDispatch, useSelector } from 'react-redux';
 import { useLocation } from 'react-router';
-import { aiFilterFor, filterChipRemoved, filterCleared } from '../agentTrace';
-import type { PageDispatch, PageState } from '../pageStore';
-import './agent.css';
+import { aiFilterFor, filterChipRemoved, filterCleared } from '../data/agentTrace';
+import '../parts/agent/agent.css';
+import { useAppDispatch, useAppSelector } from '../data/storeHooks';
 
 export function AiFilterBar() {
   const { pathname } = useLocation();
-  const dispatch = useDispatch<PageDispatch>();
-  const filter = useSelector((s: PageState) => aiFilterFor(s, pathname));
+  const dispatch = useAppDispatch();
+  const filter = useAppSelector((s) => aiFilterFor(s, pathname));
   if (!filter) return null;
   return (
     <div className="ai-filter-bar" role="group" aria-label="AI 筛的">

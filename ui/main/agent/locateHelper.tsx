@@ -4,22 +4,22 @@
 // among the page's lists. It renders nothing.
 
 import { useEffect, useRef } from 'react';
-import { useDispatch, useSelector, useStore } from 'react-redux';
 import { useNavigate } from 'react-router';
-import { calendarAimed, locateDone, rowFocused } from '../agentTrace';
-import { datePart } from '../dates';
-import { loadSlices, type PageDispatch, type PageState, type PageStore } from '../pageStore';
-import type { EventRecord } from '../records';
+import { calendarAimed, locateDone, rowFocused } from '../data/agentTrace';
+import { datePart } from '../data/dates';
+import { loadSlices } from '../data/pageStore';
+import type { EventRecord } from '../data/records';
+import { useAppDispatch, useAppSelector, useAppStore } from '../data/storeHooks';
 
 export function LocateHelper() {
-  const store = useStore() as PageStore;
-  const dispatch = useDispatch<PageDispatch>();
+  const store = useAppStore();
+  const dispatch = useAppDispatch();
   const navigate = useNavigate();
-  const query = useSelector((s: PageState) => s.agentTrace.locate);
-  const proposal = useSelector((s: PageState) => s.agentTrace.proposal);
-  const tasks = useSelector((s: PageState) => s.task.all);
-  const notes = useSelector((s: PageState) => s.note.items);
-  const events = useSelector((s: PageState) => s.event.items);
+  const query = useAppSelector((s) => s.agentTrace.locate);
+  const proposal = useAppSelector((s) => s.agentTrace.proposal);
+  const tasks = useAppSelector((s) => s.task.all);
+  const notes = useAppSelector((s) => s.note.items);
+  const events = useAppSelector((s) => s.event.items);
   const reloadedFor = useRef<string | null>(null);
 
   // Each new query reads the records once more: the one it names may be new.

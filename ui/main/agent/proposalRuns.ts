@@ -4,9 +4,9 @@
 // the proposal it follows, even while that proposal is still being created.
 
 import type { ProposalItem } from '../../shared/agentTracePayload';
-import { proposalCleared, proposalStaged, type StagedProposal } from '../agentTrace';
-import { nowStamp, todayKey } from '../dates';
-import { loadEvents, loadFolders, loadNotes, loadProjects, loadTasks, type PageStore } from '../pageStore';
+import { proposalCleared, proposalStaged, type StagedProposal } from '../data/agentTrace';
+import { nowStamp, todayKey } from '../data/dates';
+import { loadEvents, loadFolders, loadNotes, loadProjects, loadTasks, type PageStore } from '../data/pageStore';
 import {
   createEvent,
   createFolder,
@@ -18,8 +18,8 @@ import {
   purgeNote,
   purgeProject,
   purgeTask,
-} from '../recordCommands';
-import { showNotice } from '../shell/notices';
+} from '../data/recordCommands';
+import { showNotice } from '../data/notices';
 
 /** A proposed event with a time lasts this long. */
 export const proposedEventMinutes = 60;

@@ -2,28 +2,23 @@
 // it back.
 
 import { useState } from 'react';
-import { useSelector } from 'react-redux';
-import { usePageLoads } from '../lists/listHooks';
-import { type PageState, type SliceName } from '../pageStore';
-import { folderTitle } from '../sidebar/containerNames';
-import type { ContainerRef } from '../sidebar/sidebarActions';
-import { useSidebarActions } from '../sidebar/usePageTools';
-import { showFailure } from '../shell/notices';
-import { shelfGroups } from './shelfGroups';
-import { ShelfRows } from './ShelfRows';
-import './shelf.css';
-
-/** The page line after a project had to leave a folder that is still away. */
-export const leftFolderLine = (folderName: string, place: '归档' | '回收站') =>
-  `「${folderTitle(folderName)}」还在${place}里，这个项目已经放到顶层。`;
+import { usePageLoads } from '../data/listHooks';
+import type { SliceName } from '../data/pageStore';
+import type { ContainerRef } from '../data/sidebarActions';
+import { useSidebarActions } from '../data/usePageTools';
+import { showFailure } from '../data/notices';
+import { leftFolderLine, shelfGroups } from '../parts/shelf/shelfGroups';
+import { ShelfRows } from '../parts/shelf/ShelfRows';
+import '../parts/shelf/shelf.css';
+import { useAppSelector } from '../data/storeHooks';
 
 const archiveSlices: readonly SliceName[] = ['folder', 'project'];
 
 export function ArchivePage() {
   const actions = useSidebarActions();
-  const folders = useSelector((s: PageState) => s.folder.items);
-  const projects = useSelector((s: PageState) => s.project.items);
-  const ready = useSelector((s: PageState) => s.folder.load === 'ready' && s.project.load === 'ready');
+  const folders = useAppSelector((s) => s.folder.items);
+  const projects = useAppSelector((s) => s.project.items);
+  const ready = useAppSelector((s) => s.folder.load === 'ready' && s.project.load === 'ready');
   const [line, setLine] = useState('');
   const [busy, setBusy] = useState(false);
 

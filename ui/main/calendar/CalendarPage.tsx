@@ -3,13 +3,11 @@
 // here; the core is asked for nothing but the writes.
 
 import { useCallback, useEffect, useMemo, useState } from 'react';
-import { useDispatch, useSelector, useStore } from 'react-redux';
-import { selectCalendarAim, selectFocused, selectFocusSeq, selectStagedIds } from '../agent';
-import { calendarAimDone } from '../agentTrace';
-import { addDays, dateKey, minutesOfDay, nowStamp, parseDateKey, startOfMonth, todayKey as currentDayKey } from '../dates';
-import { type PageDispatch, type PageState, type PageStore } from '../pageStore';
-import { activeProjectIds, recordOf, type EventRecord, type PageRecord, type RecordEntry, type TaskRecord } from '../records';
-import { recordWriter } from '../recordWriter';
+import { selectCalendarAim, selectFocused, selectFocusSeq, selectStagedIds } from '../parts/agent';
+import { calendarAimDone } from '../data/agentTrace';
+import { addDays, dateKey, minutesOfDay, nowStamp, parseDateKey, startOfMonth, todayKey as currentDayKey } from '../data/dates';
+import { activeProjectIds, recordOf, type EventRecord, type PageRecord, type RecordEntry, type TaskRecord } from '../data/records';
+import { recordWriter } from '../data/recordWriter';
 import { newEventTitle, nowRefreshMs, occurrenceWindowDays } from './calendarConstants';
 import { calendarItemsOf, type AgentMarks } from './calendarItems';
 import { calendarTitle, stepAnchor } from './calendarNav';
@@ -23,14 +21,16 @@ import { occurrencesInRange } from './occurrencesInRange';
 import { useCalendarGestures } from './useCalendarGestures';
 import { WeekGrid } from './WeekGrid';
 import { YearGrid } from './YearGrid';
-import { createRecordQuick } from '../lists/createRecordQuick';
-import { usePageLoads } from '../lists/listHooks';
-import { KindPopover } from '../rows/KindPopover';
-import { RecordMenu } from '../rows/RecordMenu';
-import { deleteWithUndo } from '../deleteWithUndo';
-import { changeRecordKind } from '../recordWriter';
+import { createRecordQuick } from '../data/createRecordQuick';
+import { usePageLoads } from '../data/listHooks';
+import { KindPopover } from '../parts/kindPopover/KindPopover';
+import { RecordMenu } from '../parts/rows/RecordMenu';
+import { deleteWithUndo } from '../data/deleteWithUndo';
+import { storeRecordBin } from '../data/recordCommands';
+import { changeRecordKind } from '../data/recordWriter';
 import { purgeableOnEscape } from './createdRecord';
 import './calendar.css';
+import { useAppDispatch, useAppSelector, useAppStore } from '../data/storeHooks';
 
 interface Anchored {
   key: string;
@@ -65,16 +65,16 @@ function useNowMinutes(): number {
 }
 
 export function CalendarPage() {
-  const dispatch = useDispatch<PageDispatch>();
-  const store = useStore() as PageStore;
+  const dispatch = useAppDispatch();
+  const store = useAppStore();
   const writer = useMemo(() => recordWriter(store), [store]);
-  const tasks = useSelector((s: PageState) => s.task.all);
-  const events = useSelector((s: PageState) => s.event.items);
-  const projects = useSelector((s: PageState) => s.project.items);
-  const staged = useSelector(selectStagedIds);
-  const focused = useSelector(selectFocused);
-  const focusSeq = useSelector(selectFocusSeq);
-  const aim = useSelector(selectCalendarAim);
+  const tasks = useAppSelector((s) => s.task.all);
+  const events = useAppSelector((s) => s.event.items);
+  const projects = useAppSelector((s) => s.project.items);
+  const staged = useAppSelector(selectStagedIds);
+  const focused = useAppSelector(selectFocused);
+  const focusSeq = useAppSelector(selectFocusSeq);
+  const aim = useAppSelector(selectCalendarAim);
 
   const [view, setView] = useState<CalendarView>('month');
   const [anchor, setAnchor] = useState<Date>(() => parseDateKey(currentDayKey()));
@@ -172,7 +172,7 @@ export function CalendarPage() {
     const current = created ? storedEntry(task.all, event.items, created.id) : null;
     const live = created && current ? observeCreated(created, recordOf(current)) : created;
     if (popoverEntry && popoverId !== null && purgeableOnEscape(live, popoverId)) {
-      void deleteWithUndo(writer.common).purge({ kind: popoverEntry.kind, id: popoverId }).catch(() => {});
+      void deleteWithUndo(writer.common, storeRecordBin(store)).purge({ kind: popoverEntry.kind, id: popoverId }).catch(() => {});
     }
     closePopover();
   };

@@ -2,7 +2,7 @@
 // and the selected item's detail.
 
 import { useMemo } from 'react';
-import { clockLabel, dateKey, longDateLabel, weekdayNames } from '../dates';
+import { clockLabel, dateKey, longDateLabel, weekdayNames } from '../data/dates';
 import { AllDayRow } from './AllDayRow';
 import { endClockLabel } from './calendarItems';
 import type { CalendarItem } from './calendarTypes';

@@ -2,8 +2,8 @@
 // timed chip in a month row, or a block in an hour column.
 
 import type { CSSProperties } from 'react';
-import { FocusFlash } from '../agent';
-import { clockLabel } from '../dates';
+import { FocusFlash } from '../parts/agent';
+import { clockLabel } from '../data/dates';
 import { smallestBlockPx, timeRangeShownPx } from './calendarConstants';
 import { endClockLabel, shownTitle } from './calendarItems';
 import type { CalendarItem } from './calendarTypes';

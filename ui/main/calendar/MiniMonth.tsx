@@ -1,6 +1,6 @@
 // A small month of six weeks, each day a button.
 
-import { addDays, dateKey, dayTitle, parseDateKey, sameMonth, startOfWeek, weekdayLetters } from '../dates';
+import { addDays, dateKey, dayTitle, parseDateKey, sameMonth, startOfWeek, weekdayLetters } from '../data/dates';
 
 interface MiniMonthProps {
   /** Any day of the month shown. */

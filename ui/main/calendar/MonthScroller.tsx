@@ -2,7 +2,7 @@
 // The title follows the scroll, and the window grows near either edge.
 
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
-import { addDays, clockLabel, dateKey, dayOfMonth, dayTitle, monthNames, parseDateKey, weekdayShortNames } from '../dates';
+import { addDays, clockLabel, dateKey, dayOfMonth, dayTitle, monthNames, parseDateKey, weekdayShortNames } from '../data/dates';
 import { monthFirstLanePx, monthLanePx, monthSlotPx, newEventTitle } from './calendarConstants';
 import {
   growAtBottom,

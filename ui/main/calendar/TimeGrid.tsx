@@ -2,7 +2,7 @@
 // timed blocks side by side, and the current-time line when today is shown.
 
 import { memo, useLayoutEffect, useMemo, useRef } from 'react';
-import { clockLabel } from '../dates';
+import { clockLabel } from '../data/dates';
 import { firstHourInView, gridHeight, hourHeight, newEventTitle } from './calendarConstants';
 import { shownTitle } from './calendarItems';
 import type { GesturePreview } from './calendarPreview';

@@ -2,7 +2,7 @@
 // the seven days from the Sunday on or before the anchor.
 
 import { useMemo } from 'react';
-import { dayOfMonth, parseDateKey, startOfWeek, weekdayShortNames, weekKeys } from '../dates';
+import { dayOfMonth, parseDateKey, startOfWeek, weekdayShortNames, weekKeys } from '../data/dates';
 import type { GesturePreview } from './calendarPreview';
 import type { CalendarItem } from './calendarTypes';
 import { AllDayRow } from './AllDayRow';

@@ -1,6 +1,6 @@
 // Twelve months of the anchor's year.
 
-import { monthNames } from '../dates';
+import { monthNames } from '../data/dates';
 import { MiniMonth } from './MiniMonth';
 
 interface YearGridProps {

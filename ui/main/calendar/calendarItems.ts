@@ -1,9 +1,9 @@
 // What the views draw of each appearance: its span, colour and marks, in the
 // order the views lay them out.
 
-import { addDays, clockLabel, dateKey, datePart, minutesOfDay, minutesPerDay, parseDateKey } from '../dates';
-import { recordOf } from '../records';
-import { recordEnd } from '../recordTime';
+import { addDays, clockLabel, dateKey, datePart, minutesOfDay, minutesPerDay, parseDateKey } from '../data/dates';
+import { recordOf } from '../data/records';
+import { recordEnd } from '../data/recordTime';
 import type { CalendarItem, CalendarOccurrence } from './calendarTypes';
 
 export interface AgentMarks {

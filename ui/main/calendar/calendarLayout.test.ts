@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { addMonths, parseDateKey } from '../dates';
-import type { EventRecord, Repeat, TaskRecord } from '../records';
+import { addMonths, parseDateKey } from '../data/dates';
+import type { EventRecord, Repeat, TaskRecord } from '../data/records';
 import { calendarItemsOf, shownTitle, toCalendarItem } from './calendarItems';
 import { calendarTitle, growAtBottom, growAtTop, initialMonthWindow, monthAtScroll, monthLanesThatFit, monthRowHeight, monthWeekOffset, needsNewWindow, stepAnchor } from './calendarNav';
 import { monthLanes, monthRowLayout } from './monthLanes';

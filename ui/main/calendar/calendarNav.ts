@@ -1,7 +1,7 @@
 // The header's title and the steps of "Previous" and "Next", and the window
 // of weeks the month view scrolls through.
 
-import { addDays, addMonths, dateKey, daysBetween, monthNames, parseDateKey, startOfMonth, startOfWeek } from '../dates';
+import { addDays, addMonths, dateKey, daysBetween, monthNames, parseDateKey, startOfMonth, startOfWeek } from '../data/dates';
 import {
   monthFirstLanePx,
   monthLanePx,

@@ -3,8 +3,8 @@ import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { fakeCore, item } from '../../tests/fakeCore';
 import { renderPage, settle } from '../../tests/renderPage';
-import { calendarAimed, proposalStaged, rowFocused } from '../agentTrace';
-import { loadEvents } from '../pageStore';
+import { calendarAimed, proposalStaged, rowFocused } from '../data/agentTrace';
+import { loadEvents } from '../data/pageStore';
 
 let page: Awaited<ReturnType<typeof renderPage>> | null = null;
 beforeEach(() => {

@@ -1,7 +1,7 @@
 // The shapes the calendar works with: one appearance of a record, what the
 // views draw of it, and the places a pointer gesture resolves to.
 
-import type { RecordEntry } from '../records';
+import type { RecordEntry } from '../data/records';
 
 export type CalendarView = 'day' | 'week' | 'month' | 'year';
 

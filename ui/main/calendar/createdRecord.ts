@@ -5,7 +5,7 @@
 // `updatedAt` equal to `createdAt`: the content is compared instead, and
 // once changed the record stays touched.
 
-import type { PageRecord } from '../records';
+import type { PageRecord } from '../data/records';
 
 export interface CreatedRecord {
   id: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { EventRecord } from '../records';
+import type { EventRecord } from '../data/records';
 import { toCalendarItem } from './calendarItems';
 import type { CalendarItem, CalendarPlace, DropPlace } from './calendarTypes';
 import { justCreated, observeCreated, purgeableOnEscape } from './createdRecord';

@@ -2,8 +2,8 @@
 // a day span and of a time range, and where a moved or resized item lands
 // and what that writes.
 
-import { addDays, dateKey, daysBetween, minutesPerDay, parseDateKey, stampAt } from '../dates';
-import type { PageRecord, RecordPatch } from '../records';
+import { addDays, dateKey, daysBetween, minutesPerDay, parseDateKey, stampAt } from '../data/dates';
+import type { PageRecord, RecordPatch } from '../data/records';
 import { dragThresholdPx, hourHeight, resizeGripPx, shortestLaidOutMinutes, snapMinutes } from './calendarConstants';
 import type { CalendarItem, CalendarPlace, DropPlace } from './calendarTypes';
 

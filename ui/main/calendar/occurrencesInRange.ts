@@ -1,11 +1,11 @@
 // Which records appear on the calendar between two days, with repeats
 // expanded on the page from the records it already holds.
 
-import { addDays, dateKey, datePart, parseDateKey } from '../dates';
-import type { EventRecord, Repeat, TaskRecord } from '../records';
-import type { RecordEntry } from '../records';
-import { inActivePlace } from '../lists/listEntries';
-import { recordEnd, recursOn } from '../recordTime';
+import { addDays, dateKey, datePart, parseDateKey } from '../data/dates';
+import type { EventRecord, Repeat, TaskRecord } from '../data/records';
+import type { RecordEntry } from '../data/records';
+import { inActivePlace } from '../data/listEntries';
+import { recordEnd, recursOn } from '../data/recordTime';
 import type { CalendarOccurrence } from './calendarTypes';
 
 type Timed = TaskRecord | EventRecord;

@@ -3,12 +3,12 @@
 // console of test buttons, and the state of the global gesture.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import '../../capture/capture.css';
+import '../../shared/capsule/capture.css';
 import './labs.css';
-import { CapsuleBody } from '../../capture/capsule/CapsuleBody';
-import { useCaptureSession, type CaptureSession } from '../../capture/session/captureSession';
-import { defaultFakeAdapterOptions, fakeCaptureAdapter, type FakeAdapterOptions } from '../../capture/session/fakeCaptureAdapter';
-import { captureSpeechSentence, fakeSpeech } from '../../capture/session/fakeSpeech';
+import { CapsuleBody } from '../../shared/capsule/CapsuleBody';
+import { useCaptureSession, type CaptureSession } from '../../shared/captureSession/captureSession';
+import { defaultFakeAdapterOptions, fakeCaptureAdapter, type FakeAdapterOptions } from '../../shared/captureSession/fakeCaptureAdapter';
+import { captureSpeechSentence, fakeSpeech } from '../../shared/captureSession/fakeSpeech';
 import { DeskSticky } from './deskSticky';
 import { HotkeyStatusRow } from './hotkeyStatusRow';
 import { cornerPosition, stageSizeOf } from './pinPosition';

@@ -1,7 +1,7 @@
 // A captured result pinned to the lab's desk as a sticky note.
 
 import { useEffect, useRef, useState } from 'react';
-import type { CaptureResult, SessionEvent, Sticky } from '../../capture/session/types';
+import type { CaptureResult, SessionEvent, Sticky } from '../../shared/captureSession/types';
 
 export const stickyWidth = 240;
 export const stickyHeight = 150;

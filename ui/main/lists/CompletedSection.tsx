@@ -2,9 +2,9 @@
 
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import type { TaskRecord } from '../records';
-import { taskEntry } from './listEntries';
-import { RecordList } from './RecordList';
+import type { TaskRecord } from '../data/records';
+import { taskEntry } from '../data/listEntries';
+import { RecordList } from '../parts/recordList/RecordList';
 
 export function CompletedSection({ tasks }: { tasks: readonly TaskRecord[] }) {
   const [open, setOpen] = useState(false);

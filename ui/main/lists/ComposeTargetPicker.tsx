@@ -2,8 +2,8 @@
 
 import { useState } from 'react';
 import type { Project } from '../../shared/bindings';
-import { projectTitle } from '../sidebar/containerNames';
-import { PopupMenu, type MenuPoint } from '../widgets/PopupMenu';
+import { projectTitle } from '../data/containerNames';
+import { PopupMenu, type MenuPoint } from '../parts/widgets/PopupMenu';
 
 interface ComposeTargetPickerProps {
   projects: readonly Project[];

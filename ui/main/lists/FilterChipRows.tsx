@@ -3,16 +3,16 @@
 // sheet to choose one or make a new one.
 
 import { useState, type MouseEvent } from 'react';
-import { useDispatch } from 'react-redux';
 import type { Person, Tag } from '../../shared/bindings';
-import { initials } from '../cards/labels';
-import { PickerSheet } from '../cards/PickerSheet';
-import { toggledIds } from '../cards/RecordPicker';
-import { nowStamp } from '../dates';
-import { loadPeople, loadTags, type PageDispatch } from '../pageStore';
-import { createPerson, createTag } from '../recordCommands';
-import type { MenuPoint } from '../widgets/PopupMenu';
-import type { ListFilter } from './listView';
+import { initials } from '../parts/cards/labels';
+import { PickerSheet } from '../parts/cards/PickerSheet';
+import { toggledIds } from '../parts/cards/RecordPicker';
+import { nowStamp } from '../data/dates';
+import { loadPeople, loadTags } from '../data/pageStore';
+import { createPerson, createTag } from '../data/recordCommands';
+import type { MenuPoint } from '../parts/widgets/PopupMenu';
+import type { ListFilter } from '../data/listView';
+import { useAppDispatch } from '../data/storeHooks';
 
 interface FilterChipRowsProps {
   filter: ListFilter;
@@ -29,7 +29,7 @@ const sheets = {
 } as const;
 
 export function FilterChipRows({ filter, onFilter, people, tags }: FilterChipRowsProps) {
-  const dispatch = useDispatch<PageDispatch>();
+  const dispatch = useAppDispatch();
   const [sheet, setSheet] = useState<{ which: Which; point: MenuPoint } | null>(null);
   const toggle = (which: Which, id: string) => {
     const field = sheets[which].field;

@@ -2,20 +2,19 @@
 // project, with quick creation into the project chosen beside it.
 
 import { useMemo, useState } from 'react';
-import { useSelector } from 'react-redux';
 import { useParams } from 'react-router';
 import type { Project } from '../../shared/bindings';
-import { ContainerFrame } from '../container/ContainerFrame';
-import type { PageState } from '../pageStore';
-import { projectTitle } from '../sidebar/containerNames';
-import { useSidebarActions } from '../sidebar/usePageTools';
+import { ContainerFrame } from '../parts/container/ContainerFrame';
+import { projectTitle } from '../data/containerNames';
+import { useSidebarActions } from '../data/usePageTools';
 import { ComposeTargetPicker } from './ComposeTargetPicker';
-import { doneTasksOf, openListEntries } from './listEntries';
+import { doneTasksOf, openListEntries } from '../data/listEntries';
 import { ListBody } from './ListBody';
-import { useMinuteStamp, usePageLoads, useRecordSlices } from './listHooks';
-import { folderDefaultView, type ListGroup } from './listView';
+import { useMinuteStamp, usePageLoads, useRecordSlices } from '../data/listHooks';
+import { folderDefaultView, type ListGroup } from '../data/listView';
 import { QuickCreate } from './QuickCreate';
-import './lists.css';
+import '../parts/recordList/lists.css';
+import { useAppSelector } from '../data/storeHooks';
 
 const groupChoices: readonly ListGroup[] = ['project', 'none', 'kind', 'person', 'tag'];
 
@@ -27,7 +26,7 @@ function FolderList({ folderId }: { folderId: string }) {
   const now = useMinuteStamp();
   const actions = useSidebarActions();
   const { tasks, notes, events } = useRecordSlices();
-  const allProjects = useSelector((s: PageState) => s.project.items);
+  const allProjects = useAppSelector((s) => s.project.items);
   const projects = useMemo(() => activeProjectsOf(allProjects, folderId), [allProjects, folderId]);
   const [chosenId, setChosenId] = useState<string | null>(null);
   const chosen = projects.find((p) => p.id === chosenId) ?? projects[0];

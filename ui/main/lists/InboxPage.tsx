@@ -1,12 +1,12 @@
 // The Inbox: records without a project.
 
 import { useMemo } from 'react';
-import { doneTasksOf, openListEntries } from './listEntries';
+import { doneTasksOf, openListEntries } from '../data/listEntries';
 import { ListBody } from './ListBody';
-import { useMinuteStamp, usePageLoads, useRecordSlices } from './listHooks';
-import { defaultView, type ListGroup } from './listView';
+import { useMinuteStamp, usePageLoads, useRecordSlices } from '../data/listHooks';
+import { defaultView, type ListGroup } from '../data/listView';
 import { QuickCreate } from './QuickCreate';
-import './lists.css';
+import '../parts/recordList/lists.css';
 
 const groupChoices: readonly ListGroup[] = ['none', 'kind', 'person', 'tag'];
 

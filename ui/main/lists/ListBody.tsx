@@ -3,18 +3,17 @@
 // empty text, quick creation, and the done tasks.
 
 import { useMemo, useState, type ReactNode } from 'react';
-import { useSelector } from 'react-redux';
-import { useAiView } from '../agent';
-import type { PageState } from '../pageStore';
-import type { RecordEntry, TaskRecord } from '../records';
+import { useAiView } from '../parts/agent';
+import type { RecordEntry, TaskRecord } from '../data/records';
 import { CompletedSection } from './CompletedSection';
 import { FilterChipRows } from './FilterChipRows';
-import { mentionableEntries } from './listEntries';
-import { memoLast } from './memoLast';
-import { useGroupNames, useRecordSlices } from './listHooks';
+import { mentionableEntries } from '../data/listEntries';
+import { memoLast } from '../data/memoLast';
+import { useGroupNames, useRecordSlices } from '../data/listHooks';
 import { ListToolbar } from './ListToolbar';
-import { emptyFilter, groupEntries, listFilter, sortEntries, type ListFilter, type ListGroup, type ListView } from './listView';
-import { RecordList } from './RecordList';
+import { emptyFilter, groupEntries, listFilter, sortEntries, type ListFilter, type ListGroup, type ListView } from '../data/listView';
+import { RecordList } from '../parts/recordList/RecordList';
+import { useAppSelector } from '../data/storeHooks';
 
 export const noMatchText = '没有符合当前筛选的记录。';
 
@@ -41,8 +40,8 @@ interface ListBodyProps {
 export function ListBody({ entries, emptyText, groupChoices, pageView, projectId, aiBar, instead, compose, doneTasks }: ListBodyProps) {
   const [filter, setFilter] = useState<ListFilter>(emptyFilter);
   const [view, setView] = useState<ListView>(pageView);
-  const people = useSelector((s: PageState) => s.person.items);
-  const tags = useSelector((s: PageState) => s.tag.items);
+  const people = useAppSelector((s) => s.person.items);
+  const tags = useAppSelector((s) => s.tag.items);
   const names = useGroupNames();
   const { tasks, notes, events } = useRecordSlices();
   const ai = useAiView({ filter, setFilter, view, setView, emptyFilter, defaultView: pageView, people, tags });

@@ -2,9 +2,9 @@
 // the grouping.
 
 import { useState, type MouseEvent } from 'react';
-import type { RecordKind } from '../records';
-import { PopupMenu, type MenuEntry, type MenuPoint } from '../widgets/PopupMenu';
-import { groupLabels, kindLabels, sortLabels, type ListFilter, type ListGroup, type ListSort, type ListView } from './listView';
+import type { RecordKind } from '../data/records';
+import { PopupMenu, type MenuEntry, type MenuPoint } from '../parts/widgets/PopupMenu';
+import { groupLabels, kindLabels, sortLabels, type ListFilter, type ListGroup, type ListSort, type ListView } from '../data/listView';
 
 interface ListToolbarProps {
   filter: ListFilter;

@@ -1,24 +1,23 @@
 // A project's list, inside its header and tabs.
 
 import { useMemo } from 'react';
-import { useSelector } from 'react-redux';
 import { useParams } from 'react-router';
-import { ContainerFrame } from '../container/ContainerFrame';
-import type { PageState } from '../pageStore';
-import { projectTitle } from '../sidebar/containerNames';
-import { doneTasksOf, openListEntries } from './listEntries';
+import { ContainerFrame } from '../parts/container/ContainerFrame';
+import { projectTitle } from '../data/containerNames';
+import { doneTasksOf, openListEntries } from '../data/listEntries';
 import { ListBody } from './ListBody';
-import { useMinuteStamp, usePageLoads, useRecordSlices } from './listHooks';
-import { defaultView, type ListGroup } from './listView';
+import { useMinuteStamp, usePageLoads, useRecordSlices } from '../data/listHooks';
+import { defaultView, type ListGroup } from '../data/listView';
 import { QuickCreate } from './QuickCreate';
-import './lists.css';
+import '../parts/recordList/lists.css';
+import { useAppSelector } from '../data/storeHooks';
 
 const groupChoices: readonly ListGroup[] = ['none', 'kind', 'person', 'tag'];
 
 function ProjectList({ projectId }: { projectId: string }) {
   const now = useMinuteStamp();
   const { tasks, notes, events } = useRecordSlices();
-  const name = useSelector((s: PageState) => s.project.items.find((p) => p.id === projectId)?.name ?? '');
+  const name = useAppSelector((s) => s.project.items.find((p) => p.id === projectId)?.name ?? '');
   const entries = useMemo(() => openListEntries(tasks, notes, events, projectId, now), [tasks, notes, events, projectId, now]);
   const done = useMemo(() => doneTasksOf(tasks, projectId), [tasks, projectId]);
   return (

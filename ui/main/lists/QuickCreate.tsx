@@ -2,11 +2,10 @@
 // type, press Enter; the draft stays open for the next one.
 
 import { useEffect, useRef, useState, type FocusEvent, type KeyboardEvent } from 'react';
-import { useStore } from 'react-redux';
-import type { PageStore } from '../pageStore';
-import type { RecordKind } from '../records';
-import { showFailure } from '../shell/notices';
-import { createRecordQuick } from './createRecordQuick';
+import type { RecordKind } from '../data/records';
+import { showFailure } from '../data/notices';
+import { createRecordQuick } from '../data/createRecordQuick';
+import { useAppStore } from '../data/storeHooks';
 
 const kindButtons: readonly [RecordKind, string][] = [
   ['task', '任务'],
@@ -21,7 +20,7 @@ interface QuickCreateProps {
 }
 
 export function QuickCreate({ target, projectId }: QuickCreateProps) {
-  const store = useStore() as PageStore;
+  const store = useAppStore();
   const [open, setOpen] = useState(false);
   const [kind, setKind] = useState<RecordKind>('task');
   const inputRef = useRef<HTMLInputElement>(null);

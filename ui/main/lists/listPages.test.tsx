@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import { item } from '../../tests/fakeCore';
 import { fakeSidebarCore, folder, project } from '../../tests/fakeSidebarCore';
 import { atNineThirtyEachTest, renderPage, settle, type RenderedPage } from '../../tests/renderPage';
-import { aiViewApplied } from '../agentTrace';
+import { aiViewApplied } from '../data/agentTrace';
 
 let page: RenderedPage | null = null;
 atNineThirtyEachTest(

@@ -2,16 +2,16 @@
 // of folders and projects, the shelves and the account row.
 
 import { useEffect } from 'react';
-import { useDispatch, useSelector, useStore } from 'react-redux';
 import { NavLink, useNavigate } from 'react-router';
-import { toInbox, toToday, writeDroppedRecord, type RecordTime } from '../carry/dropRecord';
-import { useRecordDropTarget } from '../carry/useRecordDropTarget';
-import { loadEvents, loadFolders, loadProjects, loadTasks, type PageDispatch, type PageState, type PageStore } from '../pageStore';
-import type { RecordPatch, RecordRef } from '../records';
-import { showNotice } from '../shell/notices';
+import { toInbox, toToday, writeDroppedRecord, type RecordTime } from '../parts/carry/dropRecord';
+import { useRecordDropTarget } from '../parts/carry/useRecordDropTarget';
+import { loadEvents, loadFolders, loadProjects, loadTasks } from '../data/pageStore';
+import type { RecordPatch, RecordRef } from '../data/records';
+import { showNotice } from '../data/notices';
 import { inboxCount, todayCount } from './sidebarCounts';
 import { SidebarTree } from './SidebarTree';
-import { useRecordWriter } from './usePageTools';
+import { useRecordWriter } from '../data/usePageTools';
+import { useAppDispatch, useAppSelector, useAppStore } from '../data/storeHooks';
 
 // Placeholders until there are accounts.
 const accountName = 'Tolvik 用户';
@@ -27,7 +27,7 @@ interface DropLinkProps {
 
 function DropLink({ to, label, count, patch, notice }: DropLinkProps) {
   const writer = useRecordWriter();
-  const store = useStore() as PageStore;
+  const store = useAppStore();
   const navigate = useNavigate();
   const drop = useRecordDropTarget((ref: RecordRef) => {
     // A failed save is not reported, and no notice claims it moved.
@@ -57,10 +57,10 @@ function PlainLink({ to, label, end }: { to: string; label: string; end?: boolea
 }
 
 export function Sidebar() {
-  const dispatch = useDispatch<PageDispatch>();
-  const tasks = useSelector((s: PageState) => s.task.all);
-  const events = useSelector((s: PageState) => s.event.items);
-  const projects = useSelector((s: PageState) => s.project.items);
+  const dispatch = useAppDispatch();
+  const tasks = useAppSelector((s) => s.task.all);
+  const events = useAppSelector((s) => s.event.items);
+  const projects = useAppSelector((s) => s.project.items);
 
   useEffect(() => {
     void dispatch(loadTasks());

@@ -2,29 +2,21 @@
 // and dragging to reorder and nest.
 
 import { useEffect, useMemo, useState, type MouseEvent } from 'react';
-import { useDispatch, useSelector, useStore } from 'react-redux';
-import { nowStamp } from '../dates';
-import {
-  loadEvents,
-  loadFolders,
-  loadProjects,
-  loadTasks,
-  type PageDispatch,
-  type PageState,
-  type PageStore,
-} from '../pageStore';
-import { ConfirmDialog } from '../widgets/ConfirmDialog';
-import { PopupMenu, type MenuEntry, type MenuPoint } from '../widgets/PopupMenu';
+import { nowStamp } from '../data/dates';
+import { loadEvents, loadFolders, loadProjects, loadTasks } from '../data/pageStore';
+import { ConfirmDialog } from '../parts/widgets/ConfirmDialog';
+import { PopupMenu, type MenuEntry, type MenuPoint } from '../parts/widgets/PopupMenu';
 import { applyDropPlan } from './applyDropPlan';
-import { folderTrashTexts } from './containerNames';
+import { folderTrashTexts } from '../data/containerNames';
 import { moveMenuEntries, rowMenuEntries, rowMenuLabel } from './rowMenuEntries';
-import type { ContainerRef } from './sidebarActions';
+import type { ContainerRef } from '../data/sidebarActions';
 import { openCountsByProject } from './sidebarCounts';
 import { carriedDepth, shownRows } from './sidebarDropPlan';
-import { rowId, sidebarRows, type SidebarRow } from './sidebarRows';
+import { rowId, sidebarRows, type SidebarRow } from '../data/sidebarRows';
 import { SidebarTreeRow } from './SidebarTreeRow';
-import { useSidebarActions } from './usePageTools';
+import { useSidebarActions } from '../data/usePageTools';
 import { useSidebarDrag } from './useSidebarDrag';
+import { useAppDispatch, useAppSelector, useAppStore } from '../data/storeHooks';
 
 interface Renaming {
   ref: ContainerRef;
@@ -40,14 +32,14 @@ interface RowMenu {
 const refOfRow = (row: SidebarRow): ContainerRef => ({ kind: row.kind, id: rowId(row) });
 
 export function SidebarTree() {
-  const dispatch = useDispatch<PageDispatch>();
-  const store = useStore() as PageStore;
+  const dispatch = useAppDispatch();
+  const store = useAppStore();
   const actions = useSidebarActions();
-  const folders = useSelector((s: PageState) => s.folder.items);
-  const projects = useSelector((s: PageState) => s.project.items);
-  const tasks = useSelector((s: PageState) => s.task.all);
-  const events = useSelector((s: PageState) => s.event.items);
-  const proposal = useSelector((s: PageState) => s.agentTrace.proposal);
+  const folders = useAppSelector((s) => s.folder.items);
+  const projects = useAppSelector((s) => s.project.items);
+  const tasks = useAppSelector((s) => s.task.all);
+  const events = useAppSelector((s) => s.event.items);
+  const proposal = useAppSelector((s) => s.agentTrace.proposal);
 
   const [renaming, setRenaming] = useState<Renaming | null>(null);
   const [rowMenu, setRowMenu] = useState<RowMenu | null>(null);

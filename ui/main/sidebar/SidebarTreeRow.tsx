@@ -1,19 +1,18 @@
 // One folder or project row of the sidebar tree.
 
 import type { KeyboardEvent, MouseEvent, PointerEvent } from 'react';
-import { useStore } from 'react-redux';
 import { NavLink, useNavigate } from 'react-router';
-import { toProject, writeDroppedRecord } from '../carry/dropRecord';
-import { useRecordDropTarget } from '../carry/useRecordDropTarget';
-import type { PageStore } from '../pageStore';
-import { showNotice } from '../shell/notices';
-import { InlineRenameField } from '../widgets/InlineRenameField';
-import type { MenuPoint } from '../widgets/PopupMenu';
-import { folderTitle, projectTitle } from './containerNames';
-import type { SidebarRow } from './sidebarRows';
+import { toProject, writeDroppedRecord } from '../parts/carry/dropRecord';
+import { useRecordDropTarget } from '../parts/carry/useRecordDropTarget';
+import { showNotice } from '../data/notices';
+import { InlineRenameField } from '../parts/widgets/InlineRenameField';
+import type { MenuPoint } from '../parts/widgets/PopupMenu';
+import { folderTitle, projectTitle } from '../data/containerNames';
+import type { SidebarRow } from '../data/sidebarRows';
 import { rowMenuLabel } from './rowMenuEntries';
-import { useRecordWriter } from './usePageTools';
+import { useRecordWriter } from '../data/usePageTools';
 import { sidebarRowAttribute } from './useSidebarDrag';
+import { useAppStore } from '../data/storeHooks';
 
 export const depthIndentPx = 20;
 
@@ -43,7 +42,7 @@ const belowButton = (event: MouseEvent<HTMLElement>): MenuPoint => {
 export function SidebarTreeRow(props: SidebarTreeRowProps) {
   const { row, depth, renaming, proposed, carried } = props;
   const writer = useRecordWriter();
-  const store = useStore() as PageStore;
+  const store = useAppStore();
   const navigate = useNavigate();
   const isProject = row.kind === 'project';
   const id = isProject ? row.project.id : row.folder.id;

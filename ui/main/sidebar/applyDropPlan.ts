@@ -2,13 +2,13 @@
 // top-level order, then every folder's order one after another.
 
 import { commandClient, unwrapResult } from '../../shared/client';
-import { nowStamp } from '../dates';
-import { loadSlices, pageStore, reloadsAfter, type PageStore } from '../pageStore';
-import { moveProject } from '../recordCommands';
-import { afterWrite } from './sidebarActions';
+import { nowStamp } from '../data/dates';
+import { loadSlices, reloadsAfter, type PageStore } from '../data/pageStore';
+import { moveProject } from '../data/recordCommands';
+import { afterWrite } from '../data/sidebarActions';
 import type { SidebarDropPlan } from './sidebarDropPlan';
 
-export async function applyDropPlan(plan: SidebarDropPlan, store: PageStore = pageStore): Promise<void> {
+export async function applyDropPlan(plan: SidebarDropPlan, store: PageStore): Promise<void> {
   await afterWrite(async () => {
     if (plan.movedProject) await moveProject(plan.movedProject.id, plan.movedProject.folderId, nowStamp());
     await unwrapResult(commandClient.reorderSidebar(plan.topOrder));

@@ -1,9 +1,9 @@
 // The entries of a sidebar row's menu and of its move menu.
 
 import type { Folder } from '../../shared/bindings';
-import type { MenuEntry } from '../widgets/PopupMenu';
-import { folderTitle } from './containerNames';
-import type { SidebarRow } from './sidebarRows';
+import type { MenuEntry } from '../parts/widgets/PopupMenu';
+import { folderTitle } from '../data/containerNames';
+import type { SidebarRow } from '../data/sidebarRows';
 
 export interface RowMenuHandlers {
   newProjectInFolder: () => void;

@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { item } from '../../tests/fakeCore';
 import { folder, project } from '../../tests/fakeSidebarCore';
-import { itemToEvent, itemToTask } from '../records';
+import { itemToEvent, itemToTask } from '../data/records';
 import { inboxCount, openCountsByProject, todayCount } from './sidebarCounts';
-import { sidebarRows } from './sidebarRows';
+import { sidebarRows } from '../data/sidebarRows';
 
 const task = (over: Parameters<typeof item>[0]) => itemToTask(item(over));
 const event = (over: Parameters<typeof item>[0]) => itemToEvent(item({ kind: 'event', status: 'scheduled', ...over }));

@@ -1,11 +1,11 @@
 // The counts beside the sidebar's entries, derived from the loaded records.
 
 import type { Project } from '../../shared/bindings';
-import { nowStamp, todayKey } from '../dates';
-import { inActivePlace, isLive as live, isUpcomingEvent } from '../lists/listEntries';
-import { activeProjectIds, type EventRecord, type TaskRecord } from '../records';
-import { memoLast } from '../lists/memoLast';
-import { buildTodayList } from '../today/buildTodayList';
+import { nowStamp, todayKey } from '../data/dates';
+import { inActivePlace, isLive as live, isUpcomingEvent } from '../data/listEntries';
+import { activeProjectIds, type EventRecord, type TaskRecord } from '../data/records';
+import { memoLast } from '../data/memoLast';
+import { buildTodayList } from '../data/buildTodayList';
 
 /** Open tasks without a project that are not in the bin. */
 export function inboxCount(tasks: readonly TaskRecord[]): number {

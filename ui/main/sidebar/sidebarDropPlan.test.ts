@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { folder, project } from '../../tests/fakeSidebarCore';
 import { sidebarDropPlan } from './sidebarDropPlan';
-import { sidebarRows } from './sidebarRows';
+import { sidebarRows } from '../data/sidebarRows';
 
 // Top level: folder A (holding a1, a2), project t1, folder B (collapsed, holding b1), project t2.
 const folders = [folder({ id: 'A', ord: 0 }), folder({ id: 'B', ord: 2, collapsed: true })];

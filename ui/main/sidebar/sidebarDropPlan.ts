@@ -2,7 +2,7 @@
 // folder's projects in order, and the folder a carried project moved to.
 
 import type { Project } from '../../shared/bindings';
-import { rowId, type SidebarRow } from './sidebarRows';
+import { rowId, type SidebarRow } from '../data/sidebarRows';
 
 export interface SidebarDropPlan {
   topOrder: string[];

@@ -15,7 +15,7 @@ import {
 } from 'react';
 import type { Project } from '../../shared/bindings';
 import { shownRows, sidebarDropPlan, type SidebarDropPlan } from './sidebarDropPlan';
-import { rowId, type SidebarRow } from './sidebarRows';
+import { rowId, type SidebarRow } from '../data/sidebarRows';
 
 export const dragStartPx = 4;
 export const depthStepPx = 20;

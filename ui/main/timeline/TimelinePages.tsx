@@ -2,15 +2,15 @@
 // active projects, in list order).
 
 import { useMemo, useState } from 'react';
-import { useSelector } from 'react-redux';
 import { useParams } from 'react-router';
-import { ContainerFrame } from '../container/ContainerFrame';
-import { nowStamp } from '../dates';
-import { projectEntries } from '../lists/listEntries';
-import { usePageLoads, useRecordSlices } from '../lists/listHooks';
-import type { PageState, SliceName } from '../pageStore';
+import { ContainerFrame } from '../parts/container/ContainerFrame';
+import { nowStamp } from '../data/dates';
+import { projectEntries } from '../data/listEntries';
+import { usePageLoads, useRecordSlices } from '../data/listHooks';
+import type { SliceName } from '../data/pageStore';
 import { TimelineView } from './TimelineView';
-import '../lists/lists.css';
+import '../parts/recordList/lists.css';
+import { useAppSelector } from '../data/storeHooks';
 
 // People and tags too: the history rows that list them show their names.
 const loads: readonly SliceName[] = ['project', 'folder', 'task', 'note', 'event', 'changeLog', 'person', 'tag'];
@@ -18,7 +18,7 @@ const loads: readonly SliceName[] = ['project', 'folder', 'task', 'note', 'event
 function ProjectTimeline({ projectId }: { projectId: string }) {
   const [now] = useState(nowStamp);
   const { tasks, notes, events } = useRecordSlices();
-  const changes = useSelector((s: PageState) => s.changeLog.items);
+  const changes = useAppSelector((s) => s.changeLog.items);
   const entries = useMemo(() => projectEntries(tasks, notes, events, projectId), [tasks, notes, events, projectId]);
   return <TimelineView entries={entries} changes={changes} now={now} />;
 }
@@ -26,8 +26,8 @@ function ProjectTimeline({ projectId }: { projectId: string }) {
 function FolderTimeline({ folderId }: { folderId: string }) {
   const [now] = useState(nowStamp);
   const { tasks, notes, events } = useRecordSlices();
-  const changes = useSelector((s: PageState) => s.changeLog.items);
-  const projects = useSelector((s: PageState) => s.project.items);
+  const changes = useAppSelector((s) => s.changeLog.items);
+  const projects = useAppSelector((s) => s.project.items);
   const entries = useMemo(
     () =>
       projects

@@ -3,13 +3,11 @@
 
 import { CalendarDays, CheckSquare, StickyNote } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { useStore } from 'react-redux';
-import { useGroupNames } from '../lists/listHooks';
+import { useGroupNames } from '../data/listHooks';
 import type { Change } from '../../shared/bindings';
-import type { RecordEntry } from '../records';
-import { shortDateLabel } from '../cards/labels';
-import { objectLinkHref, useFollowObjectLink } from '../editor/objectLinks';
-import type { PageStore } from '../pageStore';
+import type { RecordEntry } from '../data/records';
+import { shortDateLabel } from '../parts/cards/labels';
+import { objectLinkHref, useFollowObjectLink } from '../parts/editor/objectLinks';
 import { buildTimeline, type TimelineEntry } from './buildTimeline';
 
 type Scope = 'progress' | 'all';
@@ -24,7 +22,7 @@ interface TimelineViewProps {
 
 export function TimelineView({ entries, changes, now }: TimelineViewProps) {
   const [scope, setScope] = useState<Scope>('progress');
-  const followLink = useFollowObjectLink(useStore() as PageStore);
+  const followLink = useFollowObjectLink();
   const follow = (entry: TimelineEntry) => followLink(objectLinkHref(entry.ref));
   const { people, tags } = useGroupNames();
   const all = useMemo(() => buildTimeline(entries, changes, now, { people, tags }), [entries, changes, now, people, tags]);

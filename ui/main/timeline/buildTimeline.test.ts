@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Change } from '../../shared/bindings';
 import { item } from '../../tests/fakeCore';
-import { eventEntry, noteEntry, taskEntry } from '../lists/listEntries';
-import { itemToEvent, itemToNote, itemToTask } from '../records';
+import { eventEntry, noteEntry, taskEntry } from '../data/listEntries';
+import { itemToEvent, itemToNote, itemToTask } from '../data/records';
 import { buildTimeline, changeVerb } from './buildTimeline';
 
 beforeEach(() => {

@@ -2,8 +2,8 @@
 // place, and the history rows of its records, newest first.
 
 import type { Change } from '../../shared/bindings';
-import { shortDateLabel } from '../cards/labels';
-import { recordOf, refOf, type RecordEntry, type RecordKind, type RecordRef } from '../records';
+import { shortDateLabel } from '../parts/cards/labels';
+import { recordOf, refOf, type RecordEntry, type RecordKind, type RecordRef } from '../data/records';
 
 export interface TimelineEntry {
   id: string;

@@ -2,17 +2,16 @@
 // for now. "Now" is taken once when the page opens.
 
 import { useMemo, useState } from 'react';
-import { useSelector } from 'react-redux';
-import { timeLabel } from '../cards/labels';
-import { datePart, minutesOfDay, nowStamp } from '../dates';
-import { eventEntry, inActivePlace, isLive, taskEntry } from '../lists/listEntries';
-import { usePageLoads, useGroupNames } from '../lists/listHooks';
-import { RecordList } from '../lists/RecordList';
-import type { PageState } from '../pageStore';
-import { activeProjectIds } from '../records';
-import { buildTodayList } from './buildTodayList';
+import { timeLabel } from '../parts/cards/labels';
+import { datePart, minutesOfDay, nowStamp } from '../data/dates';
+import { eventEntry, inActivePlace, isLive, taskEntry } from '../data/listEntries';
+import { usePageLoads, useGroupNames } from '../data/listHooks';
+import { RecordList } from '../parts/recordList/RecordList';
+import { activeProjectIds } from '../data/records';
+import { buildTodayList } from '../data/buildTodayList';
 import { groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
-import '../lists/lists.css';
+import '../parts/recordList/lists.css';
+import { useAppSelector } from '../data/storeHooks';
 
 function NowMarker({ label }: { label: string }) {
   return (
@@ -26,11 +25,11 @@ function NowMarker({ label }: { label: string }) {
 export function TodayPage() {
   usePageLoads(['task', 'event', 'note', 'project', 'folder', 'link', 'person', 'tag']);
   const [now] = useState(nowStamp);
-  const tasks = useSelector((s: PageState) => s.task.all);
-  const taskStatus = useSelector((s: PageState) => s.task.status);
-  const taskError = useSelector((s: PageState) => s.task.error);
-  const events = useSelector((s: PageState) => s.event.items);
-  const projects = useSelector((s: PageState) => s.project.items);
+  const tasks = useAppSelector((s) => s.task.all);
+  const taskStatus = useAppSelector((s) => s.task.status);
+  const taskError = useAppSelector((s) => s.task.error);
+  const events = useAppSelector((s) => s.event.items);
+  const projects = useAppSelector((s) => s.project.items);
   const names = useGroupNames();
 
   const active = useMemo(() => activeProjectIds(projects), [projects]);

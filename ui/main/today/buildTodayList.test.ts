@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { item } from '../../tests/fakeCore';
-import { itemToEvent, itemToTask, recordOf } from '../records';
-import { buildTodayList, type TodayEntry } from './buildTodayList';
+import { itemToEvent, itemToTask, recordOf } from '../data/records';
+import { buildTodayList, type TodayEntry } from '../data/buildTodayList';
 import { groupTodayByTime, nowMarkerIndex } from './groupTodayByTime';
 
 const task = (id: string, at: string | null, over: Parameters<typeof item>[0] = {}) => itemToTask(item({ id, at, ...over }));

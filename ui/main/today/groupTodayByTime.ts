@@ -1,8 +1,8 @@
 // Today's entries in groups by their time of day, and where "now" falls
 // between them.
 
-import { timeLabel } from '../cards/labels';
-import type { TodayEntry } from './buildTodayList';
+import { timeLabel } from '../parts/cards/labels';
+import type { TodayEntry } from '../data/buildTodayList';
 
 export const unscheduledLabel = 'Unscheduled';
 

@@ -3,22 +3,21 @@
 
 import { CalendarDays, SquareCheck, StickyNote } from 'lucide-react';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useSelector, useStore } from 'react-redux';
 import { commandClient, unwrapResult } from '../../shared/client';
-import { leftFolderLine } from '../archive/ArchivePage';
-import { showFailure } from '../shell/notices';
-import { shelfGroups, shelfTime, type ShelfGroup } from '../archive/shelfGroups';
-import { ShelfRows } from '../archive/ShelfRows';
-import { deleteWithUndo } from '../deleteWithUndo';
-import { usePageLoads } from '../lists/listHooks';
-import { type PageState, type PageStore, type SliceName } from '../pageStore';
-import { storeRecordBin } from '../recordCommands';
-import { splitItemsByKind } from '../records';
-import type { ContainerRef } from '../sidebar/sidebarActions';
-import { useRecordWriter, useSidebarActions } from '../sidebar/usePageTools';
-import { ConfirmDialog } from '../widgets/ConfirmDialog';
-import { trashEntries, type BinRecordRow } from './trashEntries';
-import '../archive/shelf.css';
+import { showFailure } from '../data/notices';
+import { leftFolderLine, shelfGroups, shelfTime, type ShelfGroup } from '../parts/shelf/shelfGroups';
+import { ShelfRows } from '../parts/shelf/ShelfRows';
+import { deleteWithUndo } from '../data/deleteWithUndo';
+import { usePageLoads } from '../data/listHooks';
+import type { SliceName } from '../data/pageStore';
+import { storeRecordBin } from '../data/recordCommands';
+import { splitItemsByKind } from '../data/records';
+import type { ContainerRef } from '../data/sidebarActions';
+import { useRecordWriter, useSidebarActions } from '../data/usePageTools';
+import { ConfirmDialog } from '../parts/widgets/ConfirmDialog';
+import { trashEntries, type BinRecordRow } from '../data/trashEntries';
+import '../parts/shelf/shelf.css';
+import { useAppSelector, useAppStore } from '../data/storeHooks';
 
 const kindIcons = { task: SquareCheck, note: StickyNote, event: CalendarDays } as const;
 const kindNames = { task: '待办', note: '笔记', event: '日程' } as const;
@@ -49,16 +48,16 @@ export function emptyBinTexts(groups: number, records: number) {
 const trashSlices: readonly SliceName[] = ['folder', 'project', 'task', 'note', 'event'];
 
 export function TrashPage() {
-  const store = useStore() as PageStore;
+  const store = useAppStore();
   const actions = useSidebarActions();
   const writer = useRecordWriter();
   const bin = useMemo(() => deleteWithUndo(writer.common, storeRecordBin(store)), [writer, store]);
-  const folders = useSelector((s: PageState) => s.folder.items);
-  const projects = useSelector((s: PageState) => s.project.items);
-  const tasks = useSelector((s: PageState) => s.task.all);
-  const notes = useSelector((s: PageState) => s.note.items);
-  const events = useSelector((s: PageState) => s.event.items);
-  const shelvesReady = useSelector((s: PageState) => s.folder.load === 'ready' && s.project.load === 'ready');
+  const folders = useAppSelector((s) => s.folder.items);
+  const projects = useAppSelector((s) => s.project.items);
+  const tasks = useAppSelector((s) => s.task.all);
+  const notes = useAppSelector((s) => s.note.items);
+  const events = useAppSelector((s) => s.event.items);
+  const shelvesReady = useAppSelector((s) => s.folder.load === 'ready' && s.project.load === 'ready');
   const [rows, setRows] = useState<BinRecordRow[] | null>(null);
   const [line, setLine] = useState('');
   const [question, setQuestion] = useState<Question | null>(null);

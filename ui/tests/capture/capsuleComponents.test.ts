@@ -1,14 +1,14 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { fileGlyph } from '../../capture/capsule/AttachmentTray';
-import { CandidateFieldEditor } from '../../capture/capsule/CandidateFieldEditor';
-import { ChecklistEditor } from '../../capture/capsule/ChecklistEditor';
-import { QuoteTray, quoteHead } from '../../capture/capsule/QuoteTray';
-import { ReviewPanel } from '../../capture/capsule/ReviewPanel';
-import { StatusPill } from '../../capture/capsule/StatusPill';
-import { initialSessionState } from '../../capture/session/reducer';
-import type { ChecklistEntry } from '../../capture/session/types';
+import { fileGlyph } from '../../shared/capsule/AttachmentTray';
+import { CandidateFieldEditor } from '../../shared/capsule/CandidateFieldEditor';
+import { ChecklistEditor } from '../../shared/capsule/ChecklistEditor';
+import { QuoteTray, quoteHead } from '../../shared/capsule/QuoteTray';
+import { ReviewPanel } from '../../shared/capsule/ReviewPanel';
+import { StatusPill } from '../../shared/capsule/StatusPill';
+import { initialSessionState } from '../../shared/captureSession/reducer';
+import type { ChecklistEntry } from '../../shared/captureSession/types';
 import { field, proposal } from './captureSamples';
 import { button, click, key, mount, typeInto, type Mounted } from './mount';
 

@@ -2,7 +2,7 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CaptureRoot, type CaptureRootProps } from '../../capture/CaptureRoot';
-import type { CaptureAdapter, CaptureSpeech } from '../../capture/session/types';
+import type { CaptureAdapter, CaptureSpeech } from '../../shared/captureSession/types';
 import { emit, setTransport } from '../../shared/transport';
 import { fakeTransport } from '../fakeTransport';
 import { proposal } from './captureSamples';

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { acceptCaptureFiles, maxAttachmentBytes, sizeLimitText } from '../../capture/attachments/acceptCaptureFiles';
+import { acceptCaptureFiles, maxAttachmentBytes, sizeLimitText } from '../../shared/attachments/acceptCaptureFiles';
 import { nextPanelSize } from '../../capture/panelSizeReporter';
 import { withQuote } from '../../capture/quotes';
-import { captureErrorText } from '../../capture/session/captureErrorText';
-import { parseRevision } from '../../capture/session/parseRevision';
-import { applyRevision, editField, removeCard, resultOf, switchShape } from '../../capture/session/proposal';
+import { captureErrorText } from '../../shared/captureSession/captureErrorText';
+import { parseRevision } from '../../shared/captureSession/parseRevision';
+import { applyRevision, editField, removeCard, resultOf, switchShape } from '../../shared/captureSession/proposal';
 import { field, proposal } from './captureSamples';
 
 describe('accepting offered files', () => {

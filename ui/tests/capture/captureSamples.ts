@@ -1,6 +1,6 @@
 // Small proposals and attachments for the capture page's tests.
 
-import type { CaptureAttachment, CaptureProposal, ProposalCard, ProposalField } from '../../capture/session/types';
+import type { CaptureAttachment, CaptureProposal, ProposalCard, ProposalField } from '../../shared/captureSession/types';
 
 export function field(text: string, over: Partial<ProposalField> = {}): ProposalField {
   return { text, unsure: false, userEdited: false, candidates: [], ...over };

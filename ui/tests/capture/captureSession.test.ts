@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useCaptureSession, type CaptureSession } from '../../capture/session/captureSession';
-import type { CaptureAdapter, CaptureProposal, CaptureSpeech } from '../../capture/session/types';
+import { useCaptureSession, type CaptureSession } from '../../shared/captureSession/captureSession';
+import type { CaptureAdapter, CaptureProposal, CaptureSpeech } from '../../shared/captureSession/types';
 import { field, proposal } from './captureSamples';
 import { mount, type Mounted } from './mount';
 import { act } from 'react';

@@ -2,9 +2,9 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CaptureRoot } from '../../capture/CaptureRoot';
-import { defaultFakeAdapterOptions, fakeCaptureAdapter } from '../../capture/session/fakeCaptureAdapter';
-import { fakeSpeech, speechChunks } from '../../capture/session/fakeSpeech';
-import { currentCards, switchShape } from '../../capture/session/proposal';
+import { defaultFakeAdapterOptions, fakeCaptureAdapter } from '../../shared/captureSession/fakeCaptureAdapter';
+import { fakeSpeech, speechChunks } from '../../shared/captureSession/fakeSpeech';
+import { currentCards, switchShape } from '../../shared/captureSession/proposal';
 import { emit, setTransport } from '../../shared/transport';
 import { fakeTransport } from '../fakeTransport';
 import { button, click, mount } from './mount';

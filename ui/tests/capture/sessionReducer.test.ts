@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { emptySubmissionText, initialSessionState, insertTranscript, sessionReducer } from '../../capture/session/reducer';
-import type { SessionEvent, SessionState } from '../../capture/session/types';
+import { emptySubmissionText, initialSessionState, insertTranscript, sessionReducer } from '../../shared/captureSession/reducer';
+import type { SessionEvent, SessionState } from '../../shared/captureSession/types';
 import { attachment, field, proposal } from './captureSamples';
 
 const state = (over: Partial<SessionState> = {}): SessionState => ({ ...initialSessionState, phase: 'composing', ...over });

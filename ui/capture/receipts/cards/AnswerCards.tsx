@@ -1,7 +1,7 @@
 // Answers to questions, grouped answers, and the peek over the pills.
 
-import type { AgentAnswer, AnswerRow, CompositeAnswer, ReceiptEntity } from '../types';
-import { entityKey } from '../types';
+import type { AgentAnswer, AnswerRow, CompositeAnswer, ReceiptEntity } from '../../../shared/agentScenarios/types';
+import { entityKey } from '../../../shared/agentScenarios/types';
 import { EntityCard, EntityRow } from './EntityViews';
 
 export const peekShownRows = 5;

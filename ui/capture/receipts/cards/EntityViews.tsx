@@ -2,10 +2,10 @@
 // one-line row in previews, pills and peeks.
 
 import { useState } from 'react';
-import { CandidateFieldEditor } from '../../capsule/CandidateFieldEditor';
-import type { FieldCandidate } from '../../session/types';
+import { CandidateFieldEditor } from '../../../shared/capsule/CandidateFieldEditor';
+import type { FieldCandidate } from '../../../shared/captureSession/types';
 import { entityFields, entityKindLabel, entitySubtitle, entityTitle, fieldLabel, formatFieldValue } from '../entityText';
-import type { Ambiguity, DiffLine, ReceiptEntity } from '../types';
+import type { Ambiguity, DiffLine, ReceiptEntity } from '../../../shared/agentScenarios/types';
 
 export const checklistShownEntries = 5;
 

@@ -4,7 +4,7 @@
 import { useState } from 'react';
 import type { ConfirmRequest } from '../adapter';
 import { receiptView } from '../entityText';
-import { entityKey, type FieldEdit, type Receipt, type ReceiptChoice, type ReceiptEntity } from '../types';
+import { entityKey, type FieldEdit, type Receipt, type ReceiptChoice, type ReceiptEntity } from '../../../shared/agentScenarios/types';
 import { EntityCard, EntityRow } from './EntityViews';
 
 export const failedFallbackText = '没能处理这句话。';

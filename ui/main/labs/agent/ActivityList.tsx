@@ -1,9 +1,8 @@
 // What the capture panel's agent did, newest first; a click on an entry says
 // its marks have been seen.
 
-import { useDispatch, useSelector } from 'react-redux';
-import { touchSeen, type ActivityEntry } from '../../agentTrace';
-import type { PageDispatch, PageState } from '../../pageStore';
+import { touchSeen, type ActivityEntry } from '../../data/agentTrace';
+import { useAppDispatch, useAppSelector } from '../../data/storeHooks';
 
 /** The local time of epoch milliseconds as "9:05": the hour without a leading zero. */
 export function activityTime(at: number): string {
@@ -12,7 +11,7 @@ export function activityTime(at: number): string {
 }
 
 function ActivityButton({ entry }: { entry: ActivityEntry }) {
-  const dispatch = useDispatch<PageDispatch>();
+  const dispatch = useAppDispatch();
   return (
     <button
       type="button"
@@ -28,7 +27,7 @@ function ActivityButton({ entry }: { entry: ActivityEntry }) {
 }
 
 export function ActivityList() {
-  const activity = useSelector((state: PageState) => state.agentTrace.activity);
+  const activity = useAppSelector((state) => state.agentTrace.activity);
   if (activity.length === 0) return <p className="agent-lab-empty">AI 还没动过东西。</p>;
   return (
     <ul className="agent-lab-activity-list">

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act } from 'react';
 import { afterEach, describe, expect, it } from 'vitest';
-import { agentScenarios } from '../../../capture/receipts/scenarios';
+import { agentScenarios } from '../../../shared/agentScenarios/scenarios';
 import { defaultLabControls, type AgentLabScenarioPayload } from '../../../shared/agentLabScenario';
 import type { AgentTrace } from '../../../shared/agentTracePayload';
 import { emit, setTransport } from '../../../shared/transport';

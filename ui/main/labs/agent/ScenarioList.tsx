@@ -1,8 +1,8 @@
 // Every scripted scenario under its section; a click plays it.
 
-import { scenarioFeatures } from '../../../capture/receipts/scenarioFeatures';
-import { agentScenarios, scenarioSections } from '../../../capture/receipts/scenarios';
-import type { AgentScenario } from '../../../capture/receipts/types';
+import { scenarioFeatures } from '../../../shared/agentScenarios/scenarioFeatures';
+import { agentScenarios, scenarioSections } from '../../../shared/agentScenarios/scenarios';
+import type { AgentScenario } from '../../../shared/agentScenarios/types';
 
 /** The scenario's drawing cells, or why it has none. */
 export function cellsLine(scenario: AgentScenario): string {

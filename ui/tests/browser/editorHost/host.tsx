@@ -3,11 +3,14 @@
 // mentions over every record, project and person, and a button to leave to.
 
 import { createRoot } from 'react-dom/client';
-import { Provider, useSelector } from 'react-redux';
+import { Provider } from 'react-redux';
 import { MemoryRouter } from 'react-router';
-import { BodyEditor, mentionSearchOver } from '../../../main/editor/BodyEditor';
-import { loadSlices, pageStore, type PageState } from '../../../main/pageStore';
-import type { RecordEntry } from '../../../main/records';
+import { BodyEditor, mentionSearchOver } from '../../../main/parts/editor/BodyEditor';
+import { loadSlices, makePageStore } from '../../../main/data/pageStore';
+import type { RecordEntry } from '../../../main/data/records';
+import { useAppSelector } from '../../../main/data/storeHooks';
+
+const store = makePageStore();
 
 declare global {
   interface Window {
@@ -19,7 +22,7 @@ window.followedLinks = [];
 const id = new URLSearchParams(location.search).get('id') ?? '';
 
 function Host() {
-  const state = useSelector((s: PageState) => s);
+  const state = useAppSelector((s) => s);
   const task = state.task.all.find((t) => t.id === id);
   if (!task) return <p>没有这条记录。</p>;
   const items: RecordEntry[] = [
@@ -44,11 +47,11 @@ function Host() {
   );
 }
 
-await loadSlices(['task', 'note', 'event', 'project', 'person']);
+await loadSlices(['task', 'note', 'event', 'project', 'person'], store);
 const mount = document.createElement('div');
 document.body.append(mount);
 createRoot(mount).render(
-  <Provider store={pageStore}>
+  <Provider store={store}>
     <MemoryRouter>
       <Host />
     </MemoryRouter>

@@ -5,24 +5,27 @@
 
 import { StrictMode, useEffect, useMemo } from 'react';
 import { createRoot } from 'react-dom/client';
-import { Provider, useDispatch, useSelector, useStore } from 'react-redux';
+import { Provider } from 'react-redux';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { commandClient, unwrapResult } from '../../../shared/client';
-import { recordCarry } from '../../../main/carry/recordCarry';
-import { deleteWithUndo } from '../../../main/deleteWithUndo';
-import { loadEvents, loadNotes, loadTasks, pageStore, type PageDispatch, type PageState, type PageStore } from '../../../main/pageStore';
-import { storeRecordBin } from '../../../main/recordCommands';
-import type { RecordRef } from '../../../main/records';
-import { mainRoutes } from '../../../main/routes';
-import { useRecordWriter } from '../../../main/sidebar/usePageTools';
+import { recordCarry } from '../../../main/parts/carry/recordCarry';
+import { deleteWithUndo } from '../../../main/data/deleteWithUndo';
+import { loadEvents, loadNotes, loadTasks, makePageStore } from '../../../main/data/pageStore';
+import { storeRecordBin } from '../../../main/data/recordCommands';
+import type { RecordRef } from '../../../main/data/records';
+import { mainRoutes } from '../../../main/app/routes';
+import { useRecordWriter } from '../../../main/data/usePageTools';
+import { useAppDispatch, useAppSelector, useAppStore } from '../../../main/data/storeHooks';
+
+const store = makePageStore();
 
 function HostRows() {
-  const dispatch = useDispatch<PageDispatch>();
-  const store = useStore() as PageStore;
+  const dispatch = useAppDispatch();
+  const store = useAppStore();
   const writer = useRecordWriter();
   const bin = useMemo(() => deleteWithUndo(writer.common, storeRecordBin(store)), [writer, store]);
-  const tasks = useSelector((s: PageState) => s.task.all);
-  const events = useSelector((s: PageState) => s.event.items);
+  const tasks = useAppSelector((s) => s.task.all);
+  const events = useAppSelector((s) => s.event.items);
   useEffect(() => {
     void dispatch(loadTasks());
     void dispatch(loadEvents());
@@ -50,7 +53,7 @@ const host = {
   unwrapResult,
   /** Reads the record lists again after the test wrote behind the page's back. */
   reload: async () => {
-    await Promise.all([pageStore.dispatch(loadTasks()), pageStore.dispatch(loadNotes()), pageStore.dispatch(loadEvents())]);
+    await Promise.all([store.dispatch(loadTasks()), store.dispatch(loadNotes()), store.dispatch(loadEvents())]);
   },
 };
 
@@ -64,7 +67,7 @@ window.tolvikHost = host;
 const router = createMemoryRouter(mainRoutes, { initialEntries: ['/today'] });
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <Provider store={pageStore}>
+    <Provider store={store}>
       <RouterProvider router={router} />
       <HostRows />
     </Provider>

@@ -5,7 +5,7 @@
 import { StrictMode, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { PageErrorBoundary } from '../../../shared/PageErrorBoundary';
-import '../../../main/shell/shell.css';
+import '../../../main/app/shell/shell.css';
 
 function Thrower(): never {
   throw new Error('a component failed while rendering');

@@ -5,16 +5,19 @@
 
 import { StrictMode, useEffect } from 'react';
 import { createRoot } from 'react-dom/client';
-import { Provider, useSelector } from 'react-redux';
+import { Provider } from 'react-redux';
 import { createMemoryRouter, RouterProvider, useLocation } from 'react-router';
-import { loadSlices, pageStore, type PageState } from '../../../main/pageStore';
-import { recordOf, type RecordEntry } from '../../../main/records';
-import { useRecordDropTarget } from '../../../main/carry/useRecordDropTarget';
-import { recordWriter } from '../../../main/recordWriter';
-import { KindPopover } from '../../../main/rows/KindPopover';
-import { RecordRow } from '../../../main/rows/RecordRow';
-import { NoticeStrip } from '../../../main/shell/NoticeStrip';
-import '../../../main/shell/shell.css';
+import { loadSlices, makePageStore } from '../../../main/data/pageStore';
+import { recordOf, type RecordEntry } from '../../../main/data/records';
+import { useRecordDropTarget } from '../../../main/parts/carry/useRecordDropTarget';
+import { recordWriter } from '../../../main/data/recordWriter';
+import { KindPopover } from '../../../main/parts/kindPopover/KindPopover';
+import { RecordRow } from '../../../main/parts/rows/RecordRow';
+import { NoticeStrip } from '../../../main/app/shell/NoticeStrip';
+import '../../../main/app/shell/shell.css';
+import { useAppSelector } from '../../../main/data/storeHooks';
+
+const store = makePageStore();
 
 declare global {
   interface Window {
@@ -22,12 +25,12 @@ declare global {
   }
 }
 
-const reload = () => loadSlices(['task', 'note', 'event', 'project', 'person', 'tag'], pageStore);
+const reload = () => loadSlices(['task', 'note', 'event', 'project', 'person', 'tag'], store);
 window.tolvikRows = { reload };
 
 // A place to carry a row to: it moves the record to the Inbox.
 function InboxTarget() {
-  const target = useRecordDropTarget((ref) => void recordWriter(pageStore).common(ref, { projectId: null }).catch(() => {}));
+  const target = useRecordDropTarget((ref) => void recordWriter(store).common(ref, { projectId: null }).catch(() => {}));
   return (
     <div ref={target.ref} data-testid="inbox-target" className={target.hovered ? 'drop-over' : undefined} style={{ padding: 12, margin: '8px 0', border: '1px dashed #ccc' }}>
       Inbox
@@ -37,10 +40,10 @@ function InboxTarget() {
 
 function Rows() {
   const location = useLocation();
-  const tasks = useSelector((s: PageState) => s.task.all);
-  const notes = useSelector((s: PageState) => s.note.items);
-  const events = useSelector((s: PageState) => s.event.items);
-  const projects = useSelector((s: PageState) => s.project.items);
+  const tasks = useAppSelector((s) => s.task.all);
+  const notes = useAppSelector((s) => s.note.items);
+  const events = useAppSelector((s) => s.event.items);
+  const projects = useAppSelector((s) => s.project.items);
   const names = new Map(projects.map((p) => [p.id, p.name]));
   const entries: RecordEntry[] = [
     ...tasks.map((task) => ({ kind: 'task', task }) as const),
@@ -81,7 +84,7 @@ if (root) {
   const router = createMemoryRouter([{ path: '*', element: <Rows /> }], { initialEntries: ['/inbox'] });
   createRoot(root).render(
     <StrictMode>
-      <Provider store={pageStore}>
+      <Provider store={store}>
         <RouterProvider router={router} />
       </Provider>
     </StrictMode>,

@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { defaultLabControls, type LabControls } from '../../../shared/agentLabScenario';
 import { previewCopies, scriptedAgentAdapter } from '../../../capture/receipts/adapter';
-import { findScenario } from '../../../capture/receipts/scenarios';
-import { entity } from '../../../capture/receipts/scenarios/build';
-import { AgentRequestError, type AgentScenario } from '../../../capture/receipts/types';
+import { findScenario } from '../../../shared/agentScenarios/scenarios';
+import { entity } from '../../../shared/agentScenarios/scenarios/build';
+import { AgentRequestError, type AgentScenario } from '../../../shared/agentScenarios/types';
 
 afterEach(() => vi.useRealTimers());
 

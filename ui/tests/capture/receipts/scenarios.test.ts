@@ -2,9 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { defaultLabControls } from '../../../shared/agentLabScenario';
 import { scriptedAgentAdapter } from '../../../capture/receipts/adapter';
 import { receiptQueue } from '../../../capture/receipts/receiptQueue';
-import { scenarioFeatures } from '../../../capture/receipts/scenarioFeatures';
-import { agentScenarios, findScenario, scenarioSections } from '../../../capture/receipts/scenarios';
-import type { AgentScenario } from '../../../capture/receipts/types';
+import { scenarioFeatures } from '../../../shared/agentScenarios/scenarioFeatures';
+import { agentScenarios, findScenario, scenarioSections } from '../../../shared/agentScenarios/scenarios';
+import type { AgentScenario } from '../../../shared/agentScenarios/types';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());

@@ -1,0 +1,91 @@
+// Which records a list shows, derived from the page's three record lists.
+// "Live" means not in the bin. Every function here is pure, so the pages can
+// memoise each one on the lists it reads.
+
+import { datePart } from './dates';
+import { recordEnd } from './recordTime';
+import { recordOf, type EventRecord, type NoteRecord, type PageRecord, type RecordEntry, type TaskRecord } from './records';
+
+export const isLive = (record: { deletedAt: string | null }): boolean => record.deletedAt === null;
+
+export const taskEntry = (task: TaskRecord): RecordEntry => ({ kind: 'task', task });
+export const noteEntry = (note: NoteRecord): RecordEntry => ({ kind: 'note', note });
+export const eventEntry = (event: EventRecord): RecordEntry => ({ kind: 'event', event });
+
+/**
+ * Whether a scheduled event has not ended yet. A timed end is compared as
+ * text with the `now` stamp (ending exactly now still counts), a date-only
+ * end by its date with today's. A repeating event counts by the end of its
+ * next appearance; a repeat has no last day, so there always is one.
+ */
+export function isUpcomingEvent(event: EventRecord, now: string): boolean {
+  if (event.status !== 'scheduled' || event.at === null) return false;
+  if (event.repeat !== 'none') return true;
+  const end = recordEnd(event);
+  if (end === null) return false;
+  return end.includes('T') ? end >= now : end >= datePart(now);
+}
+
+const byOrd = (a: RecordEntry, b: RecordEntry) => recordOf(a).ord - recordOf(b).ord;
+
+/** Tasks, then notes, then events, then stably by `ord`: equal orders keep that kind order. */
+function inListOrder(tasks: TaskRecord[], notes: NoteRecord[], events: EventRecord[]): RecordEntry[] {
+  return [...tasks.map(taskEntry), ...notes.map(noteEntry), ...events.map(eventEntry)].sort(byOrd);
+}
+
+/** What a project's list (or the Inbox, for `null`) shows: open tasks, notes and events still to come. */
+export function openListEntries(
+  tasks: readonly TaskRecord[],
+  notes: readonly NoteRecord[],
+  events: readonly EventRecord[],
+  projectId: string | null,
+  now: string,
+): RecordEntry[] {
+  const here = (r: PageRecord) => isLive(r) && r.projectId === projectId;
+  return inListOrder(
+    tasks.filter((t) => here(t) && t.status === 'open'),
+    notes.filter(here),
+    events.filter((e) => here(e) && isUpcomingEvent(e, now)),
+  );
+}
+
+/** Every record of a project as the lists hold it, whatever its status. */
+export function projectEntries(
+  tasks: readonly TaskRecord[],
+  notes: readonly NoteRecord[],
+  events: readonly EventRecord[],
+  projectId: string,
+): RecordEntry[] {
+  const here = (r: PageRecord) => r.projectId === projectId;
+  return inListOrder(tasks.filter(here), notes.filter(here), events.filter(here));
+}
+
+const titleCollator = new Intl.Collator('zh-Hans-CN');
+
+/** Every live record, by title, for the mention search of a body editor. */
+export function mentionableEntries(
+  tasks: readonly TaskRecord[],
+  notes: readonly NoteRecord[],
+  events: readonly EventRecord[],
+): RecordEntry[] {
+  return [
+    ...tasks.filter(isLive).map(taskEntry),
+    ...notes.filter(isLive).map(noteEntry),
+    ...events.filter(isLive).map(eventEntry),
+  ].sort((a, b) => titleCollator.compare(recordOf(a).title, recordOf(b).title));
+}
+
+/** Records in the inbox or in one of the active projects. */
+export function inActivePlace<T extends { projectId: string | null }>(
+  records: readonly T[],
+  activeProjectIds: ReadonlySet<string>,
+): T[] {
+  return records.filter((r) => r.projectId === null || activeProjectIds.has(r.projectId));
+}
+
+/** The live done tasks of a project (or the inbox), by `ord`. */
+export function doneTasksOf(tasks: readonly TaskRecord[], projectId: string | null): TaskRecord[] {
+  return tasks
+    .filter((t) => isLive(t) && t.status === 'done' && t.projectId === projectId)
+    .sort((a, b) => a.ord - b.ord);
+}

@@ -1,0 +1,363 @@
+// The main window's one copy of the person's records and the places they
+// live in. Every view reads from here; every list is loaded whole through a
+// command and replaced whole.
+
+import {
+  configureStore,
+  createAsyncThunk,
+  createSlice,
+  original,
+  type ActionReducerMapBuilder,
+  type Draft,
+  type PayloadAction,
+  type ThunkDispatch,
+  type UnknownAction,
+} from '@reduxjs/toolkit';
+import type { Change, Folder, LinkProvenance, Person, Project, Tag } from '../../shared/bindings';
+import { commandClient, unwrapResult } from '../../shared/client';
+import { writeCount } from '../../shared/transport';
+import { agentTraceSlice } from './agentTrace';
+import { keepUnchanged } from './sameValues';
+import {
+  splitItemsByKind,
+  type EventRecord,
+  type NoteRecord,
+  type RecordKind,
+  type RecordPatch,
+  type TaskRecord,
+} from './records';
+
+export type LoadState = 'idle' | 'loading' | 'ready' | 'failed';
+
+/** A link as the page keeps it. */
+export interface LinkRecord {
+  id: string;
+  fromId: string;
+  toId: string;
+  provenance: LinkProvenance;
+  createdAt: string;
+}
+
+export interface ListState<T> {
+  items: T[];
+  load: LoadState;
+  error: string | null;
+}
+
+export interface TaskState {
+  all: TaskRecord[];
+  status: LoadState;
+  error: string | null;
+}
+
+// A load asked for while the same list is loading shares that load when no
+// write was sent or answered since it began (the sidebar and its tree both
+// ask at start); otherwise the running load may have missed the write, so the
+// request waits for it to end and then runs, and what the write changed is
+// read back. Requests that pile up meanwhile share the one load that follows.
+interface LoadGate {
+  running: { promise: Promise<void>; writes: number } | null;
+  queued: { promise: Promise<void>; resolve: () => void } | null;
+  /** The write count at which the last load that succeeded began. */
+  readAt: number | null;
+}
+
+export interface PageExtra {
+  gates: Map<string, LoadGate>;
+  /** Whether a page has opened in this window yet. */
+  pageOpened: boolean;
+}
+
+type AnyDispatch = ThunkDispatch<unknown, PageExtra, UnknownAction>;
+type LoadThunk = (dispatch: AnyDispatch, getState: () => unknown, extra: PageExtra) => Promise<void>;
+
+function queuedLoad(key: string, start: () => ReturnType<ListThunk<unknown>>): LoadThunk {
+  return (dispatch, _getState, { gates }) => {
+    let gate = gates.get(key);
+    if (!gate) gates.set(key, (gate = { running: null, queued: null, readAt: null }));
+    const g = gate;
+    const runOnce = (): Promise<void> => {
+      const writes = writeCount();
+      const promise = (async () => {
+        const done = await dispatch(start());
+        g.readAt = done.meta.requestStatus === 'fulfilled' ? writes : null;
+        const next = g.queued;
+        g.queued = null;
+        if (next) void runOnce().then(next.resolve);
+        else g.running = null;
+      })();
+      // The load above cannot end before this line: it awaits first.
+      g.running = { promise, writes };
+      return promise;
+    };
+    if (!g.running) return runOnce();
+    if (!g.queued && g.running.writes === writeCount()) return g.running.promise;
+    if (!g.queued) {
+      let resolve = () => {};
+      const promise = new Promise<void>((r) => (resolve = r));
+      g.queued = { promise, resolve };
+    }
+    return g.queued.promise;
+  };
+}
+
+function addLoadCases<S extends { error: string | null }, T>(
+  builder: ActionReducerMapBuilder<S>,
+  thunk: ListThunk<T>,
+  failureText: string,
+  setState: (state: Draft<S>, load: LoadState) => void,
+  setList: (state: Draft<S>, list: T[]) => void,
+  getList: (state: S) => readonly T[],
+): void {
+  builder
+    .addCase(thunk.pending, (state) => {
+      setState(state, 'loading');
+    })
+    .addCase(thunk.fulfilled, (state, action) => {
+      // The records that did not change keep their identity, and so does the list when none did.
+      const before = original(state) as S | undefined;
+      const list = before ? keepUnchanged(getList(before), action.payload) : action.payload;
+      if (!before || list !== getList(before)) setList(state, list);
+      setState(state, 'ready');
+      state.error = null;
+    })
+    .addCase(thunk.rejected, (state, action) => {
+      // The previous list stays.
+      setState(state, 'failed');
+      state.error = action.error.message || failureText;
+    });
+}
+
+const listThunk = <T>(type: string, fetch: () => Promise<T[]>) => createAsyncThunk<T[], void>(type, fetch);
+type ListThunk<T> = ReturnType<typeof listThunk<T>>;
+
+const allItems = async () => splitItemsByKind(await unwrapResult(commandClient.listAllItems()));
+const sidebar = () => unwrapResult(commandClient.listSidebar());
+
+const fetchTasks = listThunk<TaskRecord>('task/loadAll', async () => (await allItems()).tasks);
+const fetchNotes = listThunk<NoteRecord>('note/load', async () => (await allItems()).notes);
+const fetchEvents = listThunk<EventRecord>('event/load', async () => (await allItems()).events);
+const fetchFolders = listThunk<Folder>('folder/load', async () => (await sidebar())[0]);
+const fetchProjects = listThunk<Project>('project/load', async () => (await sidebar())[1]);
+const fetchChangeLog = listThunk<Change>('changeLog/load', () => unwrapResult(commandClient.listChanges()));
+const fetchLinks = listThunk<LinkRecord>('link/load', async () =>
+  (await unwrapResult(commandClient.listLinks())).map(({ id, fromId, toId, provenance, createdAt }) => ({
+    id,
+    fromId,
+    toId,
+    provenance,
+    createdAt,
+  })),
+);
+const fetchPeople = listThunk<Person>('person/load', () => unwrapResult(commandClient.listPeople()));
+const fetchTags = listThunk<Tag>('tag/load', () => unwrapResult(commandClient.listTags()));
+
+const idle = () => ({ load: 'idle' as LoadState, error: null as string | null });
+
+function mergeInto<T extends { id: string }>(list: T[], id: string, patch: RecordPatch): void {
+  const record = list.find((r) => r.id === id);
+  if (record) Object.assign(record, patch);
+}
+
+const taskSlice = createSlice({
+  name: 'task',
+  initialState: { all: [], status: 'idle', error: null } as TaskState,
+  reducers: {
+    taskPatched(state, action: PayloadAction<{ taskId: string; patch: RecordPatch }>) {
+      mergeInto(state.all, action.payload.taskId, action.payload.patch);
+    },
+  },
+  extraReducers: (builder) =>
+    addLoadCases(
+      builder,
+      fetchTasks,
+      '任务没读出来。',
+      (s, load) => (s.status = load),
+      (s, list) => (s.all = list),
+      (s) => s.all,
+    ),
+});
+
+const noteSlice = createSlice({
+  name: 'note',
+  initialState: { items: [], ...idle() } as ListState<NoteRecord>,
+  reducers: {
+    notePatched(state, action: PayloadAction<{ noteId: string; patch: RecordPatch }>) {
+      mergeInto(state.items, action.payload.noteId, action.payload.patch);
+    },
+  },
+  extraReducers: (builder) =>
+    addLoadCases(
+      builder,
+      fetchNotes,
+      '笔记没读出来。',
+      (s, load) => (s.load = load),
+      (s, list) => (s.items = list),
+      (s) => s.items,
+    ),
+});
+
+const eventSlice = createSlice({
+  name: 'event',
+  initialState: { items: [], ...idle() } as ListState<EventRecord>,
+  reducers: {
+    eventPatched(state, action: PayloadAction<{ eventId: string; patch: RecordPatch }>) {
+      mergeInto(state.items, action.payload.eventId, action.payload.patch);
+    },
+  },
+  extraReducers: (builder) =>
+    addLoadCases(
+      builder,
+      fetchEvents,
+      '日程没读出来。',
+      (s, load) => (s.load = load),
+      (s, list) => (s.items = list),
+      (s) => s.items,
+    ),
+});
+
+function listSlice<T>(name: string, thunk: ListThunk<T>, failureText: string) {
+  return createSlice({
+    name,
+    initialState: { items: [], ...idle() } as ListState<T>,
+    reducers: {},
+    extraReducers: (builder) =>
+      addLoadCases(
+        builder,
+        thunk,
+        failureText,
+        (s, load) => (s.load = load),
+        (s, list) => (s.items = list as Draft<T>[]),
+        (s) => s.items,
+      ),
+  });
+}
+
+const folderSlice = listSlice('folder', fetchFolders, '文件夹没读出来。');
+const projectSlice = listSlice('project', fetchProjects, '项目没读出来。');
+const changeLogSlice = listSlice('changeLog', fetchChangeLog, '变更记录没读出来。');
+const linkSlice = listSlice('link', fetchLinks, '关联没读出来。');
+const personSlice = listSlice('person', fetchPeople, '联系人没读出来。');
+const tagSlice = listSlice('tag', fetchTags, '标签没读出来。');
+
+export const { taskPatched } = taskSlice.actions;
+export const { notePatched } = noteSlice.actions;
+export const { eventPatched } = eventSlice.actions;
+
+export const loadTasks = () => queuedLoad('task', fetchTasks);
+export const loadNotes = () => queuedLoad('note', fetchNotes);
+export const loadEvents = () => queuedLoad('event', fetchEvents);
+export const loadFolders = () => queuedLoad('folder', fetchFolders);
+export const loadProjects = () => queuedLoad('project', fetchProjects);
+export const loadChangeLog = () => queuedLoad('changeLog', fetchChangeLog);
+export const loadLinks = () => queuedLoad('link', fetchLinks);
+export const loadPeople = () => queuedLoad('person', fetchPeople);
+export const loadTags = () => queuedLoad('tag', fetchTags);
+
+export function makePageStore() {
+  return configureStore({
+    reducer: {
+      task: taskSlice.reducer,
+      note: noteSlice.reducer,
+      event: eventSlice.reducer,
+      folder: folderSlice.reducer,
+      project: projectSlice.reducer,
+      changeLog: changeLogSlice.reducer,
+      link: linkSlice.reducer,
+      person: personSlice.reducer,
+      tag: tagSlice.reducer,
+      agentTrace: agentTraceSlice.reducer,
+    },
+    middleware: (getDefault) =>
+      getDefault({ thunk: { extraArgument: { gates: new Map<string, LoadGate>(), pageOpened: false } satisfies PageExtra } }),
+  });
+}
+
+export type PageStore = ReturnType<typeof makePageStore>;
+export type PageState = ReturnType<PageStore['getState']>;
+export type PageDispatch = PageStore['dispatch'];
+
+const loaders = {
+  task: loadTasks,
+  note: loadNotes,
+  event: loadEvents,
+  folder: loadFolders,
+  project: loadProjects,
+  changeLog: loadChangeLog,
+  link: loadLinks,
+  person: loadPeople,
+  tag: loadTags,
+};
+
+export type SliceName = keyof typeof loaders;
+
+/** Where the named list's load stands. */
+export function sliceLoadState(state: PageState, name: SliceName): LoadState {
+  return name === 'task' ? state.task.status : state[name].load;
+}
+
+// A load that has answered or is still under way, begun after the last
+// write. A load that has just answered counts by what it began with: the
+// page may render between its answer landing and the load ending.
+function readSinceLastWrite(gate: LoadGate | undefined): boolean {
+  if (!gate) return false;
+  const writes = writeCount();
+  return gate.readAt === writes || (gate.running?.writes === writes && !gate.queued);
+}
+
+/**
+ * Which of its lists a page that opens reads now and which right after its
+ * first frame. The first page of the window opens while the sidebar reads the
+ * same lists: a list read with no write since is not read again, one being
+ * read is shared. Any later page reads every list anew, since another window
+ * may have written meanwhile: at once when it holds nothing of the list yet,
+ * else after its first frame, so that it shows what it holds straight away.
+ */
+export const planPageLoads =
+  (names: readonly SliceName[]) =>
+  (_dispatch: unknown, getState: () => PageState, extra: PageExtra): { now: SliceName[]; afterFrame: SliceName[] } => {
+    const first = !extra.pageOpened;
+    extra.pageOpened = true;
+    const plan = { now: [] as SliceName[], afterFrame: [] as SliceName[] };
+    for (const name of names) {
+      if (first && readSinceLastWrite(extra.gates.get(name))) continue;
+      (sliceLoadState(getState(), name) === 'ready' ? plan.afterFrame : plan.now).push(name);
+    }
+    return plan;
+  };
+
+/** Loads the named lists together and waits for all of them. */
+export async function loadSlices(names: readonly SliceName[], store: PageStore): Promise<void> {
+  await Promise.all(names.map((name) => store.dispatch(loaders[name]())));
+}
+
+// Which lists a write reads back afterwards. Writes that are not named here
+// patch their list first and read nothing back.
+export const reloadsAfter = {
+  /** A body edit, an attachment added or removed. */
+  recordContent: ['task', 'note', 'event', 'link'],
+  /** A kind change, a manual reorder of a list. */
+  records: ['task', 'note', 'event'],
+  /** A folder or project created, renamed, archived, moved, reordered, collapsed or discarded. */
+  sidebar: ['folder', 'project'],
+  /** A folder or project binned, restored or purged. */
+  sidebarAndRecords: ['folder', 'project', 'task', 'note', 'event'],
+  person: ['person'],
+  tag: ['tag'],
+} as const satisfies Record<string, readonly SliceName[]>;
+
+/** The one list of a record kind: after a purge, a restore of a record no longer held, a quick create. */
+export function reloadKind(kind: RecordKind, store: PageStore): Promise<void> {
+  return loadSlices([kind], store);
+}
+
+export function recordList(state: PageState, kind: RecordKind): readonly { id: string }[] {
+  switch (kind) {
+    case 'task':
+      return state.task.all;
+    case 'note':
+      return state.note.items;
+    case 'event':
+      return state.event.items;
+  }
+}

@@ -1,0 +1,63 @@
+// The wrapper of a list row: marks what an agent touched ("AI <verb>") and
+// what the staged proposal created, and flashes and scrolls to the row the
+// agent asked to focus. Clicking anywhere in it puts the mark away.
+
+import { useEffect, useRef, type ReactNode } from 'react';
+import { touchSeen } from '../../data/agentTrace';
+import { selectFocused, selectFocusSeq, selectStagedIds, selectTouched } from './agentSelectors';
+import { FocusFlash } from './focusFlash';
+import './agent.css';
+import { useAppDispatch, useAppSelector, useAppStore } from '../../data/storeHooks';
+
+function motionReduced(): boolean {
+  if (document.documentElement.getAttribute('data-reduced-motion') === 'true') return true;
+  return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
+}
+
+// The last focus request, per page store, whose row has been scrolled to. A
+// windowed list draws a row again when it comes back into view; it is then
+// not scrolled to again.
+const centredSeq = new WeakMap<object, number>();
+
+/** Whether the row of focus request `seq` has yet to be scrolled to. */
+export const focusPending = (store: object, seq: number): boolean => seq !== (centredSeq.get(store) ?? 0);
+
+export function TouchedRow(props: { id: string; children: ReactNode }) {
+  const dispatch = useAppDispatch();
+  const store = useAppStore();
+  const mark = useAppSelector((s) => selectTouched(s, props.id));
+  const staged = useAppSelector((s) => selectStagedIds(s).has(props.id));
+  const focused = useAppSelector((s) => selectFocused(s) === props.id);
+  const focusSeq = useAppSelector(selectFocusSeq);
+  const row = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!focused || !focusPending(store, focusSeq) || !row.current) return;
+    centredSeq.set(store, focusSeq);
+    row.current.scrollIntoView?.({ block: 'center', behavior: motionReduced() ? 'auto' : 'smooth' });
+  }, [focused, focusSeq, store]);
+
+  if (!mark && !staged && !focused) return <div className="touched-row">{props.children}</div>;
+
+  const classes = ['touched-row', mark ? 'touched-row-marked' : '', staged ? 'touched-row-proposed' : '', focused ? 'touched-row-focused' : '']
+    .filter(Boolean)
+    .join(' ');
+  return (
+    <div
+      ref={row}
+      className={classes}
+      data-proposed={staged ? 'true' : undefined}
+      onClick={() => {
+        if (mark) dispatch(touchSeen(props.id));
+      }}
+    >
+      {mark ? (
+        <span className="touched-badge" title={`${mark.verb} · 点一下就不提了`}>
+          AI {mark.verb}
+        </span>
+      ) : null}
+      {props.children}
+      {focused ? <FocusFlash seq={focusSeq} /> : null}
+    </div>
+  );
+}

@@ -1,0 +1,292 @@
+// The grouped list of record rows every list page shows. Each group's rows
+// are windowed: only those in and near the view are in the page. In the
+// default view (by order of adding, ungrouped) the rows can be put in order
+// by hand: the grip starts the sort drag and the record carry together, and a
+// drop on another row writes the group's new order.
+
+import {
+  closestCenter,
+  DndContext,
+  KeyboardSensor,
+  PointerSensor,
+  useSensor,
+  useSensors,
+  type CollisionDetection,
+  type DragEndEvent,
+  type DragStartEvent,
+  type Modifier,
+} from '@dnd-kit/core';
+import { arrayMove, SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { CSS } from '@dnd-kit/utilities';
+import { GripVertical } from 'lucide-react';
+import { memo, useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
+import { focusPending, selectFocused, selectFocusSeq, TouchedRow } from '../agent';
+import { recordCarry } from '../carry/recordCarry';
+import type { PageStore } from '../../data/pageStore';
+import { loadSlices, reloadsAfter } from '../../data/pageStore';
+import { reorderTasks } from '../../data/recordCommands';
+import { recordOf, type RecordEntry } from '../../data/records';
+import { RecordRow, type RecordRowProps } from '../rows/RecordRow';
+import { projectTitle } from '../../data/containerNames';
+import { findMentionTargets } from '../../data/findMentionTargets';
+import { defaultView, type ListGroupOf, type ListView } from '../../data/listView';
+import { useWindowedRows } from './useWindowedRows';
+import { useAppSelector, useAppStore } from '../../data/storeHooks';
+
+export interface RecordListProps {
+  groups: readonly ListGroupOf[];
+  /** Given on pages whose view the person chooses; the default view allows ordering by hand. */
+  view?: ListView;
+  /** The records a body editor may mention; without them no mentions are offered. */
+  mentionable?: readonly RecordEntry[];
+  /** The page's project, whose records come first among mentions. */
+  projectId?: string | null;
+  /** Every project's name; without them the cards show no project badge. */
+  projectNames?: ReadonlyMap<string, string>;
+  openCards?: boolean;
+  withoutTimeline?: boolean;
+}
+
+/** What every row of one list shares. */
+interface RowOptions {
+  projectNames?: ReadonlyMap<string, string>;
+  mentionSearch?: RecordRowProps['mentionSearch'];
+  openCards?: boolean;
+  withoutTimeline?: boolean;
+}
+
+const rowKey = (entry: RecordEntry) => `${entry.kind}:${recordOf(entry).id}`;
+
+// The row's box starts the record carry; the grip passes its press through.
+const carryOf = (entry: RecordEntry) => recordCarry({ kind: entry.kind, id: recordOf(entry).id }, recordOf(entry).title);
+
+// Memoised: a windowed list renders again on every scroll step, and a row
+// that stays in the window need not.
+const RowContent = memo(function RowContent({ entry, row }: { entry: RecordEntry; row: RowOptions }) {
+  const { projectId } = recordOf(entry);
+  const name = projectId !== null ? row.projectNames?.get(projectId) : undefined;
+  const projectName = name === undefined ? null : projectTitle(name);
+  return (
+    <TouchedRow id={recordOf(entry).id}>
+      <RecordRow
+        entry={entry}
+        projectName={projectName}
+        mentionSearch={row.mentionSearch}
+        openCard={row.openCards}
+        withoutTimeline={row.withoutTimeline}
+      />
+    </TouchedRow>
+  );
+});
+
+/** Writes a group's identifiers in their new order and reads the records back. */
+export async function reorderGroup(store: PageStore, ids: readonly string[]): Promise<void> {
+  await reorderTasks(ids.map((id, ord) => ({ id, ord })));
+  await loadSlices(reloadsAfter.records, store);
+}
+
+function useMentionSearch(
+  mentionable: readonly RecordEntry[] | undefined,
+  projectId: string | null,
+  projectNames: ReadonlyMap<string, string> | undefined,
+): RecordRowProps['mentionSearch'] {
+  const people = useAppSelector((s) => s.person.items);
+  const search = useCallback(
+    (query: string) =>
+      findMentionTargets({ items: mentionable ?? [], people, projectId, projectNames: projectNames ?? new Map(), query }),
+    [mentionable, people, projectId, projectNames],
+  );
+  return mentionable ? search : undefined;
+}
+
+export function RecordList({ groups, view, mentionable, projectId = null, projectNames, openCards, withoutTimeline }: RecordListProps) {
+  const sortable = view !== undefined && view.sort === defaultView.sort && view.group === defaultView.group;
+  const mentionSearch = useMentionSearch(mentionable, projectId, projectNames);
+  const row = useMemo<RowOptions>(
+    () => ({ projectNames, mentionSearch, openCards, withoutTimeline }),
+    [projectNames, mentionSearch, openCards, withoutTimeline],
+  );
+  return (
+    <div className="record-list">
+      {groups.map((group) => (
+        <section key={group.key} className="record-group">
+          {group.label !== null && (
+            <h3 className="record-group-heading">
+              <span>{group.label}</span>
+              <span className="record-group-count">{group.items.length}</span>
+            </h3>
+          )}
+          {sortable ? <SortableRows entries={group.items} row={row} /> : <PlainRows entries={group.items} row={row} />}
+        </section>
+      ))}
+    </div>
+  );
+}
+
+/** Where a windowed row stands, and how it reports its height. */
+interface RowPlace {
+  index: number;
+  top: number;
+  measure: (element: HTMLElement | null) => void;
+}
+
+const placeStyle = (top: number): CSSProperties => ({ position: 'absolute', top, left: 0, right: 0 });
+
+/**
+ * The group's rows, windowed; `keep` stays in the page wherever the view is.
+ * A row the agent asks to focus is scrolled into reach first, so that it can
+ * be drawn and centred.
+ */
+function RowWindow({
+  entries,
+  keep = null,
+  children,
+}: {
+  entries: readonly RecordEntry[];
+  keep?: number | null;
+  children: (entry: RecordEntry, place: RowPlace) => ReactNode;
+}) {
+  const keys = useMemo(() => entries.map(rowKey), [entries]);
+  const keyOf = useCallback((index: number) => keys[index] ?? String(index), [keys]);
+  const { virtualizer, listRef, height, items, topOf } = useWindowedRows(entries.length, keyOf, keep);
+  const store = useAppStore();
+  const focused = useAppSelector(selectFocused);
+  const focusSeq = useAppSelector(selectFocusSeq);
+  const focusedIndex = useMemo(() => (focused === null ? -1 : entries.findIndex((e) => recordOf(e).id === focused)), [entries, focused]);
+  const drawn = focusedIndex >= 0 && items.some((item) => item.index === focusedIndex);
+  useEffect(() => {
+    // Again on every render until the row is drawn: the list may only now know where it stands.
+    if (focusedIndex < 0 || drawn || !focusPending(store, focusSeq)) return;
+    virtualizer.scrollToIndex(focusedIndex, { align: 'center' });
+  }, [focusedIndex, drawn, focusSeq, virtualizer, store, items]);
+
+  return (
+    <ul ref={listRef} className="record-rows windowed" style={{ height }}>
+      {items.map((item) =>
+        children(entries[item.index]!, { index: item.index, top: topOf(item.start), measure: virtualizer.measureElement }),
+      )}
+    </ul>
+  );
+}
+
+const PlainRow = memo(function PlainRow({ entry, row, index, top, measure }: { entry: RecordEntry; row: RowOptions } & RowPlace) {
+  return (
+    <li
+      ref={measure}
+      data-index={index}
+      className="record-row-box"
+      style={placeStyle(top)}
+      data-drag-home=""
+      onPointerDown={carryOf(entry)}
+    >
+      <RowContent entry={entry} row={row} />
+    </li>
+  );
+});
+
+function PlainRows({ entries, row }: { entries: readonly RecordEntry[]; row: RowOptions }) {
+  return <RowWindow entries={entries}>{(entry, place) => <PlainRow key={rowKey(entry)} entry={entry} row={row} {...place} />}</RowWindow>;
+}
+
+// The pointer has left the dragged row's own column: the record is being
+// carried somewhere else, so no row counts as the drop position.
+function pointerOutside(activator: Event | null, dx: number, initial: { left: number; right: number } | null): boolean {
+  if (!initial || !(activator instanceof PointerEvent || activator instanceof MouseEvent)) return false;
+  const x = activator.clientX + dx;
+  return x < initial.left || x > initial.right;
+}
+
+const columnCollision: CollisionDetection = (args) => {
+  const initial = args.active.rect.current.initial;
+  if (args.pointerCoordinates && initial && (args.pointerCoordinates.x < initial.left || args.pointerCoordinates.x > initial.right)) {
+    return [];
+  }
+  return closestCenter(args);
+};
+
+const verticalInColumn: Modifier = ({ transform, activatorEvent, active }) => {
+  const initial = active?.rect.current.initial ?? null;
+  if (pointerOutside(activatorEvent, transform.x, initial)) return { ...transform, x: 0, y: 0 };
+  return { ...transform, x: 0 };
+};
+
+/** Every row of the group takes part in the order; only those in the window are drawn. */
+function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: RowOptions }) {
+  const store = useAppStore();
+  const sensors = useSensors(
+    useSensor(PointerSensor, { activationConstraint: { distance: 4 } }),
+    useSensor(KeyboardSensor, { coordinateGetter: sortableKeyboardCoordinates }),
+  );
+  const keys = useMemo(() => entries.map(rowKey), [entries]);
+  const [dragged, setDragged] = useState<string | null>(null);
+  const keep = dragged === null ? null : keys.indexOf(dragged);
+
+  const onDragEnd = ({ active, over }: DragEndEvent) => {
+    setDragged(null);
+    if (!over || over.id === active.id) return;
+    const from = keys.indexOf(String(active.id));
+    const to = keys.indexOf(String(over.id));
+    if (from < 0 || to < 0) return;
+    const ids = arrayMove(entries.map((e) => recordOf(e).id), from, to);
+    // A failed write leaves the list as last loaded.
+    void reorderGroup(store, ids).catch(() => {});
+  };
+
+  return (
+    <DndContext
+      sensors={sensors}
+      collisionDetection={columnCollision}
+      modifiers={[verticalInColumn]}
+      onDragStart={({ active }: DragStartEvent) => setDragged(String(active.id))}
+      onDragCancel={() => setDragged(null)}
+      onDragEnd={onDragEnd}
+    >
+      <SortableContext items={keys} strategy={verticalListSortingStrategy}>
+        <RowWindow entries={entries} keep={keep}>
+          {(entry, place) => <SortableRow key={rowKey(entry)} id={rowKey(entry)} entry={entry} row={row} {...place} />}
+        </RowWindow>
+      </SortableContext>
+    </DndContext>
+  );
+}
+
+const SortableRow = memo(function SortableRow({
+  id,
+  entry,
+  row,
+  index,
+  top,
+  measure,
+}: { id: string; entry: RecordEntry; row: RowOptions } & RowPlace): ReactNode {
+  const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } = useSortable({ id });
+  const ref = useCallback(
+    (element: HTMLLIElement | null) => {
+      setNodeRef(element);
+      measure(element);
+    },
+    [setNodeRef, measure],
+  );
+  return (
+    <li
+      ref={ref}
+      data-index={index}
+      className={isDragging ? 'record-row-box sortable carried' : 'record-row-box sortable'}
+      style={{ ...placeStyle(top), transform: CSS.Transform.toString(transform), transition }}
+      data-drag-home=""
+      onPointerDown={carryOf(entry)}
+    >
+      <button
+        ref={setActivatorNodeRef}
+        type="button"
+        className="record-grip"
+        aria-label="拖动排序"
+        data-drag-through=""
+        {...attributes}
+        {...listeners}
+      >
+        <GripVertical size={14} aria-hidden="true" />
+      </button>
+      <RowContent entry={entry} row={row} />
+    </li>
+  );
+});
