@@ -29,8 +29,8 @@ import { deleteWithUndo } from '../data/deleteWithUndo';
 import { storeRecordBin } from '../data/recordCommands';
 import { changeRecordKind } from '../data/recordWriter';
 import { purgeableOnEscape } from './createdRecord';
-import './calendar.css';
 import { useAppDispatch, useAppSelector, useAppStore } from '../data/storeHooks';
+import './calendar.css';
 
 interface Anchored {
   key: string;
@@ -131,7 +131,7 @@ export function CalendarPage() {
       const entry = storedEntry(store.getState().task.all, store.getState().event.items, item.ref.id);
       if (!entry) return;
       const record = recordOf(entry);
-      void writer.common({ kind: entry.kind, id: record.id }, dropPatch(record, drag, item, drop)).catch(() => {});
+      void writer.common({ kind: entry.kind, id: record.id }, dropPatch(record, drag, item, drop));
     },
     [store, writer],
   );

@@ -7,6 +7,7 @@ import {
   type RecordWrite,
 } from './deleteWithUndo';
 import type { RecordRef } from './records';
+import { refusedWith, written } from './writeResult';
 
 const first: RecordRef = { kind: 'task', id: 'itm_a' };
 const second: RecordRef = { kind: 'event', id: 'itm_b' };
@@ -77,6 +78,7 @@ function setUp(loaded: RecordRef[] = [first, second]) {
   const calls: string[] = [];
   const write = vi.fn<RecordWrite>(async (ref, patch) => {
     calls.push(`write ${ref.id} ${JSON.stringify(patch)}`);
+    return written;
   });
   const bin: RecordBin = {
     holds: (ref) => loaded.some((r) => r.kind === ref.kind && r.id === ref.id),
@@ -104,8 +106,8 @@ describe('deleteWithUndo', () => {
 
   it('a failed bin write holds nothing', async () => {
     const { write, holder, actions } = setUp();
-    write.mockRejectedValueOnce(new Error('db'));
-    await expect(actions.remove(first, 'a')).rejects.toThrow('db');
+    write.mockResolvedValueOnce(refusedWith(new Error('db')));
+    await expect(actions.remove(first, 'a')).resolves.toMatchObject({ ok: false, error: new Error('db') });
     expect(holder.current()).toBeNull();
   });
 

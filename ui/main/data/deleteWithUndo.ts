@@ -3,6 +3,7 @@
 
 import { nowStamp } from './dates';
 import type { RecordKind, RecordPatch, RecordRef } from './records';
+import { written, type WriteResult } from './writeResult';
 
 export const undoHoldMs = 8_000;
 
@@ -64,7 +65,7 @@ export function createUndoDeleteHolder(holdMs = undoHoldMs): UndoDeleteHolder {
 export const undoDeleteHolder = createUndoDeleteHolder();
 
 /** Writes a page patch to one record, as the record writer's `common` does. */
-export type RecordWrite = (ref: RecordRef, patch: RecordPatch) => Promise<void>;
+export type RecordWrite = (ref: RecordRef, patch: RecordPatch) => Promise<WriteResult>;
 
 /** What binning and restoring need from the page's record lists. */
 export interface RecordBin {
@@ -90,21 +91,21 @@ export function deleteWithUndo(
   holder: UndoDeleteHolder = undoDeleteHolder,
 ) {
   return {
-    async remove(ref: RecordRef, title: string): Promise<void> {
-      await write(ref, { deletedAt: nowStamp(), deletedWithParent: false });
-      holder.set(ref, title);
+    /** Bins the record and holds it for undo; a refused write holds nothing. */
+    async remove(ref: RecordRef, title: string): Promise<WriteResult> {
+      const done = await write(ref, { deletedAt: nowStamp(), deletedWithParent: false });
+      if (done.ok) holder.set(ref, title);
+      return done;
     },
 
-    async restore(ref: RecordRef): Promise<void> {
-      if (bin.holds(ref)) {
-        await write(ref, { deletedAt: null, deletedWithParent: false });
-        return;
-      }
+    async restore(ref: RecordRef): Promise<WriteResult> {
+      if (bin.holds(ref)) return write(ref, { deletedAt: null, deletedWithParent: false });
       // A load since the delete has dropped it from the list: take it out of
       // the bin directly and read the list again to show it.
       const kind = recordKind(ref);
       await bin.undelete(ref.id, nowStamp());
       await bin.load(kind);
+      return written;
     },
 
     async purge(ref: RecordRef): Promise<void> {

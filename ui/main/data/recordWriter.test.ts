@@ -148,7 +148,7 @@ describe('recordWriter', () => {
       core.handlers.save_item = () => {
         throw { code: 'db', message: '数据库忙', retryable: true };
       };
-      await expect(recordWriter(store).note('itm_n', { title: '新' })).rejects.toMatchObject({ retryable: true });
+      await expect(recordWriter(store).note('itm_n', { title: '新' })).resolves.toMatchObject({ ok: false, error: { retryable: true } });
       expect(store.getState().note.items[0]?.title).toBe('旧');
       expect(notices).toEqual(['数据库忙']);
     });
@@ -157,7 +157,7 @@ describe('recordWriter', () => {
       const core = fakeCore([item({ id: 'itm_t' })]);
       const store = await loadedStore();
       core.items.delete('itm_t');
-      await expect(recordWriter(store).task('itm_t', { starred: true })).rejects.toMatchObject({ code: 'notFound' });
+      await expect(recordWriter(store).task('itm_t', { starred: true })).resolves.toMatchObject({ ok: false, error: { code: 'notFound' } });
       expect(store.getState().task.all).toEqual([]);
       expect(notices).toEqual(['找不到记录：itm_t']);
     });
@@ -168,7 +168,7 @@ describe('recordWriter', () => {
       core.handlers.save_item = () => {
         throw 'invalid args for command `save_item`';
       };
-      await expect(recordWriter(store).task('itm_t', { title: '新' })).rejects.toBeInstanceOf(AppCallError);
+      await expect(recordWriter(store).task('itm_t', { title: '新' })).resolves.toMatchObject({ ok: false, error: expect.any(AppCallError) });
       expect(store.getState().task.all[0]?.title).toBe('旧');
       expect(notices).toEqual([failedText]);
     });
@@ -184,7 +184,7 @@ describe('recordWriter', () => {
         throw { code: 'io', message: '文件不见了', retryable: false };
       };
       core.clear();
-      await expect(act(recordWriter(store))).rejects.toMatchObject({ code: 'io' });
+      await expect(act(recordWriter(store))).resolves.toMatchObject({ ok: false, error: { code: 'io' } });
       expect(core.names()).toEqual([command, 'list_all_items']);
       expect(notices).toEqual(['文件不见了']);
     });

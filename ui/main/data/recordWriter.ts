@@ -1,7 +1,7 @@
 // How a view changes a record: the page's copy first, then the save. When the
 // core refuses a write, the record's list is read again so the stored values
-// come back on screen, the core's message is shown, and the error still goes
-// to the caller.
+// come back on screen, the core's message is shown, and the caller gets the
+// refusal back as a value.
 
 import { commandClient, unwrapResult } from '../../shared/client';
 import { datePart, nowStamp } from './dates';
@@ -21,21 +21,22 @@ import {
 } from './recordCommands';
 import { recordOf, type RecordEntry, type RecordKind, type RecordPatch, type RecordRef } from './records';
 import { showFailure } from './notices';
+import { refusedWith, written, type WriteResult } from './writeResult';
 
 export interface RecordWriter {
-  task(id: string, patch: RecordPatch): Promise<void>;
-  note(id: string, patch: RecordPatch): Promise<void>;
-  event(id: string, patch: RecordPatch): Promise<void>;
+  task(id: string, patch: RecordPatch): Promise<WriteResult>;
+  note(id: string, patch: RecordPatch): Promise<WriteResult>;
+  event(id: string, patch: RecordPatch): Promise<WriteResult>;
   /** Picks the writer by the reference's kind. */
-  common(ref: RecordRef, patch: RecordPatch): Promise<void>;
+  common(ref: RecordRef, patch: RecordPatch): Promise<WriteResult>;
   /** Reads back what a body edit or an attachment change touched. */
   reload(): Promise<void>;
   /** Attaches files from these paths in turn, then reads back. */
-  addFiles(ref: RecordRef, paths: readonly string[]): Promise<void>;
+  addFiles(ref: RecordRef, paths: readonly string[]): Promise<WriteResult>;
   /** Takes one attached file off its record, then reads back. */
-  removeFile(ref: RecordRef, attachmentId: string): Promise<void>;
+  removeFile(ref: RecordRef, attachmentId: string): Promise<WriteResult>;
   /** Opens an attached file with the system's application for its type. */
-  openFile(ref: RecordRef, attachmentId: string): Promise<void>;
+  openFile(ref: RecordRef, attachmentId: string): Promise<WriteResult>;
 }
 
 function recordKindOf(ref: RecordRef): RecordKind {
@@ -52,19 +53,30 @@ export function recordWriter(store: PageStore): RecordWriter {
     event: (id: string, patch: RecordPatch) => eventPatched({ eventId: id, patch }),
   };
 
-  // The page's copy may now show what the core did not keep: read the list
-  // again, say why, and let the caller know too.
-  const refused = async (kind: RecordKind, error: unknown): Promise<never> => {
+  // The page's copy may now show what the core did not keep: say why, read
+  // the list again (a load ends in the store, never in a rejection), and hand
+  // the refusal to the caller.
+  const refused = async (kind: RecordKind, error: unknown): Promise<WriteResult> => {
     showFailure(error);
-    await loadSlices([kind], store).catch(() => {});
-    throw error;
+    await loadSlices([kind], store);
+    return refusedWith(error);
   };
 
-  const write = async (kind: RecordKind, id: string, patch: RecordPatch): Promise<void> => {
-    if (!recordList(store.getState(), kind).some((r) => r.id === id)) return;
+  /** Runs one command for a record of `kind`; a refusal is shown and answered. */
+  const attempt = async (kind: RecordKind, command: () => Promise<unknown>): Promise<WriteResult> => {
+    try {
+      await command();
+    } catch (error) {
+      return refused(kind, error);
+    }
+    return written;
+  };
+
+  const write = async (kind: RecordKind, id: string, patch: RecordPatch): Promise<WriteResult> => {
+    if (!recordList(store.getState(), kind).some((r) => r.id === id)) return written;
     const now = nowStamp();
     store.dispatch(patchers[kind](id, { ...patch, updatedAt: now }));
-    await saveItemChanges(id, patch, now).catch((error: unknown) => refused(kind, error));
+    return attempt(kind, () => saveItemChanges(id, patch, now));
   };
 
   const reload = () => loadSlices(reloadsAfter.recordContent, store);
@@ -74,22 +86,21 @@ export function recordWriter(store: PageStore): RecordWriter {
     note: (id, patch) => write('note', id, patch),
     event: (id, patch) => write('event', id, patch),
     async common(ref, patch) {
-      await write(recordKindOf(ref), ref.id, patch);
+      return write(recordKindOf(ref), ref.id, patch);
     },
     reload,
     async addFiles(ref, paths) {
-      const kind = recordKindOf(ref);
-      await addAttachments(ref.id, paths, nowStamp()).catch((error: unknown) => refused(kind, error));
-      await reload();
+      const done = await attempt(recordKindOf(ref), () => addAttachments(ref.id, paths, nowStamp()));
+      if (done.ok) await reload();
+      return done;
     },
     async removeFile(ref, attachmentId) {
-      const kind = recordKindOf(ref);
-      await removeAttachment(attachmentId).catch((error: unknown) => refused(kind, error));
-      await reload();
+      const done = await attempt(recordKindOf(ref), () => removeAttachment(attachmentId));
+      if (done.ok) await reload();
+      return done;
     },
     async openFile(ref, attachmentId) {
-      const kind = recordKindOf(ref);
-      await openAttachment(attachmentId).catch((error: unknown) => refused(kind, error));
+      return attempt(recordKindOf(ref), () => openAttachment(attachmentId));
     },
   };
 }

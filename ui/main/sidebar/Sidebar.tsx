@@ -31,10 +31,9 @@ function DropLink({ to, label, count, patch, notice }: DropLinkProps) {
   const navigate = useNavigate();
   const drop = useRecordDropTarget((ref: RecordRef) => {
     // A failed save is not reported, and no notice claims it moved.
-    void writeDroppedRecord(store, writer, ref, patch).then(
-      () => showNotice(notice, { label: '前往', onClick: () => navigate(to) }),
-      () => {},
-    );
+    void writeDroppedRecord(store, writer, ref, patch).then((moved) => {
+      if (moved.ok) showNotice(notice, { label: '前往', onClick: () => navigate(to) });
+    });
   });
   return (
     <li ref={drop.ref} className={drop.hovered ? 'drop-over' : undefined}>

@@ -53,10 +53,9 @@ export function SidebarTreeRow(props: SidebarTreeRowProps) {
   const drop = useRecordDropTarget((ref) => {
     if (!isProject) return;
     // A failed save is not reported, and no notice claims it moved.
-    void writeDroppedRecord(store, writer, ref, toProject(id)).then(
-      () => showNotice(`已移到 ${projectTitle(name)}`, { label: '前往', onClick: () => navigate(path) }),
-      () => {},
-    );
+    void writeDroppedRecord(store, writer, ref, toProject(id)).then((moved) => {
+      if (moved.ok) showNotice(`已移到 ${projectTitle(name)}`, { label: '前往', onClick: () => navigate(path) });
+    });
   });
 
   const classes = ['sidebar-row', `sidebar-row-${row.kind}`];

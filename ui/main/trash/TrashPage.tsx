@@ -16,8 +16,8 @@ import type { ContainerRef } from '../data/sidebarActions';
 import { useRecordWriter, useSidebarActions } from '../data/usePageTools';
 import { ConfirmDialog } from '../parts/widgets/ConfirmDialog';
 import { trashEntries, type BinRecordRow } from '../data/trashEntries';
-import '../parts/shelf/shelf.css';
 import { useAppSelector, useAppStore } from '../data/storeHooks';
+import '../parts/shelf/shelf.css';
 
 const kindIcons = { task: SquareCheck, note: StickyNote, event: CalendarDays } as const;
 const kindNames = { task: '待办', note: '笔记', event: '日程' } as const;
@@ -110,8 +110,8 @@ export function TrashPage() {
 
   const restoreRecord = (row: BinRecordRow) =>
     void attempt(async () => {
-      await bin.restore(row.ref);
-      await readRows();
+      const restored = await bin.restore(row.ref);
+      if (restored.ok) await readRows();
     });
 
   const askPurgeRecord = (row: BinRecordRow) =>

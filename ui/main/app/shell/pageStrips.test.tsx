@@ -12,6 +12,7 @@ import { storeRecordBin } from '../../data/recordCommands';
 import { NoticeStrip } from './NoticeStrip';
 import { showNotice } from '../../data/notices';
 import { UndoBar } from './UndoBar';
+import { written } from '../../data/writeResult';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -48,7 +49,7 @@ describe('noticeStrip', () => {
 describe('undoBar', () => {
   it('offers the held record and takes it out of the bin after the lists dropped it', async () => {
     const core = fakeCore([item({ id: 'itm_a', title: '', deletedAt: '2026-08-01T09:00' })]);
-    const write = vi.fn(async () => {});
+    const write = vi.fn(async () => written);
     await act(async () =>
       root.render(
         <Provider store={makePageStore()}>
@@ -76,7 +77,10 @@ describe('undoBar over two binned records', () => {
     const store = makePageStore();
     await act(async () => void (await store.dispatch(loadTasks())));
     const writes: string[] = [];
-    const write = vi.fn(async (ref: { id: string }, patch: object) => void writes.push(`${ref.id} ${JSON.stringify(patch)}`));
+    const write = vi.fn(async (ref: { id: string }, patch: object) => {
+      writes.push(`${ref.id} ${JSON.stringify(patch)}`);
+      return written;
+    });
     const bin = deleteWithUndo(write, storeRecordBin(store));
     await act(async () =>
       root.render(
@@ -96,7 +100,7 @@ describe('undoBar over two binned records', () => {
   });
 
   it('goes when the eight seconds run out, and its dismiss button only hides it', async () => {
-    const write = vi.fn(async () => {});
+    const write = vi.fn(async () => written);
     await act(async () =>
       root.render(
         <Provider store={makePageStore()}>

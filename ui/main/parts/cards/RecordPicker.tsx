@@ -55,7 +55,7 @@ export function RecordPicker({ which, point, recordRef, record, write, onClose }
 
   const options = (which === 'people' ? people : tags).map(({ id, name }) => ({ id, label: name }));
   // The writer already put the stored values back and said why.
-  const writeIds = (ids: string[]) => void write(recordRef, { [field]: ids }).catch(() => {});
+  const writeIds = (ids: string[]) => void write(recordRef, { [field]: ids });
 
   const create = async (name: string) => {
     try {

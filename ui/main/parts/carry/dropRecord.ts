@@ -11,6 +11,7 @@ import { saveItemChanges } from '../../data/recordCommands';
 import { durationOnBareDate } from '../../data/recordTime';
 import { showFailure } from '../../data/notices';
 import type { PageRecord, RecordKind, RecordPatch, RecordRef } from '../../data/records';
+import { refusedWith, written, type WriteResult } from '../../data/writeResult';
 
 /** The time fields a drop may look at. */
 export type RecordTime = Pick<PageRecord, 'at' | 'duration'>;
@@ -24,29 +25,27 @@ function recordKindOf(ref: RecordRef): RecordKind {
  * Writes the patch `patchFor` makes from the record's current time: through
  * the writer when the page holds the record, else straight to the core
  * (reading the record first) and then reading its list again. A refusal
- * shows the core's message in the notice strip and rejects.
+ * shows the core's message in the notice strip and is answered as a value.
  */
 export async function writeDroppedRecord(
   store: PageStore,
   writer: RecordWriter,
   ref: RecordRef,
   patchFor: (time: RecordTime) => RecordPatch,
-): Promise<void> {
+): Promise<WriteResult> {
   const kind = recordKindOf(ref);
   const held = recordList(store.getState(), kind).find((r) => r.id === ref.id) as PageRecord | undefined;
-  if (held) {
-    await writer.common(ref, patchFor(held));
-    return;
-  }
+  if (held) return writer.common(ref, patchFor(held));
   try {
     const stored = await unwrapResult(commandClient.getItem(ref.id));
     await saveItemChanges(ref.id, patchFor(stored), nowStamp());
   } catch (error) {
     // As the writer does for a record the page holds: say why, and let the caller know.
     showFailure(error);
-    throw error;
+    return refusedWith(error);
   }
   await reloadKind(kind, store);
+  return written;
 }
 
 /** Into the inbox: no project. */

@@ -2,6 +2,7 @@
 import type { Editor } from '@tiptap/core';
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
+import { Provider } from 'react-redux';
 import { MemoryRouter } from 'react-router';
 import { afterEach, describe, expect, it } from 'vitest';
 import { setTransport } from '../../../shared/transport';
@@ -32,9 +33,11 @@ async function open(body: string) {
   const writer = recordWriter(store);
   await act(async () =>
     root!.render(
-      <MemoryRouter>
-        <BodyEditor record={{ kind: 'task', id: 'itm_1', body }} writer={writer} />
-      </MemoryRouter>,
+      <Provider store={store}>
+        <MemoryRouter>
+          <BodyEditor record={{ kind: 'task', id: 'itm_1', body }} writer={writer} />
+        </MemoryRouter>
+      </Provider>,
     ),
   );
   const editor = container.querySelector<HTMLElement & { editor: Editor }>('.ProseMirror')!.editor;

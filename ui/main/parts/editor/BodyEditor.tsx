@@ -30,12 +30,9 @@ export interface BodyEditorProps {
 
 /** Writes a body, then reads back what a body edit touches. A failed save is not shown. */
 export async function saveBody(writer: RecordWriter, ref: RecordRef, body: string): Promise<void> {
-  try {
-    await writer.common(ref, { body });
-    await writer.reload();
-  } catch (error) {
-    console.error(error);
-  }
+  const saved = await writer.common(ref, { body });
+  if (saved.ok) await writer.reload();
+  else console.error(saved.error);
 }
 
 /**

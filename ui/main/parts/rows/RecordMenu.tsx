@@ -37,7 +37,7 @@ export function RecordMenu({ entry: given, point, onClose, withoutTimeline }: Re
   }, [menuOpen, sheetPoint, picker, onClose]);
 
   // The writer has already put the stored values back and said why.
-  const write = (patch: RecordPatch) => void writer.common(ref, patch).catch(() => {});
+  const write = (patch: RecordPatch) => void writer.common(ref, patch);
 
   const entries: MenuEntry[] = [];
   if (entry.kind === 'task') {
@@ -67,7 +67,7 @@ export function RecordMenu({ entry: given, point, onClose, withoutTimeline }: Re
       kind: 'action',
       label: '删除',
       danger: true,
-      onSelect: () => void deleteWithUndo(writer.common, storeRecordBin(store)).remove(ref, record.title).catch(() => {}),
+      onSelect: () => void deleteWithUndo(writer.common, storeRecordBin(store)).remove(ref, record.title),
     },
   );
 

@@ -17,8 +17,8 @@ import type { MenuPoint } from '../widgets/PopupMenu';
 import { ProjectPickerSheet } from './ProjectPickerSheet';
 import { RecordMenu } from './RecordMenu';
 import { rowActions } from './rowWrites';
-import './rows.css';
 import { useAppSelector } from '../../data/storeHooks';
+import './rows.css';
 
 export interface RecordRowProps {
   entry: RecordEntry;
@@ -91,7 +91,7 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
 
   const move = (projectId: string | null) => {
     if (projectId === record.projectId) return;
-    void writer.common(ref, { projectId }).catch(() => {});
+    void writer.common(ref, { projectId });
   };
 
   return (

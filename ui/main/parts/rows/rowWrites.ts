@@ -6,9 +6,11 @@
 import type { CardActions } from '../cards/RecordCards';
 import type { RecordWriter } from '../../data/recordWriter';
 import { refOf, type RecordEntry, type RecordPatch } from '../../data/records';
+import type { WriteResult } from '../../data/writeResult';
 
-// The writer has already shown why a write failed and read the list again.
-const quietly = (write: Promise<void>) => void write.catch(() => {});
+// A refused write comes back as a value the writer has already shown, with
+// the list read again: a row has nothing to add to it.
+const quietly = (write: Promise<WriteResult>) => void write;
 
 export function rowActions(entry: RecordEntry, writer: RecordWriter): CardActions {
   const ref = refOf(entry);

@@ -30,7 +30,7 @@ window.tolvikRows = { reload };
 
 // A place to carry a row to: it moves the record to the Inbox.
 function InboxTarget() {
-  const target = useRecordDropTarget((ref) => void recordWriter(store).common(ref, { projectId: null }).catch(() => {}));
+  const target = useRecordDropTarget((ref) => void recordWriter(store).common(ref, { projectId: null }));
   return (
     <div ref={target.ref} data-testid="inbox-target" className={target.hovered ? 'drop-over' : undefined} style={{ padding: 12, margin: '8px 0', border: '1px dashed #ccc' }}>
       Inbox
