@@ -5,7 +5,7 @@
 
 import { useCallback, useEffect, useState } from 'react';
 import { type PageStore } from '../pageStore';
-import { recordOf, type EventRecord, type PageRecord, type TaskRecord } from '../records';
+import { recordOf, type EventRecord, type PageRecord, type RecordEntry, type TaskRecord } from '../records';
 import { changeRecordKind, type RecordWriter } from '../recordWriter';
 import { createRecordQuick } from '../lists/createRecordQuick';
 import { deleteWithUndo } from '../deleteWithUndo';
@@ -30,6 +30,17 @@ function useCreatedRecord(tasks: readonly TaskRecord[], events: readonly EventRe
     if (next !== created) setCreated(next);
   }, [created, events, tasks]);
   return [created, setCreated] as const;
+}
+
+/** Escape takes back the record the last drag-create made, while nobody has changed it. */
+function takeBackUntouched(store: PageStore, writer: RecordWriter, created: CreatedRecord | null, shown: RecordEntry) {
+  // Read from the lists as they are now: the Escape that closes the popover
+  // may first have committed a body typed into it, before any rendering.
+  const { task, event } = store.getState();
+  const current = created ? storedEntry(task.all, event.items, created.id) : null;
+  const live = created && current ? observeCreated(created, recordOf(current)) : created;
+  const id = recordOf(shown).id;
+  if (purgeableOnEscape(live, id)) void deleteWithUndo(writer.common).purge({ kind: shown.kind, id }).catch(() => {});
 }
 
 export function useCalendarPopover(
@@ -70,14 +81,7 @@ export function useCalendarPopover(
     setCreated(null);
   };
   const escapePopover = () => {
-    // Read from the lists as they are now: the Escape that closes the popover
-    // may first have committed a body typed into it, before any rendering.
-    const { task, event } = store.getState();
-    const current = created ? storedEntry(task.all, event.items, created.id) : null;
-    const live = created && current ? observeCreated(created, recordOf(current)) : created;
-    if (popoverEntry && popoverId !== null && purgeableOnEscape(live, popoverId)) {
-      void deleteWithUndo(writer.common).purge({ kind: popoverEntry.kind, id: popoverId }).catch(() => {});
-    }
+    if (popoverEntry) takeBackUntouched(store, writer, created, popoverEntry);
     closePopover();
   };
   const changeKind = async (kind: 'task' | 'note' | 'event') => {
