@@ -18,8 +18,6 @@ import { useComposerFocusOnShow, usePanelShows } from './usePanelShows';
 import { useSelectionQuotes } from './useSelectionQuotes';
 import { useVoiceGesture } from './useVoiceGesture';
 
-export { captureFilesEvent } from './useAttachmentSources';
-export { selectionGrabQuietMs } from './usePanelShows';
 export { browserVoiceShortcut } from './useVoiceGesture';
 
 export interface CaptureRootProps {

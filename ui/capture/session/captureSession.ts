@@ -10,8 +10,6 @@ import { useSessionDictation } from './useSessionDictation';
 import { useSessionFollowUps } from './useSessionFollowUps';
 import { useSessionRequests } from './useSessionRequests';
 
-export { highlightMs, minimumAnalysisMs } from './useSessionFollowUps';
-
 export interface CaptureSession {
   session: SessionState;
   sessionRef: { readonly current: SessionState };

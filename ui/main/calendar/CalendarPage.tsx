@@ -22,8 +22,6 @@ import { KindPopover } from '../rows/KindPopover';
 import { RecordMenu } from '../rows/RecordMenu';
 import './calendar.css';
 
-export { recordIdOfKey, storedEntry } from './storedEntry';
-
 export function CalendarPage() {
   const store = useStore() as PageStore;
   const writer = useMemo(() => recordWriter(store), [store]);

@@ -12,8 +12,6 @@ import { useBinActions } from './useBinActions';
 import { useBinRows } from './useBinRows';
 import '../archive/shelf.css';
 
-export { emptyBinTexts, purgeQuestionTexts } from './binTexts';
-
 const trashSlices: readonly SliceName[] = ['folder', 'project', 'task', 'note', 'event'];
 
 export function TrashPage() {
