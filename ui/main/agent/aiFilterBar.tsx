@@ -3,8 +3,8 @@
 
 import { useLocation } from 'react-router';
 import { aiFilterFor, filterChipRemoved, filterCleared } from '../data/agentTrace';
-import '../parts/agent/agent.css';
 import { useAppDispatch, useAppSelector } from '../data/storeHooks';
+import '../parts/agent/agent.css';
 
 export function AiFilterBar() {
   const { pathname } = useLocation();

@@ -9,8 +9,8 @@ import { useSidebarActions } from '../data/usePageTools';
 import { showFailure } from '../data/notices';
 import { leftFolderLine, shelfGroups } from '../parts/shelf/shelfGroups';
 import { ShelfRows } from '../parts/shelf/ShelfRows';
-import '../parts/shelf/shelf.css';
 import { useAppSelector } from '../data/storeHooks';
+import '../parts/shelf/shelf.css';
 
 const archiveSlices: readonly SliceName[] = ['folder', 'project'];
 

@@ -13,8 +13,8 @@ import { ListBody } from './ListBody';
 import { useMinuteStamp, usePageLoads, useRecordSlices } from '../data/listHooks';
 import { folderDefaultView, type ListGroup } from '../data/listView';
 import { QuickCreate } from './QuickCreate';
-import '../parts/recordList/lists.css';
 import { useAppSelector } from '../data/storeHooks';
+import '../parts/recordList/lists.css';
 
 const groupChoices: readonly ListGroup[] = ['project', 'none', 'kind', 'person', 'tag'];
 

@@ -9,8 +9,8 @@ import { projectEntries } from '../data/listEntries';
 import { usePageLoads, useRecordSlices } from '../data/listHooks';
 import type { SliceName } from '../data/pageStore';
 import { TimelineView } from './TimelineView';
-import '../parts/recordList/lists.css';
 import { useAppSelector } from '../data/storeHooks';
+import '../parts/recordList/lists.css';
 
 // People and tags too: the history rows that list them show their names.
 const loads: readonly SliceName[] = ['project', 'folder', 'task', 'note', 'event', 'changeLog', 'person', 'tag'];

@@ -10,8 +10,8 @@ import { RecordList } from '../parts/recordList/RecordList';
 import { activeProjectIds } from '../data/records';
 import { buildTodayList } from '../data/buildTodayList';
 import { groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
-import '../parts/recordList/lists.css';
 import { useAppSelector } from '../data/storeHooks';
+import '../parts/recordList/lists.css';
 
 function NowMarker({ label }: { label: string }) {
   return (

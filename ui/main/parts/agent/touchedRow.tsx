@@ -6,8 +6,8 @@ import { useEffect, useRef, type ReactNode } from 'react';
 import { touchSeen } from '../../data/agentTrace';
 import { selectFocused, selectFocusSeq, selectStagedIds, selectTouched } from './agentSelectors';
 import { FocusFlash } from './focusFlash';
-import './agent.css';
 import { useAppDispatch, useAppSelector, useAppStore } from '../../data/storeHooks';
+import './agent.css';
 
 function motionReduced(): boolean {
   if (document.documentElement.getAttribute('data-reduced-motion') === 'true') return true;

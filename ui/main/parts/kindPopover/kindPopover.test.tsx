@@ -1,13 +1,12 @@
 // @vitest-environment happy-dom
-import { useSelector } from 'react-redux';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Item } from '../../../shared/bindings';
 import { item } from '../../../tests/fakeCore';
 import { setTransport } from '../../../shared/transport';
-import type { PageState } from '../../data/pageStore';
 import type { RecordEntry } from '../../data/records';
 import { mount, project, rowWorld } from '../rows/rowHarness';
 import { KindPopover } from './KindPopover';
+import { useAppSelector } from '../../data/storeHooks';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -27,7 +26,7 @@ afterEach(async () => {
 
 /** The live entry of a record, read from the store on every render. */
 function useEntry(id: string): RecordEntry | null {
-  return useSelector((s: PageState) => {
+  return useAppSelector((s) => {
     const task = s.task.all.find((r) => r.id === id);
     if (task) return { kind: 'task', task } as const;
     const note = s.note.items.find((r) => r.id === id);
