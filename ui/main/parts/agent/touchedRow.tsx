@@ -4,7 +4,7 @@
 
 import { useEffect, useRef, type ReactNode } from 'react';
 import { touchSeen } from '../../data/agentTrace';
-import { selectFocused, selectFocusSeq, selectStagedIds, selectTouched } from './agentSelectors';
+import { selectFocused, selectFocusSeq, selectStagedIds, selectTouched } from '../../data/agentSelectors';
 import { FocusFlash } from './focusFlash';
 import { useAppDispatch, useAppSelector, useAppStore } from '../../data/storeHooks';
 import './agent.css';

@@ -1,7 +1,7 @@
-// What the other views read of the agent's marks in this window.
+// What the views read of the agent's marks in this window, beside the slice that holds them.
 
 import { createSelector } from '@reduxjs/toolkit';
-import type { PageState } from '../../data/pageStore';
+import type { PageState } from './pageStore';
 
 const stagedProposal = (state: PageState) => state.agentTrace.proposal;
 
