@@ -1,5 +1,6 @@
 # One static library per layer of src/, each linking only the layers below
-# it. Each layer is one folder under src/ with its subfolders. A layer's headers are reachable only through an include root of its own
+# it; each layer is one folder under src/ with its subfolders. A layer's
+# headers are reachable only through an include root of its own
 # (build/layers/<target>/, symbolic links to the headers under src/), which
 # only the layer itself and the layers above it are given. Every other
 # layer's headers are stand-ins that stop the compile with a message naming
