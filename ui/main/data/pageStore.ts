@@ -17,6 +17,7 @@ import type { Change, Folder, LinkProvenance, Person, Project, Tag } from '../..
 import { commandClient, unwrapResult } from '../../shared/client';
 import { writeCount } from '../../shared/transport';
 import { agentTraceSlice } from './agentTrace';
+import { binSlice } from './binSlice';
 import { keepUnchanged } from './sameValues';
 import {
   splitItemsByKind,
@@ -267,6 +268,7 @@ export function makePageStore() {
       person: personSlice.reducer,
       tag: tagSlice.reducer,
       agentTrace: agentTraceSlice.reducer,
+      bin: binSlice.reducer,
     },
     middleware: (getDefault) =>
       getDefault({ thunk: { extraArgument: { gates: new Map<string, LoadGate>(), pageOpened: false } satisfies PageExtra } }),

@@ -1,29 +1,25 @@
-// The records in the bin, read from the core again whenever a record list
-// changed; only the newest read's answer is shown, however the answers arrive.
+// The records in the bin, read again through the store whenever a record
+// list changed.
 
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { commandClient, unwrapResult } from '../../shared/client';
-import { splitItemsByKind } from '../data/records';
-import { trashEntries, type BinRecordRow } from '../data/trashEntries';
-import { useAppSelector } from '../data/storeHooks';
+import { useCallback, useEffect } from 'react';
+import { loadBin, selectBinRows } from '../data/binSlice';
+import { useAppDispatch, useAppSelector } from '../data/storeHooks';
 
 export function useBinRows() {
+  const dispatch = useAppDispatch();
   const tasks = useAppSelector((s) => s.task.all);
   const notes = useAppSelector((s) => s.note.items);
   const events = useAppSelector((s) => s.event.items);
-  /** Null until the first read has answered. */
-  const [rows, setRows] = useState<BinRecordRow[] | null>(null);
+  const rows = useAppSelector(selectBinRows);
 
-  const reads = useRef(0);
+  /** Reads the bin again; a refused read rejects, for the caller to show. */
   const readRows = useCallback(async () => {
-    const read = ++reads.current;
-    const split = splitItemsByKind(await unwrapResult(commandClient.listTrash()));
-    if (read === reads.current) setRows(trashEntries(split.tasks, split.notes, split.events));
-  }, []);
+    await dispatch(loadBin()).unwrap();
+  }, [dispatch]);
 
   useEffect(() => {
-    readRows().catch(() => {});
-  }, [readRows, tasks, notes, events]);
+    void dispatch(loadBin());
+  }, [dispatch, tasks, notes, events]);
 
   return { rows, readRows };
 }
