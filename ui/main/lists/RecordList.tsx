@@ -37,8 +37,11 @@ export interface RecordListProps {
   groups: readonly ListGroupOf[];
   /** Given on pages whose view the person chooses; the default view allows ordering by hand. */
   view?: ListView;
-  /** The records a body editor may mention; without them no mentions are offered. */
-  mentionable?: readonly RecordEntry[];
+  /**
+   * The records a body editor may mention, or how to get them when a search
+   * first asks; without them no mentions are offered.
+   */
+  mentionable?: MentionSource;
   /** The page's project, whose records come first among mentions. */
   projectId?: string | null;
   /** Every project's name; without them the cards show no project badge. */
@@ -54,6 +57,8 @@ interface RowOptions {
   openCards?: boolean;
   withoutTimeline?: boolean;
 }
+
+export type MentionSource = readonly RecordEntry[] | (() => readonly RecordEntry[]);
 
 const rowKey = (entry: RecordEntry) => `${entry.kind}:${recordOf(entry).id}`;
 
@@ -86,14 +91,20 @@ export async function reorderGroup(store: PageStore, ids: readonly string[]): Pr
 }
 
 function useMentionSearch(
-  mentionable: readonly RecordEntry[] | undefined,
+  mentionable: MentionSource | undefined,
   projectId: string | null,
   projectNames: ReadonlyMap<string, string> | undefined,
 ): RecordRowProps['mentionSearch'] {
   const people = useSelector((s: PageState) => s.person.items);
   const search = useCallback(
     (query: string) =>
-      findMentionTargets({ items: mentionable ?? [], people, projectId, projectNames: projectNames ?? new Map(), query }),
+      findMentionTargets({
+        items: (typeof mentionable === 'function' ? mentionable() : mentionable) ?? [],
+        people,
+        projectId,
+        projectNames: projectNames ?? new Map(),
+        query,
+      }),
     [mentionable, people, projectId, projectNames],
   );
   return mentionable ? search : undefined;

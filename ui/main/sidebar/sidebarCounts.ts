@@ -8,9 +8,11 @@ import { memoLast } from '../lists/memoLast';
 import { buildTodayList } from '../today/buildTodayList';
 
 /** Open tasks without a project that are not in the bin. */
-export function inboxCount(tasks: readonly TaskRecord[]): number {
-  return tasks.filter((t) => live(t) && t.status === 'open' && t.projectId === null).length;
-}
+export const inboxCount = memoLast((tasks: readonly TaskRecord[]): number => {
+  let count = 0;
+  for (const t of tasks) if (live(t) && t.status === 'open' && t.projectId === null) count++;
+  return count;
+});
 
 const countToday = memoLast(
   (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): number => {

@@ -14,6 +14,11 @@ import { buildTodayList } from './buildTodayList';
 import { groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
 import '../lists/lists.css';
 
+function lazily<T>(make: () => T): () => T {
+  let made: { value: T } | null = null;
+  return () => (made ??= { value: make() }).value;
+}
+
 function NowMarker({ label }: { label: string }) {
   return (
     <div className="now-marker" role="separator" aria-label={`Current time ${label}`}>
@@ -40,9 +45,9 @@ export function TodayPage() {
     () => groupTodayByTime(buildTodayList(placedTasks, placedEvents, datePart(now)), minutesOfDay(now)),
     [placedTasks, placedEvents, now],
   );
-  // Mentions on Today offer tasks and events, not notes.
+  // Mentions on Today offer tasks and events, not notes; gathered when a mention search first asks.
   const mentionable = useMemo(
-    () => [...placedTasks.filter(isLive).map(taskEntry), ...placedEvents.filter(isLive).map(eventEntry)],
+    () => lazily(() => [...placedTasks.filter(isLive).map(taskEntry), ...placedEvents.filter(isLive).map(eventEntry)]),
     [placedTasks, placedEvents],
   );
   const marker = nowMarkerIndex(groups);

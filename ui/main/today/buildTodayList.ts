@@ -51,7 +51,9 @@ export function buildTodayList(
     const entry = todayEntry(event, 'event', today);
     if (entry) candidates.push(entry);
   }
-  const key = (e: TodayEntry) => (e.at === null ? Number.POSITIVE_INFINITY : minutesOfDay(e.at));
-  // Array sort is stable: ties keep the candidate order.
-  return candidates.sort((a, b) => key(a) - key(b));
+  // Each entry's key is read once, not once per comparison. Array sort is
+  // stable: ties keep the candidate order.
+  const keyed = candidates.map((entry) => ({ entry, key: entry.at === null ? Number.POSITIVE_INFINITY : minutesOfDay(entry.at) }));
+  keyed.sort((a, b) => a.key - b.key);
+  return keyed.map((k) => k.entry);
 }
