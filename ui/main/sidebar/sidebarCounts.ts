@@ -2,10 +2,10 @@
 
 import type { Project } from '../../shared/bindings';
 import { nowStamp, todayKey } from '../dates';
-import { inActivePlace, isLive as live, isUpcomingEvent } from '../lists/listEntries';
-import { activeProjectIds, type EventRecord, type TaskRecord } from '../records';
+import { isLive as live, isUpcomingEvent } from '../lists/listEntries';
+import type { EventRecord, TaskRecord } from '../records';
 import { memoLast } from '../lists/memoLast';
-import { buildTodayList } from '../today/buildTodayList';
+import { todayListOf } from '../today/buildTodayList';
 
 /** Open tasks without a project that are not in the bin. */
 export const inboxCount = memoLast((tasks: readonly TaskRecord[]): number => {
@@ -14,13 +14,6 @@ export const inboxCount = memoLast((tasks: readonly TaskRecord[]): number => {
   return count;
 });
 
-const countToday = memoLast(
-  (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): number => {
-    const active = activeProjectIds(projects);
-    return buildTodayList(inActivePlace(tasks, active), inActivePlace(events, active), today).length;
-  },
-);
-
 /** How many entries Today shows for `today`. */
 export function todayCount(
   tasks: readonly TaskRecord[],
@@ -28,7 +21,7 @@ export function todayCount(
   projects: readonly Project[],
   today: string = todayKey(),
 ): number {
-  return countToday(tasks, events, projects, today);
+  return todayListOf(tasks, events, projects, today).length;
 }
 
 /** Per project: open tasks and scheduled events that have not ended, outside the bin. */

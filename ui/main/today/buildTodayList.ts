@@ -1,9 +1,12 @@
 // Which tasks and events Today shows, and in which order. The callers pass
 // only records in an active place.
 
+import type { Project } from '../../shared/bindings';
 import { datePart, minutesOfDay } from '../dates';
+import { inActivePlace } from '../lists/listEntries';
+import { memoLast } from '../lists/memoLast';
 import { recordEnd, recursOn } from '../recordTime';
-import type { EventRecord, RecordEntry, TaskRecord } from '../records';
+import { activeProjectIds, type EventRecord, type RecordEntry, type TaskRecord } from '../records';
 
 export interface TodayEntry {
   /** The record, or a copy of it moved to today. */
@@ -57,3 +60,14 @@ export function buildTodayList(
   keyed.sort((a, b) => a.key - b.key);
   return keyed.map((k) => k.entry);
 }
+
+/**
+ * Today's list of the records in the inbox or an active project. The page
+ * and the sidebar's count ask with the same lists: the second asks for free.
+ */
+export const todayListOf = memoLast(
+  (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): TodayEntry[] => {
+    const active = activeProjectIds(projects);
+    return buildTodayList(inActivePlace(tasks, active), inActivePlace(events, active), today);
+  },
+);
