@@ -135,15 +135,25 @@ const pageHelpers = () => {
   /** Long animation frames from now on; `stop` answers the longest, 0 when none reached 50 ms. */
   const watchFrames = () => {
     let longest = 0;
-    const observer = new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
-    });
+    let worst = null;
+    const note = (entry) => {
+      if (entry.duration <= longest) return;
+      longest = entry.duration;
+      // Where the longest frame went: its scripts, and its style and layout after them.
+      const layout = entry.styleAndLayoutStart ? entry.startTime + entry.duration - entry.styleAndLayoutStart : 0;
+      const scripts = [...(entry.scripts ?? [])].sort((x, y) => y.duration - x.duration).slice(0, 4);
+      worst = `${entry.duration.toFixed(0)} ms: style and layout ${layout.toFixed(0)} ms; ${scripts
+        .map((x) => `${x.invoker || x.invokerType} ${x.duration.toFixed(0)} ms (forced layout ${x.forcedStyleAndLayoutDuration.toFixed(0)})`)
+        .join('; ')}`;
+    };
+    const observer = new PerformanceObserver((list) => list.getEntries().forEach(note));
     observer.observe({ type: 'long-animation-frame' });
     return {
       stop: async () => {
         await frame();
-        for (const entry of observer.takeRecords()) longest = Math.max(longest, entry.duration);
+        observer.takeRecords().forEach(note);
         observer.disconnect();
+        window.tolvikBench.worstFrame = worst;
         return longest;
       },
     };
@@ -189,7 +199,8 @@ const pageHelpers = () => {
         steps++;
         await new Promise((r) => requestAnimationFrame(r));
       }
-      await frame();
+      // The rows of the last window may be drawn a few frames after the scroll.
+      for (let f = 0; f < 600 && !lastTitleShown(lastTitle); f++) await frame();
       const ms = performance.now() - start;
       return { ms, steps, reachedEnd: lastTitleShown(lastTitle), longestFrame: await frames.stop() };
     },
@@ -266,6 +277,7 @@ try {
       await cdp.send('Profiler.start');
       const result = await phase();
       const { profile } = await cdp.send('Profiler.stop');
+      console.log(`${library.name}, ${name}: longest frame ${await page.evaluate(() => window.tolvikBench.worstFrame)}`);
       console.log(`${library.name}, ${name}: most time of their own`);
       for (const row of selfTimes(profile, 15)) console.log(`   ${row}`);
       return result;
