@@ -7,11 +7,16 @@ import { datePart, minutesOfDay, nowStamp } from '../data/dates';
 import { eventEntry, inActivePlace, isLive, taskEntry } from '../data/listEntries';
 import { usePageLoads, useGroupNames } from '../data/listHooks';
 import { RecordList } from '../parts/recordList/RecordList';
-import { activeProjectIds } from '../data/records';
-import { buildTodayList } from '../data/buildTodayList';
+import { activeProjectIds, type PageRecord } from '../data/records';
+import { todayListOf } from '../data/buildTodayList';
 import { groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
 import { useAppSelector } from '../data/storeHooks';
 import '../parts/recordList/lists.css';
+
+function lazily<T>(make: () => T): () => T {
+  let made: { value: T } | null = null;
+  return () => (made ??= { value: make() }).value;
+}
 
 function NowMarker({ label }: { label: string }) {
   return (
@@ -32,17 +37,19 @@ export function TodayPage() {
   const projects = useAppSelector((s) => s.project.items);
   const names = useGroupNames();
 
-  const active = useMemo(() => activeProjectIds(projects), [projects]);
-  const placedTasks = useMemo(() => inActivePlace(tasks, active), [tasks, active]);
-  const placedEvents = useMemo(() => inActivePlace(events, active), [events, active]);
   const groups = useMemo(
-    () => groupTodayByTime(buildTodayList(placedTasks, placedEvents, datePart(now)), minutesOfDay(now)),
-    [placedTasks, placedEvents, now],
+    () => groupTodayByTime(todayListOf(tasks, events, projects, datePart(now)), minutesOfDay(now)),
+    [tasks, events, projects, now],
   );
-  // Mentions on Today offer tasks and events, not notes.
+  // Mentions on Today offer tasks and events, not notes; gathered when a mention search first asks.
   const mentionable = useMemo(
-    () => [...placedTasks.filter(isLive).map(taskEntry), ...placedEvents.filter(isLive).map(eventEntry)],
-    [placedTasks, placedEvents],
+    () =>
+      lazily(() => {
+        const active = activeProjectIds(projects);
+        const placed = <T extends PageRecord>(records: readonly T[]) => inActivePlace(records, active).filter(isLive);
+        return [...placed(tasks).map(taskEntry), ...placed(events).map(eventEntry)];
+      }),
+    [tasks, events, projects],
   );
   const marker = nowMarkerIndex(groups);
   const nowLabel = timeLabel(now) ?? '';
