@@ -34,9 +34,19 @@ export function KindPopover({ entry: given, point, projectNames, onChangeKind, o
   const latest = useRef({ onClose, onEscape });
   latest.current = { onClose, onEscape };
 
+  // Placed before it is painted, and again whenever its content changes its
+  // height (the card's rows may be drawn a frame after the popover).
   useLayoutEffect(() => {
-    const height = boxRef.current?.getBoundingClientRect().height ?? 0;
-    setTop(kindPopoverPlacement(point, height, { width: window.innerWidth, height: window.innerHeight }).top);
+    const box = boxRef.current;
+    const place = () => {
+      const height = box?.getBoundingClientRect().height ?? 0;
+      setTop(kindPopoverPlacement(point, height, { width: window.innerWidth, height: window.innerHeight }).top);
+    };
+    place();
+    if (!box || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(place);
+    observer.observe(box);
+    return () => observer.disconnect();
   }, [point]);
 
   useEffect(() => {
