@@ -12,7 +12,7 @@ import {
   pickFiles,
   takeScreenshot,
   type SourceOutcome,
-} from '../shared/attachments/attachmentSources';
+} from './attachments/attachmentSources';
 import type { CaptureSession } from '../shared/captureSession/captureSession';
 import type { CaptureAttachment } from '../shared/captureSession/types';
 

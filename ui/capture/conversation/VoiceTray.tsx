@@ -3,7 +3,7 @@
 // a file, and send what was said.
 
 import { useEffect, useRef, useState } from 'react';
-import { maxAttachments } from '../../shared/attachments/acceptCaptureFiles';
+import { maxAttachments } from '../../shared/captureSession/acceptCaptureFiles';
 import { AttachmentTray } from '../../shared/capsule/AttachmentTray';
 import { AttachTools } from '../../shared/capsule/AttachTools';
 import { Capsule } from '../../shared/capsule/Capsule';

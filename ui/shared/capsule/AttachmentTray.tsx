@@ -2,7 +2,7 @@
 // preview. The compact form shows submitted attachments in summaries.
 
 import { useState } from 'react';
-import { maxAttachments } from '../attachments/acceptCaptureFiles';
+import { maxAttachments } from '../captureSession/acceptCaptureFiles';
 import type { CaptureAttachment } from '../captureSession/types';
 
 /** The extension after the last dot, at most four capitals; "·" without one. */

@@ -3,7 +3,7 @@
 // back as session events.
 
 import { useEffect, useLayoutEffect, useRef, type ChangeEvent } from 'react';
-import { maxAttachments } from '../attachments/acceptCaptureFiles';
+import { maxAttachments } from '../captureSession/acceptCaptureFiles';
 import type { CaptureAttachment, SessionEvent, SessionState } from '../captureSession/types';
 import { AttachmentTray } from './AttachmentTray';
 import { AttachTools } from './AttachTools';

@@ -3,7 +3,7 @@
 // session ends; the first refusal is shown.
 
 import { useCallback, useEffect, useRef } from 'react';
-import { acceptCaptureFiles, nextAttachmentId } from '../attachments/acceptCaptureFiles';
+import { acceptCaptureFiles, nextAttachmentId } from './acceptCaptureFiles';
 import type { CaptureAttachment, SessionEvent, SessionState } from './types';
 
 export interface SessionAttachments {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { acceptCaptureFiles, maxAttachmentBytes, sizeLimitText } from '../../shared/attachments/acceptCaptureFiles';
+import { acceptCaptureFiles, maxAttachmentBytes, sizeLimitText } from '../../shared/captureSession/acceptCaptureFiles';
 import { nextPanelSize } from '../../capture/panelSizeReporter';
 import { withQuote } from '../../capture/quotes';
 import { captureErrorText } from '../../shared/captureSession/captureErrorText';

@@ -2,9 +2,9 @@
 // the native file picker. Both turn the command's answer into attachments or
 // into the one line of text the capsule shows.
 
-import { commandClient, type AppError, type AttachmentFile } from '../client';
-import type { CaptureAttachment } from '../captureSession/types';
-import { acceptCaptureFiles, attachmentFromCore } from './acceptCaptureFiles';
+import { commandClient, type AppError, type AttachmentFile } from '../../shared/client';
+import type { CaptureAttachment } from '../../shared/captureSession/types';
+import { acceptCaptureFiles, attachmentFromCore } from '../../shared/captureSession/acceptCaptureFiles';
 
 export const screenshotOutsideShellText = '区域截图只有在 Tolvik 应用里才能用';
 export const pickerFailedText = '文件选择没能打开';

@@ -2,7 +2,7 @@
 // do not: at most five per draft, at most 25 MiB each, no file twice.
 
 import type { AttachmentFile } from '../client';
-import type { CaptureAttachment } from '../captureSession/types';
+import type { CaptureAttachment } from './types';
 
 export const maxAttachments = 5;
 export const maxAttachmentBytes = 26_214_400;
