@@ -2,7 +2,7 @@
 // size of the panel window, listening to the core's capture events.
 
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
-import { backendEventListener, captureShownEvent, selectionTextEvent, voiceToggleEvent } from '../shared/client';
+import { backendEventListener, captureFilesEvent, captureShownEvent, selectionTextEvent, voiceToggleEvent } from '../shared/client';
 import {
   insideDesktopShell,
   offerCoreFiles,
@@ -30,9 +30,6 @@ import { withQuote } from './quotes';
 import type { CaptureSendRoutes } from './sendRoutes';
 import { useCaptureSession, type CaptureSession } from './session/captureSession';
 import type { CaptureAdapter, CaptureAttachment, CaptureSpeech } from './session/types';
-
-/** Files dropped on the panel, as the core offers them. */
-export const captureFilesEvent = 'tolvik://capture-files';
 
 /** The core reads the selection itself when it shows the panel. */
 export const selectionGrabQuietMs = 1_200;
@@ -124,16 +121,16 @@ export function CaptureRoot(props: CaptureRootProps) {
     [dispatch],
   );
 
-  backendEventListener<null>(captureShownEvent, () => {
+  backendEventListener(captureShownEvent, () => {
     shownAt.current = Date.now();
     dispatch({ type: 'opened' });
     setShownCount((count) => count + 1);
   });
-  backendEventListener<string>(selectionTextEvent, (text) => {
+  backendEventListener(selectionTextEvent, (text) => {
     if (typeof text === 'string') setQuotes((current) => withQuote(current, text));
   });
-  backendEventListener<null>(voiceToggleEvent, () => (props.onVoiceToggle ? props.onVoiceToggle(capture) : dictation.toggle()));
-  backendEventListener<unknown>(captureFilesEvent, (payload) => {
+  backendEventListener(voiceToggleEvent, () => (props.onVoiceToggle ? props.onVoiceToggle(capture) : dictation.toggle()));
+  backendEventListener(captureFilesEvent, (payload) => {
     const files = wellFormedFiles(payload);
     if (files.length > 0) apply(offerCoreFiles(files, sessionRef.current.attachments));
   });
