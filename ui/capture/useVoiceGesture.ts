@@ -17,7 +17,7 @@ export function useVoiceGesture(native: boolean, toggle: () => void): void {
   const latestToggle = useRef(toggle);
   latestToggle.current = toggle;
 
-  useBackendEventListener<null>(voiceToggleEvent, () => latestToggle.current());
+  useBackendEventListener(voiceToggleEvent, () => latestToggle.current());
 
   // Outside the desktop shell the page hears the voice key itself.
   useEffect(() => {
