@@ -11,7 +11,7 @@ import { QuestionCard } from './conversation/QuestionCard';
 import { VoiceTray } from './conversation/VoiceTray';
 import { toMainWindow } from './mainWindowTraces';
 import type { ReceiptPlayer } from './receipts/receiptPlayer';
-import { ReceiptStack } from './receipts/ReceiptStack';
+import { ReceiptStack } from './ReceiptStack';
 import type { CaptureSession } from '../shared/captureSession/captureSession';
 import type { AttachmentSources } from './useAttachmentSources';
 import type { CaptureConversation } from './useCaptureConversation';

@@ -3,14 +3,14 @@
 // session's own capsule when there is nothing of the agent to show.
 
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { Capsule } from '../../shared/capsule/Capsule';
-import { StatusPill } from '../../shared/capsule/StatusPill';
-import { AnswerCard, CompositeCard, ReceiptPeek } from './cards/AnswerCards';
-import { ReceiptCard } from './cards/ReceiptCards';
-import { receiptView } from './entityText';
-import type { ReceiptPlayer } from './receiptPlayer';
-import type { Receipt } from '../../shared/agentScenarios/types';
-import './receipts.css';
+import { Capsule } from '../shared/capsule/Capsule';
+import { StatusPill } from '../shared/capsule/StatusPill';
+import { AnswerCard, CompositeCard, ReceiptPeek } from './receipts/cards/AnswerCards';
+import { ReceiptCard } from './receipts/cards/ReceiptCards';
+import { receiptView } from './receipts/entityText';
+import type { ReceiptPlayer } from './receipts/receiptPlayer';
+import type { Receipt } from '../shared/agentScenarios/types';
+import './receipts/receipts.css';
 
 /** How long the pointer rests on the pills before the peek opens. */
 export const peekDelayMs = 400;
