@@ -20,6 +20,7 @@ import { KindPopover } from '../parts/kindPopover/KindPopover';
 import { RecordMenu } from '../parts/rows/RecordMenu';
 import { useAppStore } from '../data/storeHooks';
 import './calendar.css';
+import { showFailure } from '../data/notices';
 
 export function CalendarPage() {
   const store = useAppStore();
@@ -43,8 +44,8 @@ export function CalendarPage() {
   const gestures = useCalendarGestures({
     mayCreate: card.closed,
     itemByKey: (key) => itemsByKey.get(key),
-    onCreateSpan: (startKey, endKey, point) => void createEvent(daySpanTime(startKey, endKey), point).catch(() => {}),
-    onCreateRange: (dayKey, start, end, point) => void createEvent(timeRangeTime(dayKey, start, end), point).catch(() => {}),
+    onCreateSpan: (startKey, endKey, point) => void createEvent(daySpanTime(startKey, endKey), point).catch(showFailure),
+    onCreateRange: (dayKey, start, end, point) => void createEvent(timeRangeTime(dayKey, start, end), point).catch(showFailure),
     onDrop,
     onSelect: card.select,
     onContextMenu: card.openMenu,
@@ -81,7 +82,7 @@ export function CalendarPage() {
           entry={popover.entry}
           point={popover.point}
           projectNames={projectNames}
-          onChangeKind={card.mayChangeKind ? (kind) => void card.changeKind(kind).catch(() => {}) : undefined}
+          onChangeKind={card.mayChangeKind ? (kind) => void card.changeKind(kind).catch(showFailure) : undefined}
           onClose={card.closePopover}
           onEscape={card.escapePopover}
         />

@@ -13,6 +13,7 @@ import { createPerson, createTag } from '../data/recordCommands';
 import type { MenuPoint } from '../parts/widgets/PopupMenu';
 import type { ListFilter } from '../data/listView';
 import { useAppDispatch } from '../data/storeHooks';
+import { showFailure } from '../data/notices';
 
 interface FilterChipRowsProps {
   filter: ListFilter;
@@ -104,8 +105,8 @@ export function FilterChipRows({ filter, onFilter, people, tags }: FilterChipRow
           options={(sheet.which === 'people' ? people : tags).map(({ id, name }) => ({ id, label: name }))}
           chosen={filter[sheets[sheet.which].field]}
           onPick={(id) => toggle(sheet.which, id)}
-          // A failure leaves the sheet closed and the lists as they were.
-          onCreate={(name) => void create(sheet.which, name).catch(() => {})}
+          // A failure closes the sheet, leaves the lists as they were and says why.
+          onCreate={(name) => void create(sheet.which, name).catch(showFailure)}
           onClose={() => setSheet(null)}
         />
       )}

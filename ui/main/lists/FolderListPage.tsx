@@ -15,6 +15,7 @@ import { folderDefaultView, type ListGroup } from '../data/listView';
 import { QuickCreate } from './QuickCreate';
 import { useAppSelector } from '../data/storeHooks';
 import '../parts/recordList/lists.css';
+import { showFailure } from '../data/notices';
 
 const groupChoices: readonly ListGroup[] = ['project', 'none', 'kind', 'person', 'tag'];
 
@@ -43,8 +44,8 @@ function FolderList({ folderId }: { folderId: string }) {
       <button
         type="button"
         className="chip"
-        // A failure leaves the page as it is.
-        onClick={() => void actions.createProject(folderId).catch(() => {})}
+        // A failure leaves the page as it is and says why.
+        onClick={() => void actions.createProject(folderId).catch(showFailure)}
       >
         新建项目
       </button>

@@ -2,7 +2,7 @@
 // through the page's own command client, gestures are made with the
 // pointer, and what they wrote is read back from the core.
 
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
@@ -168,6 +168,36 @@ describe('the calendar against the core', () => {
     await expect.poll(() => popover.count()).toBe(0);
     await page.waitForTimeout(300);
     expect((await allItems(page)).map((i) => i.id)).toContain(made[0]!.id);
+    await page.close();
+  });
+
+  it('a kind change the page refuses says why on the notice strip and keeps the record as it was', async () => {
+    const { page } = await openCalendar();
+    const cell = await centre(page, '.month-cell[data-day-key="2026-08-21"]');
+    await page.mouse.dblclick(cell.x, cell.y);
+    const popover = page.getByRole('dialog', { name: '记录' });
+    await popover.waitFor();
+    const made = (await allItems(page)).filter((i) => i.title === '新事件' && i.at === '2026-08-21');
+    expect(made).toHaveLength(1);
+    // A file attached behind the page's back (the core takes files from its own
+    // attachments folder): the kind change asks the core and is refused.
+    mkdirSync(join(core.dataDir(), 'attachments'), { recursive: true });
+    const file = join(core.dataDir(), 'attachments', 'kind-change.txt');
+    writeFileSync(file, '附件');
+    await page.evaluate(
+      async ([id, path]) => {
+        const { commandClient, unwrapResult } = window.tolvikProbe!;
+        await unwrapResult(commandClient.addAttachment(id!, path!, '2026-08-12T10:00'));
+      },
+      [made[0]!.id, file],
+    );
+    await popover.getByRole('group', { name: '这是什么' }).getByRole('button', { name: '任务', exact: true }).click();
+    const notice = page.locator('.notice-strip .notice-message', { hasText: '这条记录带有附件' });
+    await notice.waitFor();
+    await expect(notice.textContent()).resolves.toBe('这条记录带有附件，不能改成别的类型。请先移除附件再试。');
+    const after = await stored(page, made[0]!.id);
+    expect(after).toMatchObject({ kind: 'event', at: '2026-08-21' });
+    expect(after.attachments).toHaveLength(1);
     await page.close();
   });
 

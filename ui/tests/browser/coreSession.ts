@@ -20,6 +20,8 @@ import { afterAll, beforeAll } from 'vitest';
 export interface CoreSession {
   /** The driver's address, e.g. http://127.0.0.1:PORT. */
   base(): string;
+  /** The driver's data directory. */
+  dataDir(): string;
   newPage(): Promise<Page>;
   /** Calls a command as the main window, through the driver; anything but a value is thrown. */
   call<T = unknown>(command: string, args?: Record<string, unknown>): Promise<T>;
@@ -152,6 +154,7 @@ export function coreSessionForFile(scratchPrefix: string, options: CoreSessionOp
 
   return {
     base: () => base,
+    dataDir: () => join(scratch, 'data'),
     newPage: async () => {
       if (!context) throw new Error('no browser');
       return context.newPage();

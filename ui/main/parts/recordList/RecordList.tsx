@@ -32,6 +32,7 @@ import { findMentionTargets } from '../../data/findMentionTargets';
 import { defaultView, type ListGroupOf, type ListView } from '../../data/listView';
 import { useWindowedRows } from './useWindowedRows';
 import { useAppSelector, useAppStore } from '../../data/storeHooks';
+import { showFailure } from '../../data/notices';
 
 export interface RecordListProps {
   groups: readonly ListGroupOf[];
@@ -264,8 +265,8 @@ function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: 
     const to = keys.indexOf(String(over.id));
     if (from < 0 || to < 0) return;
     const ids = arrayMove(entries.map((e) => recordOf(e).id), from, to);
-    // A failed write leaves the list as last loaded.
-    void reorderGroup(store, ids).catch(() => {});
+    // A failed write leaves the list as last loaded and says why.
+    void reorderGroup(store, ids).catch(showFailure);
   };
 
   return (
