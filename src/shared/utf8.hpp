@@ -18,48 +18,26 @@ struct Sequence {
   std::size_t length = 0;
 };
 
-// The sequence that starts at text[i]; length 0 when none does there (and
-// when i is at or past the end).
-constexpr Sequence decode(std::string_view text, std::size_t i) noexcept {
-  const auto at = [&](std::size_t k) -> unsigned { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0; };
-  const auto in = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
-  const auto tail = [&](std::size_t k) { return in(at(k), 0x80, 0xBF); };
-  const auto bits = [&](std::size_t k) -> char32_t { return at(k) & 0x3Fu; };
-  if (i >= text.size()) return {};
-  const unsigned b = at(i);
-  if (b < 0x80) return {b, 1};
-  // The lead byte fixes the length and the range the second byte may take,
-  // which is what keeps out overlong forms, surrogates and U+110000 and up.
-  unsigned lo = 0x80;
-  unsigned hi = 0xBF;
-  std::size_t length = 0;
-  if (in(b, 0xC2, 0xDF)) {
-    length = 2;
-  } else if (in(b, 0xE0, 0xEF)) {
-    length = 3;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (in(b, 0xF0, 0xF4)) {
-    length = 4;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return {};
-  }
-  if (!in(at(i + 1), lo, hi)) return {};
-  char32_t c = (b & (0x7Fu >> length)) << 6 | bits(i + 1);
-  for (std::size_t k = 2; k < length; ++k) {
-    if (!tail(i + k)) return {};
-    c = c << 6 | bits(i + k);
-  }
+// The length of the well-formed sequence that starts at text[i], or 0 when
+// none does there (and when i is at or past the end). The lead byte fixes the
+// length and the range the second byte may take, which is what keeps out
+// overlong forms, surrogates and U+110000 and up.
+std::size_t sequence_length(std::string_view text, std::size_t i) noexcept;
+
+// The sequence that starts at text[i] with its code point; length 0 when
+// sequence_length finds none there.
+inline Sequence decode(std::string_view text, std::size_t i) noexcept {
+  const std::size_t length = sequence_length(text, i);
+  if (length == 0) return {};
+  const auto byte = [&](std::size_t k) -> char32_t { return static_cast<unsigned char>(text[i + k]); };
+  if (length == 1) return {byte(0), 1};
+  char32_t c = byte(0) & (0x7Fu >> length);
+  for (std::size_t k = 1; k < length; ++k) c = c << 6 | (byte(k) & 0x3Fu);
   return {c, length};
 }
 
-// The length of the sequence at text[i], or 0 when it is not well-formed.
-constexpr std::size_t sequence_length(std::string_view text, std::size_t i) noexcept { return decode(text, i).length; }
-
 // Whether the whole text is well-formed UTF-8.
-constexpr bool is_valid(std::string_view text) noexcept {
+inline bool is_valid(std::string_view text) noexcept {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = sequence_length(text, i);
     if (length == 0) return false;

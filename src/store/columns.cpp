@@ -45,6 +45,13 @@ DbResult<std::optional<std::string>> optional_text(const Statement& row, int col
   return std::optional<std::string>(copy_text(row, column));
 }
 
+DbResult<std::optional<std::string_view>> optional_text_view(const Statement& row, int column) {
+  if (type_of(row, column) == SQLITE_NULL) return std::optional<std::string_view>{};
+  auto text = text_view(row, column);
+  if (!text) return std::unexpected(std::move(text.error()));
+  return std::optional<std::string_view>(*text);
+}
+
 DbResult<std::int64_t> int64(const Statement& row, int column) {
   if (type_of(row, column) != SQLITE_INTEGER) return std::unexpected(mismatch(row, column, kInteger));
   return sqlite3_column_int64(row.raw(), column);

@@ -4,7 +4,8 @@
 // asks (text, integer, flag, each optional or not); stored words are read
 // as text first and turned into values only once every column has been
 // read, in the table's order, so a type mismatch anywhere in the row is
-// reported before an unknown word.
+// reported before an unknown word. A row is read before its statement steps
+// again, so the words are read as views into it.
 #pragma once
 
 #include <cstddef>
@@ -54,11 +55,13 @@ struct StoredColumn<std::optional<std::int64_t>> : PlainColumn<&RowReader::optio
 template <>
 struct StoredColumn<bool> : PlainColumn<&RowReader::flag> {};
 
+// A word is kept as a view into the row until it is checked, which is
+// before the row's statement steps again.
 template <class T, model::Stored<T> (*Parse)(std::string_view)>
 struct WordColumn {
   static constexpr int kColumns = 1;
-  using Pending = std::string;
-  static void read(RowReader& r, int& column, T&, Pending& word) { word = r.text(column++); }
+  using Pending = std::string_view;
+  static void read(RowReader& r, int& column, T&, Pending& word) { word = r.text_view(column++); }
   static void finish(RowReader& r, T& out, Pending& word) { out = r.word(Parse(word)); }
 };
 
@@ -80,17 +83,15 @@ template <>
 struct StoredColumn<std::optional<model::Reminder>> {
   static constexpr int kColumns = 2;
   struct Pending {
-    std::optional<std::string> rule;
+    std::optional<std::string_view> rule;
     std::optional<std::int64_t> value;
   };
   static void read(RowReader& r, int& column, std::optional<model::Reminder>&, Pending& p) {
-    p.rule = r.optional_text(column++);
+    p.rule = r.optional_text_view(column++);
     p.value = r.optional_int64(column++);
   }
   static void finish(RowReader& r, std::optional<model::Reminder>& out, Pending& p) {
-    std::optional<std::string_view> rule;
-    if (p.rule) rule = *p.rule;
-    out = r.word(model::read_stored_reminder(rule, p.value));
+    out = r.word(model::read_stored_reminder(p.rule, p.value));
   }
 };
 
