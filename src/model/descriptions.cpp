@@ -4,7 +4,7 @@
 
 #include "model/enums.hpp"
 #include "model/record_fields.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 
 namespace tolvik::model::desc {
 

@@ -20,7 +20,7 @@
 #include "model/descriptions.hpp"
 #include "model/enums.hpp"
 #include "model/records.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 
 namespace tolvik::model::fields {
 

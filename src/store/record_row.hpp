@@ -20,7 +20,7 @@
 
 #include "model/record_fields.hpp"
 #include "model/stored.hpp"
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 #include "store/row_reader.hpp"
 

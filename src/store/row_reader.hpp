@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "model/stored.hpp"
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/columns.hpp"
 #include "store/error.hpp"
 

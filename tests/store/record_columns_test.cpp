@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 #include "store/read/rows.hpp"
 #include "store/record_row.hpp"
 #include "support/temp_dir.hpp"
