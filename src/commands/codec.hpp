@@ -71,7 +71,7 @@ template <>
 struct ArgCodec<std::string> {
   static constexpr bool kMayBeAbsent = false;
   static Decoded<std::string> read(const Json& v) {
-    if (!v.is_string()) return std::unexpected("invalid type: " + std::string(v.type_name()) + ", expected a string");
+    if (!v.is_string()) return std::unexpected("expected a string, got " + std::string(v.type_name()));
     return v.get<std::string>();
   }
   static TypeRef type() { return TypeRef::string(); }
@@ -81,7 +81,7 @@ template <>
 struct ArgCodec<bool> {
   static constexpr bool kMayBeAbsent = false;
   static Decoded<bool> read(const Json& v) {
-    if (!v.is_boolean()) return std::unexpected("invalid type: " + std::string(v.type_name()) + ", expected a boolean");
+    if (!v.is_boolean()) return std::unexpected("expected a boolean, got " + std::string(v.type_name()));
     return v.get<bool>();
   }
   static TypeRef type() { return TypeRef::boolean(); }
@@ -98,7 +98,7 @@ template <>
 struct ArgCodec<double> {
   static constexpr bool kMayBeAbsent = false;
   static Decoded<double> read(const Json& v) {
-    if (!v.is_number()) return std::unexpected("invalid type: " + std::string(v.type_name()) + ", expected a number");
+    if (!v.is_number()) return std::unexpected("expected a number, got " + std::string(v.type_name()));
     // The decoder keeps numbers past the float range as infinities.
     if (!std::isfinite(v.get<double>())) return std::unexpected(std::string("number does not fit a 64-bit float"));
     return v.get<double>();
@@ -122,12 +122,12 @@ template <>
 struct ArgCodec<std::vector<std::string>> {
   static constexpr bool kMayBeAbsent = false;
   static Decoded<std::vector<std::string>> read(const Json& v) {
-    if (!v.is_array()) return std::unexpected("invalid type: " + std::string(v.type_name()) + ", expected a list");
+    if (!v.is_array()) return std::unexpected("expected a list, got " + std::string(v.type_name()));
     std::vector<std::string> out;
     out.reserve(v.size());
     for (const auto& e : v) {
       if (!e.is_string())
-        return std::unexpected("invalid type: " + std::string(e.type_name()) + ", expected a string in the list");
+        return std::unexpected("expected a string in the list, got " + std::string(e.type_name()));
       out.push_back(e.get<std::string>());
     }
     return out;

@@ -4,7 +4,7 @@ namespace tolvik::commands::input {
 
 namespace {
 std::string invalid_type(const Json& v, std::string_view expected) {
-  return "invalid type: " + std::string(v.type_name()) + ", expected " + std::string(expected);
+  return "expected " + std::string(expected) + ", got " + std::string(v.type_name());
 }
 }  // namespace
 
@@ -14,11 +14,11 @@ Decoded<Fields> Fields::open(const Json& value, std::span<const std::string_view
   if (!value.is_array()) return std::unexpected(invalid_type(value, std::string(type_name) + " as an object or array"));
   const std::size_t length = value.size();
   if (length > keys.size())
-    return std::unexpected("invalid length " + std::to_string(length) + ", expected at most " +
-                           std::to_string(keys.size()) + " elements for " + std::string(type_name));
+    return std::unexpected(std::string(type_name) + " as an array has at most " + std::to_string(keys.size()) +
+                           " elements, got " + std::to_string(length));
   if (length < min_length)
-    return std::unexpected("invalid length " + std::to_string(length) + ", expected at least " +
-                           std::to_string(min_length) + " elements for " + std::string(type_name));
+    return std::unexpected(std::string(type_name) + " as an array needs at least " + std::to_string(min_length) +
+                           " elements, got " + std::to_string(length));
   return Fields(value, keys);
 }
 

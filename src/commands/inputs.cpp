@@ -68,7 +68,7 @@ const auto read_flag = [](const Json& v) { return input::flag(v); };
 template <class Read>
 auto required(const Fields& fields, std::size_t i, Read read) -> decltype(read(std::declval<const Json&>())) {
   const Json* v = fields.get(i);
-  if (!v) return std::unexpected("missing field `" + std::string(fields.key(i)) + "`");
+  if (!v) return std::unexpected("missing key `" + std::string(fields.key(i)) + "`");
   auto value = read(*v);
   if (!value) return std::unexpected(input::about(fields.key(i), value.error()));
   return value;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/utf8.hpp"
+
 namespace tolvik::commands {
 
 namespace {
@@ -261,15 +263,6 @@ class Decoder {
     return true;
   }
 
-  // One byte in [lo, hi] at the current position.
-  bool continuation(unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-    if (pos_ >= text_.size()) return false;
-    const auto b = static_cast<unsigned char>(text_[pos_]);
-    if (b < lo || b > hi) return false;
-    ++pos_;
-    return true;
-  }
-
   // A string from its opening quote; only well-formed UTF-8 is taken.
   bool string_body(std::string& out) {
     ++pos_;
@@ -326,27 +319,10 @@ class Decoder {
         continue;
       }
       if (b < 0x20) return fail();
-      ++pos_;
-      bool ok = true;
-      if (b >= 0xC2 && b <= 0xDF) {
-        ok = continuation();
-      } else if (b == 0xE0) {
-        ok = continuation(0xA0, 0xBF) && continuation();
-      } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
-        ok = continuation() && continuation();
-      } else if (b == 0xED) {
-        ok = continuation(0x80, 0x9F) && continuation();
-      } else if (b == 0xF0) {
-        ok = continuation(0x90, 0xBF) && continuation() && continuation();
-      } else if (b >= 0xF1 && b <= 0xF3) {
-        ok = continuation() && continuation() && continuation();
-      } else if (b == 0xF4) {
-        ok = continuation(0x80, 0x8F) && continuation() && continuation();
-      } else {
-        ok = false;
-      }
-      if (!ok) return fail();
-      out.append(text_.substr(begin, pos_ - begin));
+      const std::size_t length = shared::utf8::sequence_length(text_, pos_);
+      if (length == 0) return fail();
+      pos_ += length;
+      out.append(text_.substr(begin, length));
     }
   }
 

@@ -21,13 +21,14 @@ DbError error_of(sqlite3* db, int rc) {
 }
 }  // namespace
 
-DbError DbError::conversion_failure(int column, std::string stored_type) {
+DbError DbError::conversion_failure(int column, std::string_view held, std::string_view expected) {
   DbError e;
   e.code = SQLITE_MISMATCH;
   e.extended_code = SQLITE_MISMATCH;
   e.conversion = true;
   e.column = column;
-  e.message = "conversion error from type " + stored_type + " at index: " + std::to_string(column);
+  e.message = "column " + std::to_string(column) + " holds " + std::string(held) + " where " + std::string(expected) +
+              " was expected";
   return e;
 }
 
@@ -137,13 +138,13 @@ std::optional<std::int64_t> Statement::column_optional_int64(int column) const {
   return column_int64(column);
 }
 
-std::string Statement::column_type_name(int column) const {
+std::string_view Statement::column_held(int column) const {
   switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    case SQLITE_BLOB: return "Blob";
-    default: return "Null";
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "binary data";
+    default: return "NULL";
   }
 }
 

@@ -27,7 +27,9 @@ struct DbError {
   bool conversion = false;
   int column = -1;
 
-  static DbError conversion_failure(int column, std::string stored_type);
+  // "column N holds HELD where EXPECTED was expected", e.g. held "an
+  // integer", expected "text".
+  static DbError conversion_failure(int column, std::string_view held, std::string_view expected);
   // Result code of a failure that did not come from SQLite (e.g. misuse).
   static DbError misuse(std::string message);
 };
@@ -88,8 +90,9 @@ class Statement {
   std::string column_text(int column) const;
   std::optional<std::string> column_optional_text(int column) const;
   std::optional<std::int64_t> column_optional_int64(int column) const;
-  // SQLite's name for the stored type of the column's value ("TEXT", "INTEGER", ...).
-  std::string column_type_name(int column) const;
+  // What the column's value is, in words: "text", "an integer", "a real
+  // number", "binary data" or "NULL".
+  std::string_view column_held(int column) const;
 
   sqlite3_stmt* raw() const { return stmt_; }
 

@@ -3,132 +3,23 @@
 #include <array>
 
 #include "model/enums.hpp"
+#include "model/record_fields.hpp"
 #include "model/reminder_rule.hpp"
 
 namespace tolvik::model::desc {
 
 namespace {
 
-constexpr bool kOptional = true;
-
-// ---- Item -------------------------------------------------------------------
+// ---- records: the type docs (their fields are in record_fields.hpp) -----------
 
 constexpr std::string_view kItemDoc =
     " A record: a thing to do, a note about something that happened, or an\n appointment.";
-
-constexpr FieldDesc kItemFields[] = {
-    {"id", kString, false, ""},
-    {"projectId", kString, kOptional,
-     " `None` means the inbox, which is a normal place for a record to live\n"
-     " rather than a mistake to be corrected."},
-    {"kind", named("ItemKind"), false, ""},
-    {"title", kString, false, ""},
-    {"body", kString, false,
-     " Markdown, exactly as written. Stored and returned untouched — never\n"
-     " parsed and re-serialised, because three different readers want the same\n"
-     " string: the person, the search index, and the model."},
-    {"tagIds", list_of(kString), false, ""},
-    {"peopleIds", list_of(kString), false, ""},
-    {"attachments", list_of(named("Attachment")), false, ""},
-    {"at", kString, kOptional, ""},
-    {"duration", kInteger, kOptional, ""},
-    {"rrule", kString, kOptional,
-     " An RFC 5545 rule. Kept verbatim even when we only partly understand it —\n"
-     " see `rrule_warning`."},
-    {"rruleWarning", kString, kOptional,
-     " Set when the rule was more than we could read and we fell back to\n"
-     " treating the record as a one-off. The frontend has to show this. What it\n"
-     " must never do is write the simplified rule back and erase what the\n"
-     " person set."},
-    {"reminder", named("Reminder"), kOptional, ""},
-    {"status", named("ItemStatus"), false, ""},
-    {"starred", kBoolean, false, ""},
-    {"ord", kInteger, false, ""},
-    {"createdAt", kString, false, ""},
-    {"updatedAt", kString, false, ""},
-    {"deletedAt", kString, kOptional, ""},
-    {"deletedWithParent", kBoolean, false,
-     " True when this went to the bin because its project did. The bin lists\n"
-     " only rows where this is false, so deleting a project shows up as one\n"
-     " line rather than forty."},
-};
-
-// ---- Project, Folder ----------------------------------------------------------
-
-constexpr FieldDesc kProjectFields[] = {
-    {"id", kString, false, ""},
-    {"folderId", kString, kOptional, " `None` = sits at the top level rather than inside a folder."},
-    {"name", kString, false, ""},
-    {"status", named("ContainerStatus"), false, " What this project itself was set to."},
-    {"effectiveStatus", named("ContainerStatus"), false,
-     " What it counts as once its folder is taken into account: archiving a\n"
-     " folder archives what is inside it.\n"
-     "\n"
-     " Derived on read and never stored. Storing it would overwrite the fact\n"
-     " that a project was already archived on its own, and un-archiving the\n"
-     " folder would then drag it back into view with everything else.\n"
-     "\n"
-     " It is computed here rather than left to each caller because the callers\n"
-     " are not only the frontend. An agent handed a raw `status` would have to\n"
-     " join the folder table and apply the rule itself — which means putting a\n"
-     " business rule in a prompt, where it will eventually be got wrong."},
-    {"statusChangedAt", kString, false, ""},
-    {"ord", kInteger, false, ""},
-    {"createdAt", kString, false, ""},
-    {"updatedAt", kString, false, ""},
-};
-
-constexpr FieldDesc kFolderFields[] = {
-    {"id", kString, false, ""},
-    {"name", kString, false, ""},
-    {"status", named("ContainerStatus"), false, ""},
-    {"statusChangedAt", kString, false, ""},
-    {"collapsed", kBoolean, false, " Folded shut in the sidebar. Remembered, so it is still folded next time."},
-    {"ord", kInteger, false,
-     " Folders and folder-less projects share one axis in the sidebar, which is\n"
-     " why the id prefix has to be enough to tell them apart."},
-    {"createdAt", kString, false, ""},
-    {"updatedAt", kString, false, ""},
-};
-
-// ---- Tag, Person ----------------------------------------------------------------
-
-constexpr FieldDesc kTagFields[] = {
-    {"id", kString, false, ""},
-    {"name", kString, false, ""},
-    {"color", named("TagColor"), false, ""},
-};
-
-constexpr FieldDesc kPersonFields[] = {
-    {"id", kString, false, ""},
-    {"name", kString, false, ""},
-};
-
-// ---- links ----------------------------------------------------------------------
-
-constexpr FieldDesc kObjectLinkFields[] = {
-    {"id", kString, false, ""},
-    {"fromKind", kString, false, ""},
-    {"fromId", kString, false, ""},
-    {"toKind", kString, false, ""},
-    {"toId", kString, false, ""},
-    {"kind", kString, false, ""},
-    {"provenance", named("LinkProvenance"), false, ""},
-    {"createdAt", kString, false, ""},
-};
 
 constexpr std::string_view kItemLinksDoc =
     " Both directions of a record's links, each edge stored once.\n"
     "\n"
     " Storing an edge twice so both ends could read it directly would mean two\n"
     " rows that can disagree, and eventually will.";
-
-constexpr FieldDesc kItemLinksFields[] = {
-    {"outgoing", list_of(named("ObjectLink")), false, " Records this one mentions."},
-    {"incoming", list_of(named("ObjectLink")), false, " Records that mention this one."},
-};
-
-// ---- Change -----------------------------------------------------------------------
 
 constexpr std::string_view kChangeDoc =
     " One field of one thing changing, once.\n"
@@ -140,45 +31,12 @@ constexpr std::string_view kChangeDoc =
     " Reordering is the deliberate exception — dragging a ten-row list would\n"
     " otherwise bury everything worth reading under ten \"order changed\" entries.";
 
-constexpr FieldDesc kChangeFields[] = {
-    {"id", kString, false, ""},
-    {"targetKind", kString, false, ""},
-    {"targetId", kString, false, ""},
-    {"at", kString, false, ""},
-    {"field", kString, false, ""},
-    {"from", kString, kOptional,
-     " Text, always, because these are only ever displayed. A date change reads\n"
-     " as \"2026-08-01 → 2026-08-08\". `None` means the field had no value, or\n"
-     " was cleared.\n"
-     "\n"
-     " The database columns are `from_value`/`to_value` — `from` is a SQL\n"
-     " keyword — and the names are put back here, at the boundary."},
-    {"to", kString, kOptional, ""},
-};
-
-// ---- Attachment -----------------------------------------------------------------------
-
 constexpr std::string_view kAttachmentDoc =
     " A file kept with a record.\n"
     "\n"
     " The bytes are copied into the app's own directory rather than pointed at, so\n"
     " \"can I still open this next week?\" does not depend on whether the person\n"
     " moved the original. An image dragged out of a browser has no path at all.";
-
-constexpr FieldDesc kAttachmentFields[] = {
-    {"id", kString, false, ""},
-    {"itemId", kString, false, ""},
-    {"name", kString, false, " The original filename, which is what the person recognises it by."},
-    {"mime", kString, false, ""},
-    {"size", kInteger, false, ""},
-    {"previewUrl", kString, kOptional,
-     " A `data:` URL for images, so the card can show a thumbnail directly.\n"
-     " `None` for everything else. Deliberately not a file path: the frontend\n"
-     " cannot render one."},
-    {"addedAt", kString, false, ""},
-};
-
-// ---- derived views ------------------------------------------------------------------------
 
 constexpr std::string_view kOccurrenceDoc =
     " One appearance of a record on the calendar.\n"
@@ -187,33 +45,11 @@ constexpr std::string_view kOccurrenceDoc =
     " worked out on read and never stored: the cost is counted in rules, of which\n"
     " there are a few dozen at most, not in occurrences.";
 
-constexpr FieldDesc kOccurrenceFields[] = {
-    {"item", named("Item"), false, ""},
-    {"at", kString, false,
-     " When this particular appearance sits. For a non-repeating record this is\n"
-     " just the record's own `at`."},
-    {"fromRecurrence", kBoolean, false, ""},
-};
-
-constexpr FieldDesc kTodayRowFields[] = {
-    {"item", named("Item"), false, ""},
-    {"band", named("TodayBand"), false, ""},
-    {"fromRecurrence", kBoolean, false,
-     " True when it is here because a repeating rule put it here, rather than\n"
-     " because of its own date."},
-};
-
 constexpr std::string_view kViewPrefDoc =
     " A person's sort and grouping choice for one particular project or folder.\n"
     "\n"
     " Kept here rather than in browser storage so that syncing it later is one\n"
     " thing to write instead of two.";
-
-constexpr FieldDesc kViewPrefFields[] = {
-    {"scope", kString, false, ""},
-    {"sort", kString, false, ""},
-    {"group", kString, false, ""},
-};
 
 // ---- enumerations ------------------------------------------------------------------------
 
@@ -334,25 +170,25 @@ constexpr TypeDesc enumeration(std::string_view name, std::string_view doc,
 }
 
 constexpr TypeDesc kTypes[] = {
-    record("Item", kItemDoc, kItemFields),
+    record("Item", kItemDoc, fields::kDescriptions<fields::kItem>),
     enumeration("ItemKind", kItemKindDoc, kItemKindVariants),
     enumeration("ItemStatus", kItemStatusDoc, kItemStatusVariants),
     {"Reminder", kReminderDoc, TypeDesc::Shape::Tagged, {}, kReminderVariants, "rule"},
-    record("Project", "", kProjectFields),
-    record("Folder", "", kFolderFields),
+    record("Project", "", fields::kDescriptions<fields::kProject>),
+    record("Folder", "", fields::kDescriptions<fields::kFolder>),
     enumeration("ContainerStatus", kContainerStatusDoc, kContainerStatusVariants),
-    record("Tag", "", kTagFields),
+    record("Tag", "", fields::kDescriptions<fields::kTag>),
     enumeration("TagColor", kTagColorDoc, kTagColorVariants),
-    record("Person", "", kPersonFields),
-    record("ObjectLink", "", kObjectLinkFields),
+    record("Person", "", fields::kDescriptions<fields::kPerson>),
+    record("ObjectLink", "", fields::kDescriptions<fields::kObjectLink>),
     enumeration("LinkProvenance", " Why two records are linked.", kLinkProvenanceVariants),
-    record("ItemLinks", kItemLinksDoc, kItemLinksFields),
-    record("Change", kChangeDoc, kChangeFields),
-    record("Attachment", kAttachmentDoc, kAttachmentFields),
-    record("Occurrence", kOccurrenceDoc, kOccurrenceFields),
-    record("TodayRow", "", kTodayRowFields),
+    record("ItemLinks", kItemLinksDoc, fields::kDescriptions<fields::kItemLinks>),
+    record("Change", kChangeDoc, fields::kDescriptions<fields::kChange>),
+    record("Attachment", kAttachmentDoc, fields::kDescriptions<fields::kAttachment>),
+    record("Occurrence", kOccurrenceDoc, fields::kDescriptions<fields::kOccurrence>),
+    record("TodayRow", "", fields::kDescriptions<fields::kTodayRow>),
     enumeration("TodayBand", kTodayBandDoc, kTodayBandVariants),
-    record("ViewPref", kViewPrefDoc, kViewPrefFields),
+    record("ViewPref", kViewPrefDoc, fields::kDescriptions<fields::kViewPref>),
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The wire JSON of the records written straight to text, without building a
 // document first: the bytes dump_json gives for the same value, at a
-// fraction of the cost. Each record type is written from one list of its
-// fields, in the order of its description (descriptions.hpp), whose keys it
-// takes, so the text, the document form (json_write.hpp) and the catalogue
-// cannot name different keys.
+// fraction of the cost. Each record type is written from its field table
+// (record_fields.hpp), which its description is built from too, so the text,
+// the document form (json_write.hpp) and the catalogue cannot name different
+// keys.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +32,6 @@ enum class NonUtf8 {
   Replace,  // U+FFFD, as dump_json does: what the pages receive
   Keep,     // copied as they are, for text SQLite reads back byte for byte
 };
-
-// The length of the well-formed UTF-8 sequence at text[i], or 0 (overlong
-// forms, surrogates and code points past U+10FFFF are not well-formed).
-std::size_t utf8_sequence_length(std::string_view text, std::size_t i);
 
 // A JSON string: quotes, backslashes and control characters escaped, other
 // text as it is; bytes that are not UTF-8 as `non_utf8` says. The one escaper
@@ -121,13 +117,5 @@ std::string json_text(const T& v) {
   JsonText<T>::append(out, v);
   return out;
 }
-
-// The record types written from field lists, for the test that each list
-// has exactly its description's fields: name and field count.
-struct WrittenRecord {
-  std::string_view type;
-  std::size_t fields;
-};
-std::vector<WrittenRecord> written_records();
 
 }  // namespace tolvik::model

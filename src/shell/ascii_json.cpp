@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "model/json_text.hpp"
+#include "shared/utf8.hpp"
 
 namespace tolvik::shell {
 namespace {
@@ -176,11 +176,10 @@ class Copier {
         ++i_;
         continue;
       }
-      const std::size_t length = model::utf8_sequence_length(in_, i_);
+      const auto [code_point, length] = shared::utf8::decode(in_, i_);
       if (length == 0) return false;
       out_.append(in_.substr(run, i_ - run));
-      unsigned code = c & (0x7Fu >> length);
-      for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(in_[i_ + k]) & 0x3Fu);
+      auto code = static_cast<unsigned>(code_point);
       if (code >= 0x10000) {
         code -= 0x10000;
         write_unit(0xD800 + (code >> 10));

@@ -23,6 +23,8 @@ DbResult<std::string> text(const Statement& row, int column);
 DbResult<std::string_view> text_view(const Statement& row, int column);
 // NULL gives none; otherwise TEXT only.
 DbResult<std::optional<std::string>> optional_text(const Statement& row, int column);
+// The same without a copy, lasting as long as text_view's.
+DbResult<std::optional<std::string_view>> optional_text_view(const Statement& row, int column);
 // INTEGER only.
 DbResult<std::int64_t> int64(const Statement& row, int column);
 // NULL gives none; otherwise INTEGER only.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/stored.hpp"
@@ -24,6 +25,11 @@ class RowReader {
 
   std::string text(int column) { return take(col::text(row_, column)); }
   std::optional<std::string> optional_text(int column) { return take(col::optional_text(row_, column)); }
+  // Texts read without a copy; they last until the row's statement steps again.
+  std::string_view text_view(int column) { return take(col::text_view(row_, column)); }
+  std::optional<std::string_view> optional_text_view(int column) {
+    return take(col::optional_text_view(row_, column));
+  }
   std::int64_t int64(int column) { return take(col::int64(row_, column)); }
   std::optional<std::int64_t> optional_int64(int column) { return take(col::optional_int64(row_, column)); }
   bool flag(int column) { return take(col::flag(row_, column)); }

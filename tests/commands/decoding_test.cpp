@@ -26,7 +26,7 @@ TEST_F(Decoding, RefusalsNameTheKeyAndTheCommand) {
       {"create_item", {{"now", kNow}}, "invalid args `item` for command `create_item`: missing required key item"},
       {"create_item",
        {{"item", {{"kind", "todo"}, {"title", "x"}, {"body", nullptr}}}, {"now", kNow}},
-       "invalid args `item` for command `create_item`: `body`: invalid type: null, expected a string"},
+       "invalid args `item` for command `create_item`: `body`: expected a string, got null"},
       {"create_item",
        {{"item", {{"kind", "task"}, {"title", "x"}}}, {"now", kNow}},
        "invalid args `item` for command `create_item`: `kind`: expected one of \"todo\", \"note\", \"event\""},
@@ -38,8 +38,7 @@ TEST_F(Decoding, RefusalsNameTheKeyAndTheCommand) {
        "invalid args `item` for command `create_item`: `duration`: expected an integer, got string"},
       {"create_item",
        {{"item", Json::array({nullptr, "todo"})}, {"now", kNow}},
-       "invalid args `item` for command `create_item`: invalid length 2, expected at least 3 elements for "
-       "NewItemInput"},
+       "invalid args `item` for command `create_item`: NewItemInput as an array needs at least 3 elements, got 2"},
       {"create_item", {{"item", {{"kind", "todo"}, {"title", "x"}}}},
        "invalid args `now` for command `create_item`: missing required key now"},
       {"save_item",
@@ -60,13 +59,13 @@ TEST_F(Decoding, RefusalsNameTheKeyAndTheCommand) {
        {{"name", "t"}, {"color", "red"}, {"now", kNow}},
        "invalid args `color` for command `create_tag`: expected one of \"blue\", \"purple\", \"teal\", \"orange\", "
        "\"pink\", \"green\""},
-      {"get_item", {{"id", 5}}, "invalid args `id` for command `get_item`: invalid type: number, expected a string"},
+      {"get_item", {{"id", 5}}, "invalid args `id` for command `get_item`: expected a string, got number"},
       {"list_items", {{"projectId", 5}},
-       "invalid args `projectId` for command `list_items`: invalid type: number, expected a string"},
+       "invalid args `projectId` for command `list_items`: expected a string, got number"},
       {"set_folder_collapsed", {{"id", "fld_x"}, {"collapsed", "yes"}},
-       "invalid args `collapsed` for command `set_folder_collapsed`: invalid type: string, expected a boolean"},
+       "invalid args `collapsed` for command `set_folder_collapsed`: expected a boolean, got string"},
       {"reorder_items", {{"orderedIds", {"itm_a", 1}}},
-       "invalid args `orderedIds` for command `reorder_items`: invalid type: number, expected a string in the list"},
+       "invalid args `orderedIds` for command `reorder_items`: expected a string in the list, got number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command + " " + c.args.dump());
@@ -95,7 +94,7 @@ TEST_F(Decoding, AnIdGivenAsANumberIsRefusedBeforeTheLockIsTaken) {
   ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   auto out = answer.get();
   EXPECT_EQ(out.kind, Outcome::Kind::Refused);
-  EXPECT_EQ(out.text, "invalid args `id` for command `get_item`: invalid type: number, expected a string");
+  EXPECT_EQ(out.text, "invalid args `id` for command `get_item`: expected a string, got number");
 }
 
 TEST_F(Decoding, TheCapturePanelMayCallNoneOfThem) {

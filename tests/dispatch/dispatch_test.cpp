@@ -154,7 +154,7 @@ TEST_F(Dispatching, RefusalsArePlainText) {
   };
   const Case cases[] = {
       {"main", "greet", Json::object(), "invalid args `name` for command `greet`: missing required key name"},
-      {"main", "greet", {{"name", 5}}, "invalid args `name` for command `greet`: invalid type: number, expected a string"},
+      {"main", "greet", {{"name", 5}}, "invalid args `name` for command `greet`: expected a string, got number"},
       {"main", "greet", Json::array({"x"}), "invalid args for command `greet`: expected an object, got array"},
       {"capture", "greet", {{"name", "x"}}, "command `greet` is not allowed for window `capture`"},
       {"main", "no_such_command", Json::object(), "command `no_such_command` not found"},

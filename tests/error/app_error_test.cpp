@@ -94,7 +94,7 @@ TEST(AppErrorFromStore, ErrorsTheSqliteLayerRaisesItselfAreNeverRetryable) {
   EXPECT_FALSE(commands::to_app_error(StoreError(db::DbError::misuse("wrong parameter count"))).retryable);
 
   // A conversion failure is the layer's own, whatever code it carries.
-  db::DbError conversion = db::DbError::conversion_failure(2, "Integer");
+  db::DbError conversion = db::DbError::conversion_failure(2, "an integer", "text");
   conversion.code = SQLITE_BUSY;
   conversion.extended_code = SQLITE_BUSY;
   const AppError e = commands::to_app_error(StoreError(conversion));

@@ -92,13 +92,13 @@ TEST(NewItemInputReader, Refusals) {
     std::string complaint;
   };
   const std::vector<Case> cases = {
-      {R"({"kind":"todo","title":"x","body":null})", "`body`: invalid type: null, expected a string"},
-      {R"({"title":"x"})", "missing field `kind`"},
-      {R"({})", "missing field `kind`"},
-      {R"({"kind":"todo"})", "missing field `title`"},
+      {R"({"kind":"todo","title":"x","body":null})", "`body`: expected a string, got null"},
+      {R"({"title":"x"})", "missing key `kind`"},
+      {R"({})", "missing key `kind`"},
+      {R"({"kind":"todo"})", "missing key `title`"},
       {R"({"kind":"task","title":"x"})", "`kind`: expected one of \"todo\", \"note\", \"event\""},
       {R"({"kind":null,"title":"x"})", "`kind`: expected one of \"todo\", \"note\", \"event\", got null"},
-      {R"({"kind":"todo","title":null})", "`title`: invalid type: null, expected a string"},
+      {R"({"kind":"todo","title":null})", "`title`: expected a string, got null"},
       {R"({"kind":"todo","title":"x","duration":30.5})",
        "`duration`: expected an integer, got a fractional number"},
       {R"({"kind":"todo","title":"x","duration":30.0})",
@@ -112,16 +112,16 @@ TEST(NewItemInputReader, Refusals) {
        "`ord`: integer does not fit a signed 64-bit value"},
       {R"({"kind":"todo","title":"x","ord":-1e999})", "`ord`: integer does not fit a signed 64-bit value"},
       {R"({"kind":"todo","title":"x","ord":1e3})", "`ord`: expected an integer, got a fractional number"},
-      {R"({"kind":"todo","title":"x","projectId":7})", "`projectId`: invalid type: number, expected a string"},
+      {R"({"kind":"todo","title":"x","projectId":7})", "`projectId`: expected a string, got number"},
       {R"({"kind":"todo","title":"x","reminder":{"rule":"minutesBefore"}})", "`reminder`: missing key `minutes`"},
       {R"({"kind":"todo","title":"x","reminder":"onDue"})", "`reminder`: expected an object, got string"},
-      {R"(["prj_1","note"])", "invalid length 2, expected at least 3 elements for NewItemInput"},
-      {R"([])", "invalid length 0, expected at least 3 elements for NewItemInput"},
+      {R"(["prj_1","note"])", "NewItemInput as an array needs at least 3 elements, got 2"},
+      {R"([])", "NewItemInput as an array needs at least 3 elements, got 0"},
       {R"([null,"todo","x",null,null,null,null,null,null,null])",
-       "invalid length 10, expected at most 9 elements for NewItemInput"},
-      {R"([null,"todo","x",null])", "`body`: invalid type: null, expected a string"},
-      {R"("todo")", "invalid type: string, expected NewItemInput as an object or array"},
-      {R"(null)", "invalid type: null, expected NewItemInput as an object or array"},
+       "NewItemInput as an array has at most 9 elements, got 10"},
+      {R"([null,"todo","x",null])", "`body`: expected a string, got null"},
+      {R"("todo")", "expected NewItemInput as an object or array, got string"},
+      {R"(null)", "expected NewItemInput as an object or array, got null"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -202,13 +202,13 @@ TEST(ItemPatchInputReader, Refusals) {
   };
   const std::vector<Case> cases = {
       {R"({"status":"Open"})", "`status`: expected one of \"open\", \"done\", \"scheduled\", \"cancelled\""},
-      {R"({"starred":1})", "`starred`: invalid type: number, expected a boolean"},
+      {R"({"starred":1})", "`starred`: expected a boolean, got number"},
       {R"({"duration":1.5})", "`duration`: expected an integer, got a fractional number"},
       {R"({"duration":18446744073709551615})", "`duration`: integer does not fit a signed 64-bit value"},
-      {R"({"title":7})", "`title`: invalid type: number, expected a string"},
+      {R"({"title":7})", "`title`: expected a string, got number"},
       {R"([null,null,null,null,null,null,null,null,null,null])",
-       "invalid length 10, expected at most 9 elements for ItemPatchInput"},
-      {R"(true)", "invalid type: boolean, expected ItemPatchInput as an object or array"},
+       "ItemPatchInput as an array has at most 9 elements, got 10"},
+      {R"(true)", "expected ItemPatchInput as an object or array, got boolean"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -270,12 +270,12 @@ TEST(SaveItemInputReader, Refusals) {
     std::string complaint;
   };
   const std::vector<Case> cases = {
-      {R"({"tagIds":["tag_1",2]})", "`tagIds`: invalid type: number, expected a string in the list"},
-      {R"({"peopleIds":"psn_1"})", "`peopleIds`: invalid type: string, expected a list of strings"},
-      {R"({"deleted":"yes"})", "`deleted`: invalid type: string, expected a boolean"},
-      {R"({"patch":{"starred":"no"}})", "`patch`: `starred`: invalid type: string, expected a boolean"},
-      {R"({"patch":7})", "`patch`: invalid type: number, expected ItemPatchInput as an object or array"},
-      {R"([null,null,null,null,null])", "invalid length 5, expected at most 4 elements for SaveItemInput"},
+      {R"({"tagIds":["tag_1",2]})", "`tagIds`: expected a string in the list, got number"},
+      {R"({"peopleIds":"psn_1"})", "`peopleIds`: expected a list of strings, got string"},
+      {R"({"deleted":"yes"})", "`deleted`: expected a boolean, got string"},
+      {R"({"patch":{"starred":"no"}})", "`patch`: `starred`: expected a boolean, got string"},
+      {R"({"patch":7})", "`patch`: expected ItemPatchInput as an object or array, got number"},
+      {R"([null,null,null,null,null])", "SaveItemInput as an array has at most 4 elements, got 5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

@@ -181,16 +181,47 @@ TEST(JsonWrite, InvalidUtf8IsReplacedNotThrown) {
   EXPECT_NE(dump_json(Person{"psn_1", "小明"}).find("小明"), std::string::npos);
 }
 
-// The text writers take their keys from the descriptions; each writes one
-// value per described field.
-TEST(JsonText, EachRecordWriterHasItsDescriptionsFields) {
-  const auto written = written_records();
-  EXPECT_EQ(written.size(), 12u);
-  for (const auto& record : written) {
-    const auto* described = desc::find_type(record.type);
-    ASSERT_NE(described, nullptr) << record.type;
-    EXPECT_EQ(record.fields, described->fields.size()) << record.type;
+// Every record type is written with exactly its described keys, in their
+// order, and each described field's value has the described JSON type.
+template <class T>
+void expect_written_as_described(std::string_view type, const T& value) {
+  SCOPED_TRACE(std::string(type));
+  const auto written = ordered_json::parse(json_text(value));
+  EXPECT_EQ(keys_of(written), described_keys(type));
+  for (const auto& f : desc::find_type(type)->fields) {
+    const auto& v = written[std::string(f.key)];
+    if (v.is_null()) {
+      EXPECT_TRUE(f.optional) << f.key;
+      continue;
+    }
+    if (f.type.list) {
+      EXPECT_TRUE(v.is_array()) << f.key;
+      continue;
+    }
+    switch (f.type.kind) {
+      case desc::TypeExpr::Kind::String: EXPECT_TRUE(v.is_string()) << f.key; break;
+      case desc::TypeExpr::Kind::Integer: EXPECT_TRUE(v.is_number_integer()) << f.key; break;
+      case desc::TypeExpr::Kind::Boolean: EXPECT_TRUE(v.is_boolean()) << f.key; break;
+      case desc::TypeExpr::Kind::Named: EXPECT_TRUE(v.is_object() || v.is_string()) << f.key; break;
+    }
   }
+}
+
+TEST(JsonText, EachRecordIsWrittenWithItsDescribedFields) {
+  Item item = bare_item();
+  item.reminder = Reminder::on_due();
+  expect_written_as_described("Item", item);
+  expect_written_as_described("Attachment", Attachment{});
+  expect_written_as_described("Project", Project{});
+  expect_written_as_described("Folder", Folder{});
+  expect_written_as_described("Tag", Tag{});
+  expect_written_as_described("Person", Person{});
+  expect_written_as_described("ObjectLink", ObjectLink{});
+  expect_written_as_described("ItemLinks", ItemLinks{});
+  expect_written_as_described("Change", Change{});
+  expect_written_as_described("Occurrence", Occurrence{});
+  expect_written_as_described("TodayRow", TodayRow{});
+  expect_written_as_described("ViewPref", ViewPref{});
 }
 
 // Strings come out as the library writes them: the same escapes, UTF-8 kept,

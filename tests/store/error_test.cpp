@@ -41,10 +41,10 @@ TEST(StoreError, Messages) {
 }
 
 TEST(StoreError, ConversionFailuresStayDatabaseErrors) {
-  StoreError conversion(DbError::conversion_failure(2, "Integer"));
+  StoreError conversion(DbError::conversion_failure(2, "an integer", "text"));
   ASSERT_TRUE(conversion.is<DbError>());
   EXPECT_TRUE(conversion.get<DbError>()->conversion);
-  EXPECT_EQ(conversion.message(), "数据库出错：conversion error from type Integer at index: 2");
+  EXPECT_EQ(conversion.message(), "数据库出错：column 2 holds an integer where text was expected");
 }
 
 TEST(StoreError, UnreadableWordFromARowReachesTheCaller) {

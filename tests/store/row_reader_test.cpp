@@ -119,3 +119,40 @@ TEST_F(RowReaderWords, AColumnOfTheWrongTypeIsADatabaseErrorBeforeAnyWord) {
 
 }  // namespace
 }  // namespace tolvik::store
+
+namespace tolvik::store {
+namespace {
+
+// A value of the wrong stored type names its column, what it holds and what
+// the reader expected.
+TEST_F(RowReaderWords, AWrongTypeSaysWhatTheColumnHoldsAndWhatWasExpected) {
+  const struct {
+    const char* sql;
+    bool want_text;
+    const char* message;
+  } cases[] = {
+      {"SELECT 'x', 7", true, "column 1 holds an integer where text was expected"},
+      {"SELECT 'x', NULL", true, "column 1 holds NULL where text was expected"},
+      {"SELECT 'x', x'00'", true, "column 1 holds binary data where text was expected"},
+      {"SELECT 'x', 'seven'", false, "column 1 holds text where an integer was expected"},
+      {"SELECT 'x', 1.5", false, "column 1 holds a real number where an integer was expected"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto result = read_one<int>(c.sql, [&](RowReader& r) {
+      r.text(0);
+      if (c.want_text) {
+        r.text(1);
+      } else {
+        r.int64(1);
+      }
+      return 0;
+    });
+    ASSERT_FALSE(result.has_value());
+    ASSERT_TRUE(result.error().is<shared::db::DbError>());
+    EXPECT_EQ(result.error().get<shared::db::DbError>()->message, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace tolvik::store

@@ -1,7 +1,8 @@
 #include "platform/selection/key.hpp"
 
-#include <cstdint>
 #include <optional>
+
+#include "shared/utf8.hpp"
 
 namespace tolvik::shared::platform::selection {
 
@@ -13,35 +14,12 @@ bool is_white_space(char32_t c) {
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-struct Decoded {
-  char32_t c;
-  std::size_t length;
-};
-
-// The well-formed UTF-8 sequence at `i`, or none.
-std::optional<Decoded> decode_at(std::string_view s, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) return Decoded{b0, 1};
-  std::size_t n = b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 ? 2 : 0;
-  if (n == 0 || b0 > 0xF4 || i + n > s.size()) return std::nullopt;
-  char32_t c = b0 & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return Decoded{c, n};
-}
-
 // The start of the white-space sequence that ends at `end`, if one does.
 std::optional<std::size_t> white_space_ending_at(std::string_view s, std::size_t end) {
   for (std::size_t len = 1; len <= 3 && len <= end; ++len) {
-    auto d = decode_at(s, end - len);
-    if (d && d->length == len) {
-      if (is_white_space(d->c)) return end - len;
+    const utf8::Sequence d = utf8::decode(s, end - len);
+    if (d.length == len) {
+      if (is_white_space(d.code_point)) return end - len;
       return std::nullopt;
     }
   }
@@ -53,9 +31,9 @@ std::optional<std::size_t> white_space_ending_at(std::string_view s, std::size_t
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    auto d = decode_at(text, begin);
-    if (!d || !is_white_space(d->c)) break;
-    begin += d->length;
+    const utf8::Sequence d = utf8::decode(text, begin);
+    if (d.length == 0 || !is_white_space(d.code_point)) break;
+    begin += d.length;
   }
   std::size_t end = text.size();
   while (end > begin) {

@@ -7,13 +7,12 @@ namespace tolvik::store::read {
 
 namespace {
 
-constexpr std::string_view kAllSql =
-    "SELECT id, target_kind, target_id, at, field, from_value, to_value FROM change ORDER BY at DESC";
+const std::string kAllSql = select(kChangeColumns, "FROM change ORDER BY at DESC");
 // The project's own rows and those of the records that are in it now.
-constexpr std::string_view kTimelineSql =
-    "SELECT id, target_kind, target_id, at, field, from_value, to_value FROM change "
-    "WHERE (target_kind='project' AND target_id=?1) "
-    "OR (target_kind='item' AND target_id IN (SELECT id FROM item WHERE project_id=?1)) ORDER BY at DESC";
+const std::string kTimelineSql =
+    select(kChangeColumns,
+           "FROM change WHERE (target_kind='project' AND target_id=?1) "
+           "OR (target_kind='item' AND target_id IN (SELECT id FROM item WHERE project_id=?1)) ORDER BY at DESC");
 
 }  // namespace
 

@@ -18,9 +18,8 @@ constexpr std::string_view kTagsSql =
     "SELECT item_id, tag_id FROM item_tag WHERE item_id IN (SELECT value FROM json_each(?1)) ORDER BY rowid";
 constexpr std::string_view kPeopleSql =
     "SELECT item_id, person_id FROM item_person WHERE item_id IN (SELECT value FROM json_each(?1)) ORDER BY rowid";
-constexpr std::string_view kAttachmentsSql =
-    "SELECT id, item_id, name, mime, size, added_at FROM attachment "
-    "WHERE item_id IN (SELECT value FROM json_each(?1)) ORDER BY added_at";
+const std::string kAttachmentsSql =
+    select(kAttachmentColumns, "FROM attachment WHERE item_id IN (SELECT value FROM json_each(?1)) ORDER BY added_at");
 
 // Record id -> position of the first record with that id.
 using Positions = std::unordered_map<std::string_view, std::size_t>;

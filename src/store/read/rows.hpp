@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/record_fields.hpp"
 #include "model/records.hpp"
 #include "model/stored.hpp"
 #include "db/sqlite.hpp"
@@ -17,21 +18,35 @@ namespace tolvik::store::read {
 
 using shared::db::Statement;
 
-// The 17 columns every item query selects, in the order item_from_row reads them.
-inline constexpr std::string_view kItemColumns =
-    "id, project_id, kind, title, body, at, duration, rrule, reminder_rule, reminder_value, status, starred, "
-    "ord, created_at, updated_at, deleted_at, deleted_with_parent";
+// The 17 columns every item query selects, in the order item_from_row reads
+// them: the stored columns of the record's field table.
+inline constexpr std::string_view kItemColumns = model::fields::kColumns<model::fields::kItem>;
+
+// The columns each of the other mappers reads, in its order.
+inline constexpr std::string_view kFolderColumns = model::fields::kColumns<model::fields::kFolder>;
+inline constexpr std::string_view kProjectColumns = model::fields::kColumns<model::fields::kProject>;
+inline constexpr std::string_view kTagColumns = model::fields::kColumns<model::fields::kTag>;
+inline constexpr std::string_view kPersonColumns = model::fields::kColumns<model::fields::kPerson>;
+inline constexpr std::string_view kLinkColumns = model::fields::kColumns<model::fields::kObjectLink>;
+inline constexpr std::string_view kChangeColumns = model::fields::kColumns<model::fields::kChange>;
+inline constexpr std::string_view kAttachmentColumns = model::fields::kColumns<model::fields::kAttachment>;
+inline constexpr std::string_view kViewPrefColumns = model::fields::kColumns<model::fields::kViewPref>;
+
+// "SELECT <columns> <rest>".
+std::string select(std::string_view columns, std::string_view rest);
+
+// The column list with each column named through `table` ("p.id, p.name").
+std::string qualified(std::string_view table, std::string_view columns);
 
 // One `item` row selected with kItemColumns. Tags, people and attachments are
 // left empty (hydrate fills them) and rruleWarning is always none. The words
 // are checked in this order: kind, reminder, status.
 StoreResult<model::Item> item_from_row(const Statement& row);
 
-// id, name, status, status_changed_at, collapsed, ord, created_at, updated_at.
+// kFolderColumns.
 StoreResult<model::Folder> folder_from_row(const Statement& row);
 
-// id, folder_id, name, status, status_changed_at, ord, created_at, updated_at,
-// and the joined folder's stored status (NULL when there is no folder row).
+// kProjectColumns, then the joined folder's stored status (NULL when there is no folder row).
 // A folder status that cannot be read fails the project's row too.
 StoreResult<model::Project> project_from_row(const Statement& row);
 
@@ -43,27 +58,21 @@ model::Stored<model::ContainerStatus> parse_container_status(std::string_view st
 // folder's status when it has a folder row; else active.
 model::ContainerStatus effective_status(model::ContainerStatus own, std::optional<model::ContainerStatus> folder);
 
-// id, name, color.
+// kTagColumns.
 StoreResult<model::Tag> tag_from_row(const Statement& row);
-// id, name.
+// kPersonColumns.
 StoreResult<model::Person> person_from_row(const Statement& row);
 
-// The eight link columns as stored: id, from_kind, from_id, to_kind, to_id,
-// kind, provenance, created_at.
-struct LinkRow {
-  std::string id, from_kind, from_id, to_kind, to_id, kind, provenance, created_at;
-};
-StoreResult<LinkRow> link_row(const Statement& row);
-// The provenance word read; unknown is unreadable in column "provenance".
-model::Stored<model::ObjectLink> link_from_row(LinkRow row);
+// kLinkColumns. An unknown provenance word is unreadable in column "provenance".
+StoreResult<model::ObjectLink> link_from_row(const Statement& row);
 
-// id, target_kind, target_id, at, field, from_value, to_value.
+// kChangeColumns.
 StoreResult<model::Change> read_change(const Statement& row);
 
-// id, item_id, name, mime, size, added_at. previewUrl stays none.
+// kAttachmentColumns. previewUrl stays none.
 StoreResult<model::Attachment> attachment_from_row(const Statement& row);
 
-// scope, sort, "group".
+// kViewPrefColumns.
 StoreResult<model::ViewPref> view_pref_from_row(const Statement& row);
 
 }  // namespace tolvik::store::read

@@ -6,11 +6,9 @@ namespace tolvik::store::read {
 
 namespace {
 
-constexpr std::string_view kFoldersSql =
-    "SELECT id, name, status, status_changed_at, collapsed, ord, created_at, updated_at FROM folder ORDER BY ord";
-constexpr std::string_view kProjectsSql =
-    "SELECT p.id, p.folder_id, p.name, p.status, p.status_changed_at, p.ord, p.created_at, p.updated_at, f.status "
-    "FROM project p LEFT JOIN folder f ON f.id = p.folder_id ORDER BY p.ord";
+const std::string kFoldersSql = select(kFolderColumns, "FROM folder ORDER BY ord");
+const std::string kProjectsSql = select(qualified("p", kProjectColumns) + ", f.status",
+                                        "FROM project p LEFT JOIN folder f ON f.id = p.folder_id ORDER BY p.ord");
 
 }  // namespace
 

@@ -6,11 +6,13 @@
 namespace tolvik::store::read {
 
 StoreResult<std::vector<model::Tag>> list_tags(Connection& conn) {
-  return query::collect<model::Tag>(conn, "SELECT id, name, color FROM tag ORDER BY name", tag_from_row);
+  static const std::string kSql = select(kTagColumns, "FROM tag ORDER BY name");
+  return query::collect<model::Tag>(conn, kSql, tag_from_row);
 }
 
 StoreResult<std::vector<model::Person>> list_people(Connection& conn) {
-  return query::collect<model::Person>(conn, "SELECT id, name FROM person ORDER BY name", person_from_row);
+  static const std::string kSql = select(kPersonColumns, "FROM person ORDER BY name");
+  return query::collect<model::Person>(conn, kSql, person_from_row);
 }
 
 }  // namespace tolvik::store::read

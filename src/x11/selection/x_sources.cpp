@@ -16,6 +16,7 @@
 
 #include "platform/child_process.hpp"
 #include "platform/hotkey/synthesised_window.hpp"
+#include "shared/utf8.hpp"
 
 namespace tolvik::shared::platform::selection::x11 {
 
@@ -96,34 +97,6 @@ std::optional<std::string> convert_to_text(Display* d, Window w, Atom selection)
   return text;
 }
 
-// Invalid UTF-8 sequences become U+FFFD.
-std::string valid_utf8(const std::string& bytes) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto b0 = static_cast<unsigned char>(bytes[i]);
-    std::size_t n = b0 < 0x80 ? 1 : b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
-    bool ok = n > 0 && i + n <= bytes.size();
-    for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-    if (ok && n == 3) {
-      const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-      ok = !(b0 == 0xE0 && b1 < 0xA0) && !(b0 == 0xED && b1 >= 0xA0);
-    }
-    if (ok && n == 4) {
-      const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-      ok = !(b0 == 0xF0 && b1 < 0x90) && !(b0 == 0xF4 && b1 >= 0x90);
-    }
-    if (!ok) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-      continue;
-    }
-    out.append(bytes, i, n);
-    i += n;
-  }
-  return out;
-}
-
 // The displays of our own connections. Another program's window may go at
 // any moment between our asking for it and the server reading the request;
 // the error that follows belongs to that request, which then answers
@@ -196,7 +169,7 @@ std::optional<std::string> XSelectionReader::selected_text(Pid pid) {
   if (requestor_ == 0) requestor_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   auto text = convert_to_text(d, requestor_, XA_PRIMARY);
   if (!text || text->empty()) return std::nullopt;
-  return valid_utf8(*text);
+  return shared::utf8::make_valid(*text);
 }
 
 XSelectionReader::~XSelectionReader() {
@@ -239,7 +212,7 @@ XclipClipboard::XclipClipboard() {
 std::optional<std::string> XclipClipboard::text() {
   auto result = platform::run_child({xclip_, "-selection", "clipboard", "-o"});
   if (!result || result->status != 0) return std::nullopt;
-  std::string text = valid_utf8(result->out);
+  std::string text = shared::utf8::make_valid(result->out);
   if (text.empty()) return std::nullopt;
   return text;
 }
