@@ -2,8 +2,12 @@
 
 #include <array>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "commands/input_fields.hpp"
+#include "model/record_fields.hpp"
 #include "model/json_read.hpp"
 
 namespace tolvik::commands {
@@ -12,7 +16,6 @@ namespace {
 
 using input::Fields;
 using model::desc::FieldDesc;
-using model::desc::kBoolean;
 using model::desc::kInteger;
 using model::desc::kString;
 using model::desc::named;
@@ -33,18 +36,6 @@ constexpr FieldDesc kNewItemInputFields[] = {
     {"ord", kInteger, kMayBeLeftOut, " Where it lands. Absent means the end of the list."},
 };
 
-constexpr FieldDesc kItemPatchInputFields[] = {
-    {"projectId", kString, kMayBeLeftOut, ""},
-    {"title", kString, kMayBeLeftOut, ""},
-    {"body", kString, kMayBeLeftOut, ""},
-    {"at", kString, kMayBeLeftOut, ""},
-    {"duration", kInteger, kMayBeLeftOut, ""},
-    {"rrule", kString, kMayBeLeftOut, ""},
-    {"reminder", named("Reminder"), kMayBeLeftOut, ""},
-    {"status", named("ItemStatus"), kMayBeLeftOut, ""},
-    {"starred", kBoolean, kMayBeLeftOut, ""},
-};
-
 template <std::size_t N>
 constexpr std::array<std::string_view, N> keys_of(const FieldDesc (&fields)[N]) {
   std::array<std::string_view, N> keys{};
@@ -56,13 +47,92 @@ constexpr auto kNewItemKeys = keys_of(kNewItemInputFields);
 // An array must reach the title.
 constexpr std::size_t kNewItemMinLength = 3;
 
-constexpr auto kPatchKeys = keys_of(kItemPatchInputFields);
-
 const auto read_text = [](const Json& v) { return input::text(v); };
 const auto read_integer = [](const Json& v) { return model::read_int64(v); };
 const auto read_reminder = [](const Json& v) { return model::read_reminder(v); };
-const auto read_status = [](const Json& v) { return model::read_item_status(v); };
-const auto read_flag = [](const Json& v) { return input::flag(v); };
+
+// ---- the patch input's fields --------------------------------------------------
+
+// One field of the patch input: its key, its member, and the member of the
+// save's patch it becomes. Field order is the array form's element order.
+template <class Get, class Patch>
+struct PatchKey {
+  std::string_view key;
+  Get get;
+  Patch patch;
+};
+
+#define TOLVIK_INPUT_MEMBER(m) [](auto& v) -> auto& { return v.m; }
+constexpr auto kPatchInput = model::fields::table<ItemPatchInput>(
+    "ItemPatchInput",
+    PatchKey{"projectId", TOLVIK_INPUT_MEMBER(project_id), TOLVIK_INPUT_MEMBER(project)},
+    PatchKey{"title", TOLVIK_INPUT_MEMBER(title), TOLVIK_INPUT_MEMBER(title)},
+    PatchKey{"body", TOLVIK_INPUT_MEMBER(body), TOLVIK_INPUT_MEMBER(body)},
+    PatchKey{"at", TOLVIK_INPUT_MEMBER(at), TOLVIK_INPUT_MEMBER(at)},
+    PatchKey{"duration", TOLVIK_INPUT_MEMBER(duration), TOLVIK_INPUT_MEMBER(duration)},
+    PatchKey{"rrule", TOLVIK_INPUT_MEMBER(rrule), TOLVIK_INPUT_MEMBER(rrule)},
+    PatchKey{"reminder", TOLVIK_INPUT_MEMBER(reminder), TOLVIK_INPUT_MEMBER(reminder)},
+    PatchKey{"status", TOLVIK_INPUT_MEMBER(status), TOLVIK_INPUT_MEMBER(status)},
+    PatchKey{"starred", TOLVIK_INPUT_MEMBER(starred), TOLVIK_INPUT_MEMBER(starred)});
+#undef TOLVIK_INPUT_MEMBER
+
+using PatchInputTable = std::remove_cvref_t<decltype(kPatchInput)>;
+
+// A field's value, read as its type asks.
+template <class T>
+auto read_as(const Json& v) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return input::text(v);
+  } else if constexpr (std::is_same_v<T, std::int64_t>) {
+    return model::read_int64(v);
+  } else if constexpr (std::is_same_v<T, model::Reminder>) {
+    return model::read_reminder(v);
+  } else if constexpr (std::is_same_v<T, model::ItemStatus>) {
+    return model::read_item_status(v);
+  } else {
+    static_assert(std::is_same_v<T, bool>, "no reader for this field's type");
+    return input::flag(v);
+  }
+}
+
+// How a patch member is read: a field a record may lack keeps, clears or
+// sets; one it always has keeps or sets.
+template <class Member>
+struct PatchRead;
+template <class T>
+struct PatchRead<item::PatchField<T>> {
+  using Value = T;
+  static Decoded<item::PatchField<T>> read(const Fields& f, std::size_t i) {
+    return input::patch_field<T>(f, i, [](const Json& v) { return read_as<T>(v); });
+  }
+};
+template <class T>
+struct PatchRead<item::KeepOrSet<T>> {
+  using Value = T;
+  static Decoded<item::KeepOrSet<T>> read(const Fields& f, std::size_t i) {
+    return input::keep_or_set<T>(f, i, [](const Json& v) { return read_as<T>(v); });
+  }
+};
+
+template <class F>
+using PatchMember = model::fields::ValueOf<ItemPatchInput, std::remove_cvref_t<F>>;
+
+constexpr auto kItemPatchInputFields = [] {
+  std::array<FieldDesc, PatchInputTable::kSize> out{};
+  std::size_t i = 0;
+  kPatchInput.each([&](const auto& f) {
+    using Value = typename PatchRead<PatchMember<decltype(f)>>::Value;
+    out[i++] = FieldDesc{f.key, model::fields::Wire<Value>::type, kMayBeLeftOut, ""};
+  });
+  return out;
+}();
+
+constexpr auto kPatchKeys = [] {
+  std::array<std::string_view, PatchInputTable::kSize> keys{};
+  std::size_t i = 0;
+  kPatchInput.each([&](const auto& f) { keys[i++] = f.key; });
+  return keys;
+}();
 
 // A field that must be given and may not be null.
 template <class Read>
@@ -125,33 +195,24 @@ Decoded<ItemPatchInput> read_item_patch_input(const Json& value) {
   const Fields& f = *opened;
 
   ItemPatchInput out;
-  auto project_id = input::patch_field<std::string>(f, 0, read_text);
-  if (!project_id) return std::unexpected(project_id.error());
-  out.project_id = std::move(*project_id);
-  auto title = input::keep_or_set<std::string>(f, 1, read_text);
-  if (!title) return std::unexpected(title.error());
-  out.title = std::move(*title);
-  auto body = input::keep_or_set<std::string>(f, 2, read_text);
-  if (!body) return std::unexpected(body.error());
-  out.body = std::move(*body);
-  auto at = input::patch_field<std::string>(f, 3, read_text);
-  if (!at) return std::unexpected(at.error());
-  out.at = std::move(*at);
-  auto duration = input::patch_field<std::int64_t>(f, 4, read_integer);
-  if (!duration) return std::unexpected(duration.error());
-  out.duration = *duration;
-  auto rrule = input::patch_field<std::string>(f, 5, read_text);
-  if (!rrule) return std::unexpected(rrule.error());
-  out.rrule = std::move(*rrule);
-  auto reminder = input::patch_field<model::Reminder>(f, 6, read_reminder);
-  if (!reminder) return std::unexpected(reminder.error());
-  out.reminder = *reminder;
-  auto status = input::keep_or_set<model::ItemStatus>(f, 7, read_status);
-  if (!status) return std::unexpected(status.error());
-  out.status = *status;
-  auto starred = input::keep_or_set<bool>(f, 8, read_flag);
-  if (!starred) return std::unexpected(starred.error());
-  out.starred = *starred;
+  std::string failure;
+  std::size_t i = 0;
+  const bool read = std::apply(
+      [&](const auto&... field) {
+        return (
+            [&] {
+              auto v = PatchRead<PatchMember<decltype(field)>>::read(f, i++);
+              if (!v) {
+                failure = std::move(v.error());
+                return false;
+              }
+              field.get(out) = std::move(*v);
+              return true;
+            }() &&
+            ...);
+      },
+      kPatchInput.fields);
+  if (!read) return std::unexpected(std::move(failure));
   return out;
 }
 
@@ -170,17 +231,9 @@ store::write::NewItem to_new_item(NewItemInput input) {
 }
 
 item::application::ItemPatch to_item_patch(ItemPatchInput input) {
-  return item::application::ItemPatch{
-      .project = std::move(input.project_id),
-      .title = std::move(input.title),
-      .body = std::move(input.body),
-      .at = std::move(input.at),
-      .duration = input.duration,
-      .rrule = std::move(input.rrule),
-      .reminder = input.reminder,
-      .status = input.status,
-      .starred = input.starred,
-  };
+  item::application::ItemPatch patch;
+  kPatchInput.each([&](const auto& f) { f.patch(patch) = std::move(f.get(input)); });
+  return patch;
 }
 
 // ---- catalogue descriptions ----------------------------------------------------

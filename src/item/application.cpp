@@ -1,6 +1,7 @@
 #include "item/application.hpp"
 
 #include <string>
+#include <tuple>
 
 #include "logic/follow_up.hpp"
 #include "model/stored.hpp"
@@ -58,17 +59,7 @@ StoreResult<void> fail(StoreError error) { return std::unexpected(std::move(erro
 // The record as it will be after the patch: the row's fields with the patch
 // laid over them.
 store::write::ItemRow merge(const store::write::ItemRow& stored, const ItemPatch& patch) {
-  store::write::ItemRow merged = stored;
-  merged.project_id = patch.project.merge(stored.project_id);
-  merged.title = patch.title.merge(stored.title);
-  merged.body = patch.body.merge(stored.body);
-  merged.at = patch.at.merge(stored.at);
-  merged.duration = patch.duration.merge(stored.duration);
-  merged.rrule = patch.rrule.merge(stored.rrule);
-  merged.reminder = patch.reminder.merge(stored.reminder);
-  merged.status = patch.status.merge(stored.status);
-  merged.starred = patch.starred.merge(stored.starred);
-  return merged;
+  return store::write::merge_patch(stored, patch);
 }
 
 // The record rules, in the order their failures are reported.
@@ -93,53 +84,28 @@ StoreResult<void> check_fields(Connection& conn, const store::write::ItemRow& me
 
 StoreResult<void> write_row(Connection& conn, std::string_view id, const store::write::ItemRow& merged,
                             std::string_view now) {
-  static const std::string kUpdate =
-      "UPDATE item SET project_id=?1, title=?2, body=?3, at=?4, duration=?5, rrule=?6, reminder_rule=?7, "
-      "reminder_value=?8, follow_up_at=?9, status=?10, starred=?11, updated_at=?12 WHERE id=?13";
-  const auto reminder = model::to_stored(merged.reminder);
+  static const std::string kUpdate = store::write::item_update_sql();
   const auto follow_up = store::write::follow_up_to_store(merged.reminder, merged.at);
   if (!follow_up) return std::unexpected(follow_up.error());
-  return store::write::sql::run(conn, kUpdate, merged.project_id, merged.title, merged.body, merged.at,
-                                merged.duration, merged.rrule, reminder.rule, reminder.value, *follow_up,
-                                model::to_stored(merged.status), merged.starred, now, id);
+  return std::apply(
+      [&](const auto&... values) { return store::write::sql::run(conn, kUpdate, values..., *follow_up, now, id); },
+      store::write::saved_values(merged));
 }
 
-// The texts history rows show for one field.
-struct FieldTexts {
-  const char* field;
-  std::optional<std::string> from;
-  std::optional<std::string> to;
-};
-
-std::optional<std::string> duration_text(const std::optional<std::int64_t>& minutes) {
-  if (!minutes) return std::nullopt;
-  return std::to_string(*minutes);
-}
-
-std::string status_text(ItemStatus status) { return std::string(model::to_stored(status)); }
-std::string starred_text(bool starred) { return starred ? "是" : "否"; }
-
-// One history row for each field whose text changed, in this order; the
-// reminder leaves none.
+// One history row for each logged field whose text changed, in the row
+// table's order.
 StoreResult<void> record_field_changes(Connection& conn, std::string_view id, const store::write::ItemRow& old,
                                        const store::write::ItemRow& merged, std::string_view now) {
-  const FieldTexts fields[] = {
-      {"title", old.title, merged.title},
-      {"body", old.body, merged.body},
-      {"at", old.at, merged.at},
-      {"duration", duration_text(old.duration), duration_text(merged.duration)},
-      {"rrule", old.rrule, merged.rrule},
-      {"status", status_text(old.status), status_text(merged.status)},
-      {"starred", starred_text(old.starred), starred_text(merged.starred)},
-      {"projectId", old.project_id, merged.project_id},
-  };
-  for (const auto& f : fields) {
-    if (f.from == f.to) continue;
-    if (auto logged = store::write::record_change(conn, store::write::target::kItem, id, now, f.field, f.from, f.to);
-        !logged)
-      return logged;
-  }
-  return {};
+  StoreResult<void> result;
+  store::write::each_history_text(old, merged,
+                                  [&](std::string_view field, const std::optional<std::string>& from,
+                                      const std::optional<std::string>& to) {
+                                    if (from == to) return true;
+                                    result = store::write::record_change(conn, store::write::target::kItem, id, now,
+                                                                         field, from, to);
+                                    return result.has_value();
+                                  });
+  return result;
 }
 
 StoreResult<void> save_fields(Connection& conn, std::string_view id, const ItemPatch& patch, std::string_view now) {

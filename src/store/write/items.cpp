@@ -1,12 +1,13 @@
 #include "store/write/items.hpp"
 
 #include <limits>
+#include <tuple>
 
 #include "logic/follow_up.hpp"
 #include "model/stored.hpp"
 #include "store/common.hpp"
 #include "store/ids.hpp"
-#include "store/read/rows.hpp"
+#include "store/record_row.hpp"
 #include "store/write/attachments.hpp"
 #include "store/write/history.hpp"
 #include "store/write/item_time.hpp"
@@ -17,22 +18,6 @@
 namespace tolvik::store::write {
 
 namespace {
-
-// The fields a write works from, out of the record as the readers read it.
-ItemRow item_row_of(model::Item item) {
-  return ItemRow{
-      .kind = item.kind,
-      .title = std::move(item.title),
-      .body = std::move(item.body),
-      .project_id = std::move(item.project_id),
-      .at = std::move(item.time.at),
-      .duration = item.time.duration,
-      .rrule = std::move(item.rrule),
-      .reminder = item.reminder,
-      .status = item.status,
-      .starred = item.starred,
-  };
-}
 
 model::ItemStatus starting_status(model::ItemKind kind) {
   return kind == model::ItemKind::Event ? model::ItemStatus::Scheduled : model::ItemStatus::Open;
@@ -73,11 +58,33 @@ StoreResult<std::int64_t> next_item_ord(shared::db::Connection& conn, const std:
 
 }  // namespace
 
+std::string item_insert_sql() {
+  std::string columns = "id";
+  std::string values = "?1";
+  int n = 1;
+  item_row::each_column<item_row::PickOnCreate>([&](std::string_view column) {
+    columns += ", ";
+    columns += column;
+    values += ", ?" + std::to_string(++n);
+  });
+  const std::string follow_up = std::to_string(n + 1), ord = std::to_string(n + 2), now = std::to_string(n + 3);
+  return "INSERT INTO item (" + columns + ", follow_up_at, ord, created_at, updated_at) VALUES (" + values + ", ?" +
+         follow_up + ", ?" + ord + ", ?" + now + ", ?" + now + ")";
+}
+
+std::string item_update_sql() {
+  std::string set;
+  int n = 0;
+  item_row::each_column<item_row::PickSaved>([&](std::string_view column) {
+    set += column;
+    set += "=?" + std::to_string(++n) + ", ";
+  });
+  return "UPDATE item SET " + set + "follow_up_at=?" + std::to_string(n + 1) + ", updated_at=?" +
+         std::to_string(n + 2) + " WHERE id=?" + std::to_string(n + 3);
+}
+
 StoreResult<std::string> create_item(shared::db::Connection& conn, const NewItem& item, std::string_view now) {
-  static const std::string kInsert =
-      "INSERT INTO item (id, project_id, kind, title, body, at, duration, rrule, reminder_rule, reminder_value, "
-      "follow_up_at, status, starred, ord, created_at, updated_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 0, ?13, ?14, ?14)";
+  static const std::string kInsert = item_insert_sql();
 
   if (auto time = check_item_time(item.at, item.duration); !time) return std::unexpected(time.error());
   if (item.kind == model::ItemKind::Note && item.reminder)
@@ -94,7 +101,6 @@ StoreResult<std::string> create_item(shared::db::Connection& conn, const NewItem
     std::string id = ids::make(ids::kItem);
     const auto follow_up = follow_up_to_store(item.reminder, item.at);
     if (!follow_up) return std::unexpected(follow_up.error());
-    const auto reminder = model::to_stored(item.reminder);
     std::int64_t ord = 0;
     if (item.ord) {
       ord = *item.ord;
@@ -103,9 +109,20 @@ StoreResult<std::string> create_item(shared::db::Connection& conn, const NewItem
       if (!next) return std::unexpected(next.error());
       ord = *next;
     }
-    auto inserted = sql::execute(conn, kInsert, id, item.project_id, model::to_stored(item.kind), item.title,
-                                 item.body, item.at, item.duration, item.rrule, reminder.rule, reminder.value,
-                                 *follow_up, model::to_stored(starting_status(item.kind)), ord, now);
+    const ItemRow row{
+        .kind = item.kind,
+        .title = item.title,
+        .body = item.body,
+        .project_id = item.project_id,
+        .at = item.at,
+        .duration = item.duration,
+        .rrule = item.rrule,
+        .reminder = item.reminder,
+        .status = starting_status(item.kind),
+    };
+    auto inserted = std::apply(
+        [&](const auto&... values) { return sql::execute(conn, kInsert, id, values..., *follow_up, ord, now); },
+        create_values(row));
     if (!inserted) return std::unexpected(inserted.error());
     if (auto linked = sync_body_links(conn, id, item.body, now); !linked) return std::unexpected(linked.error());
     if (auto logged = record_change(conn, target::kItem, id, now, "created", std::nullopt, item.title); !logged)
@@ -136,11 +153,12 @@ StoreResult<std::vector<std::string>> purge_item(shared::db::Connection& conn, s
 }
 
 StoreResult<ItemRow> load_item_row(shared::db::Connection& conn, std::string_view id) {
-  static const std::string kSelect = "SELECT " + std::string(read::kItemColumns) + " FROM item WHERE id=?1";
-  auto row = query::first<model::Item>(conn, kSelect, read::item_from_row, id);
+  static const std::string kSelect =
+      "SELECT " + std::string(model::fields::kColumns<item_row::kItemRow>) + " FROM item WHERE id=?1";
+  auto row = query::first<ItemRow>(conn, kSelect, RecordRow<item_row::kItemRow>::read, id);
   if (!row) return std::unexpected(row.error());
   if (!*row) return std::unexpected(StoreError::not_found(label::kRecord, std::string(id)));
-  return item_row_of(std::move(**row));
+  return std::move(**row);
 }
 
 StoreResult<void> reorder_items(shared::db::Connection& conn, const std::vector<std::string>& order) {

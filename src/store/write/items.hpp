@@ -12,6 +12,7 @@
 #include "model/reminder_rule.hpp"
 #include "db/sqlite.hpp"
 #include "store/error.hpp"
+#include "store/write/item_row.hpp"
 
 namespace tolvik::store::write {
 
@@ -26,23 +27,6 @@ struct NewItem {
   std::optional<std::string> rrule;
   std::optional<model::Reminder> reminder;
   std::optional<std::int64_t> ord;  // none = at the end of its list
-};
-
-// The stored fields of one record that a write works from. Its bin state is
-// not part of it.
-struct ItemRow {
-  model::ItemKind kind = model::ItemKind::Todo;
-  std::string title;
-  std::string body;
-  std::optional<std::string> project_id;
-  std::optional<std::string> at;
-  std::optional<std::int64_t> duration;
-  std::optional<std::string> rrule;
-  std::optional<model::Reminder> reminder;
-  model::ItemStatus status = model::ItemStatus::Open;
-  bool starred = false;
-
-  bool operator==(const ItemRow&) const = default;
 };
 
 // Checks the time, then refuses a note with a reminder, before anything is
