@@ -3,8 +3,6 @@
 #include <string>
 #include <tuple>
 
-#include "logic/follow_up.hpp"
-#include "model/stored.hpp"
 #include "store/common.hpp"
 #include "store/ids.hpp"
 #include "store/write/history.hpp"
