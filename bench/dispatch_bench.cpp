@@ -9,7 +9,7 @@
 
 #include "commands/dispatch.hpp"
 #include "commands/records.hpp"
-#include "lib/core_start.hpp"
+#include "startup/core_start.hpp"
 #include "shared/console.hpp"
 
 namespace {

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "attachment/paths.hpp"
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 #include "store/ids.hpp"
 #include "store/read.hpp"
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "model/json_text.hpp"
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 #include "store/read.hpp"
 
 namespace {

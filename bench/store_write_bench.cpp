@@ -13,7 +13,7 @@
 #include <string>
 
 #include "item/application.hpp"
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 #include "store/ids.hpp"
 #include "store/write.hpp"
 

@@ -1,14 +1,20 @@
 # One static library per layer of src/, each linking only the layers below
-# it. A layer's headers are reachable only through an include root of its own
+# it; each layer is one folder under src/ with its subfolders. A layer's
+# headers are reachable only through an include root of its own
 # (build/layers/<target>/, symbolic links to the headers under src/), which
 # only the layer itself and the layers above it are given. Every other
 # layer's headers are stand-ins that stop the compile with a message naming
 # both layers, so an include against the layers fails to build:
 #
-#   tolvik_layer(<target> TITLE "<what the messages call it>"
-#                HEADERS <files> SOURCES <files> DEPENDS <layers below> LIBS <external libraries>)
-#   ... every layer ...
+#   tolvik_layer(<target> FOLDER <folder under src/> TITLE "<what the messages call it>"
+#                DEPENDS <layers below> LIBS <external libraries>)
+#   ... every layer, lowest first ...
 #   tolvik_layer_refusals()
+#
+# A layer depends only on layers declared before it, so the order of the
+# declarations is the layer order and no two layers can include each other.
+# The order, folders and dependencies are written to build/layers/layers.txt
+# for the include graph check (tools/layers).
 #
 # Each layer also compiles one file that includes all its headers, so a
 # header no source of its own includes is held to the same rule.
@@ -29,7 +35,15 @@ function(tolvik_write_if_changed path content)
 endfunction()
 
 function(tolvik_layer name)
-  cmake_parse_arguments(L "" "TITLE" "HEADERS;SOURCES;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "FOLDER;TITLE" "DEPENDS;LIBS" ${ARGN})
+  get_property(declared GLOBAL PROPERTY TOLVIK_LAYERS)
+  foreach(below ${L_DEPENDS})
+    if(NOT below IN_LIST declared)
+      message(FATAL_ERROR "${name} depends on ${below}, which is not a layer declared before it")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE L_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${L_FOLDER}/*.hpp)
+  file(GLOB_RECURSE L_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${L_FOLDER}/*.cpp)
   set(root ${TOLVIK_LAYER_ROOT}/${name})
   file(REMOVE_RECURSE ${root})
   set(rels "")
@@ -49,6 +63,7 @@ function(tolvik_layer name)
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${L_DEPENDS} ${L_LIBS})
   set_target_properties(${name} PROPERTIES
+    TOLVIK_LAYER_FOLDER "${L_FOLDER}"
     TOLVIK_LAYER_TITLE "${L_TITLE}"
     TOLVIK_LAYER_HEADERS "${rels}"
     TOLVIK_LAYER_DEPENDS "${L_DEPENDS}")
@@ -77,6 +92,17 @@ endfunction()
 # include. Call once, after the last layer.
 function(tolvik_layer_refusals)
   get_property(layers GLOBAL PROPERTY TOLVIK_LAYERS)
+  set(map "# layer folder layers-below, lowest first\n")
+  foreach(layer ${layers})
+    get_target_property(folder ${layer} TOLVIK_LAYER_FOLDER)
+    get_target_property(below ${layer} TOLVIK_LAYER_DEPENDS)
+    if(NOT below)
+      set(below "")
+    endif()
+    list(JOIN below " " below)
+    string(APPEND map "${layer} ${folder} ${below}\n")
+  endforeach()
+  tolvik_write_if_changed(${TOLVIK_LAYER_ROOT}/layers.txt "${map}")
   foreach(layer ${layers})
     tolvik_layer_closure(${layer} visible)
     get_target_property(title ${layer} TOLVIK_LAYER_TITLE)

@@ -29,9 +29,9 @@
 #include "commands/dispatch.hpp"
 #include "commands/inputs.hpp"
 #include "commands/save_item.hpp"
-#include "lib/core_start.hpp"
+#include "startup/core_start.hpp"
 #include "shared/console.hpp"
-#include "shared/db/path.hpp"
+#include "db/path.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::attachment::pending {

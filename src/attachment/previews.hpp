@@ -8,7 +8,7 @@
 #include "attachment/preview.hpp"
 #include "attachment/preview_cache.hpp"
 #include "model/records.hpp"
-#include "shared/db/state.hpp"
+#include "db/state.hpp"
 
 namespace tolvik::attachment {
 

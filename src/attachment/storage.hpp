@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::attachment::storage {

@@ -12,7 +12,7 @@
 
 #include "attachment/opener.hpp"
 #include "attachment/sources.hpp"
-#include "shared/db/state.hpp"
+#include "db/state.hpp"
 #include "shared/error/app_error.hpp"
 #include "store/error.hpp"
 

@@ -1,7 +1,7 @@
 #include "commands/attachments.hpp"
 
 #include "commands/attachment_files.hpp"
-#include "shared/db/state.hpp"
+#include "db/state.hpp"
 #include "store/write/attachments.hpp"
 
 namespace tolvik::commands {

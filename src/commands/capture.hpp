@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/registry.hpp"
-#include "shared/platform/screenshot/attachment_file.hpp"
+#include "platform/screenshot/attachment_file.hpp"
 
 namespace tolvik::commands {
 

@@ -10,8 +10,8 @@
 #include "commands/registry.hpp"
 #include "commands/save_item.hpp"
 #include "commands/error_types.hpp"
-#include "shared/platform/hotkey/status.hpp"
-#include "shared/platform/screenshot/attachment_file.hpp"
+#include "platform/hotkey/status.hpp"
+#include "platform/screenshot/attachment_file.hpp"
 #include "commands/update.hpp"
 
 namespace tolvik::commands {

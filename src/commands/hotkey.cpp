@@ -1,8 +1,8 @@
 #include "commands/hotkey.hpp"
 
 #include "commands/platform.hpp"
-#include "shared/platform/hotkey/permission_target.hpp"
-#include "shared/platform/hotkey/status_report.hpp"
+#include "platform/hotkey/permission_target.hpp"
+#include "platform/hotkey/status_report.hpp"
 
 namespace tolvik::commands {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands/registry.hpp"
-#include "shared/platform/hotkey/status.hpp"
+#include "platform/hotkey/status.hpp"
 
 namespace tolvik::commands {
 

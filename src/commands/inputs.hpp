@@ -18,7 +18,7 @@
 #include "item/patch.hpp"
 #include "model/descriptions.hpp"
 #include "model/enums.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 #include "store/write/items.hpp"
 
 namespace tolvik::commands {

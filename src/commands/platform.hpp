@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shared/error/app_error.hpp"
-#include "shared/platform/screenshot/attachment_file.hpp"
+#include "platform/screenshot/attachment_file.hpp"
 
 namespace tolvik::commands {
 

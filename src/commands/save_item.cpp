@@ -5,7 +5,7 @@
 
 #include "commands/input_fields.hpp"
 #include "commands/store_error.hpp"
-#include "shared/db/state.hpp"
+#include "db/state.hpp"
 
 namespace tolvik::commands {
 

@@ -9,7 +9,7 @@
 
 #include "commands/managed.hpp"
 #include "commands/registry.hpp"
-#include "shared/db/state.hpp"
+#include "db/state.hpp"
 #include "commands/store_error.hpp"
 #include "store/error.hpp"
 

@@ -2,7 +2,7 @@
 // store's own text.
 #pragma once
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "shared/error/app_error.hpp"
 #include "store/error.hpp"
 

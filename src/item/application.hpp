@@ -10,8 +10,8 @@
 
 #include "item/patch.hpp"
 #include "model/enums.hpp"
-#include "model/reminder.hpp"
-#include "shared/db/sqlite.hpp"
+#include "model/reminder_rule.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::item::application {

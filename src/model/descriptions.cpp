@@ -3,7 +3,7 @@
 #include <array>
 
 #include "model/enums.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 
 namespace tolvik::model::desc {
 

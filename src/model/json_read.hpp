@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/enums.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 
 namespace tolvik::model {
 

@@ -15,7 +15,7 @@
 
 #include "model/enums.hpp"
 #include "model/records.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 
 namespace tolvik::model {
 

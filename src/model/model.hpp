@@ -6,5 +6,5 @@
 #include "model/json_read.hpp"
 #include "model/json_write.hpp"
 #include "model/records.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 #include "model/stored.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/enums.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 
 namespace tolvik::model {
 

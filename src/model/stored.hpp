@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "model/enums.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 
 namespace tolvik::model {
 

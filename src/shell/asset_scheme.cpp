@@ -3,7 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include "shell/app_uri.hpp"
-#include "shell/asset_response.hpp"
+#include "page_files/asset_response.hpp"
 
 namespace tolvik::shell {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/assets.hpp"
+#include "page_files/assets.hpp"
 
 typedef struct _WebKitWebContext WebKitWebContext;
 

@@ -10,7 +10,7 @@
 #include "shared/console.hpp"
 #include "shell/answer.hpp"
 #include "shell/asset_scheme.hpp"
-#include "shell/csp.hpp"
+#include "page_files/csp.hpp"
 #include "shell/drag_events.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/opener.hpp"

@@ -40,7 +40,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/assets.hpp"
+#include "page_files/assets.hpp"
 #include "shell/drop_tracker.hpp"
 #include "shell/reply.hpp"
 #include "shell/window.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 
 namespace tolvik::store::col {
 

@@ -9,7 +9,7 @@
 
 #include "logic/time_error.hpp"
 #include "model/stored.hpp"
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 
 namespace tolvik::store {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::query {

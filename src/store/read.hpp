@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "model/records.hpp"
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::read {

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "model/stored.hpp"
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/columns.hpp"
 #include "store/error.hpp"
 

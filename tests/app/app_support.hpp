@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/platform_hooks.hpp"
+#include "startup/platform_hooks.hpp"
 
 namespace tolvik::app::testing {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lib/app/debug_script.hpp"
+#include "app/debug_script.hpp"
 
 namespace tolvik::app {
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "app/app_support.hpp"
-#include "lib/app/drop_hook.hpp"
+#include "app/drop_hook.hpp"
 
 namespace tolvik::app::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "lib/page_policy.hpp"
+#include "startup/page_policy.hpp"
 
 namespace tolvik::app {
 namespace {

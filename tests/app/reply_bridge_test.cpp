@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_support.hpp"
-#include "lib/app/reply_bridge.hpp"
-#include "lib/app/setup.hpp"
+#include "app/reply_bridge.hpp"
+#include "app/setup.hpp"
 #include "shell/main_thread.hpp"
 #include "support/temp_dir.hpp"
 

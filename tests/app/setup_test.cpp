@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "app/app_support.hpp"
-#include "lib/app/setup.hpp"
-#include "shared/db/sqlite.hpp"
+#include "app/setup.hpp"
+#include "db/sqlite.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tolvik::app::testing {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/app/ui_assets.hpp"
+#include "app/ui_assets.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tolvik::app {

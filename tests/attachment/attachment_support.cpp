@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "shared/console.hpp"
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 
 namespace tolvik::attachment::testing {
 

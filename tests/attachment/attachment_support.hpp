@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/db/state.hpp"
+#include "db/state.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tolvik::attachment::testing {

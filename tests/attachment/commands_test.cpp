@@ -8,7 +8,7 @@
 #include "commands/attachment_files.hpp"
 #include "attachment/copy.hpp"
 #include "attachment/previews.hpp"
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/write/attachments.hpp"
 
 namespace tolvik::attachment {

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "shared/console.hpp"
-#include "shared/db/state.hpp"
+#include "db/state.hpp"
 
 namespace tolvik::commands::testing {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "commands/dispatch.hpp"
-#include "lib/core_start.hpp"
+#include "startup/core_start.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tolvik::commands::testing {

@@ -6,9 +6,9 @@
 #include <future>
 
 #include "commands_support.hpp"
-#include "lib/core_start.hpp"
+#include "startup/core_start.hpp"
 #include "support/temp_dir.hpp"
-#include "shared/db/state.hpp"
+#include "db/state.hpp"
 
 namespace tolvik::commands::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "commands_support.hpp"
-#include "shared/db/state.hpp"
+#include "db/state.hpp"
 
 namespace tolvik::commands::testing {
 namespace {

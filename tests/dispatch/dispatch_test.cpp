@@ -7,7 +7,7 @@
 
 #include "commands/catalogue.hpp"
 #include "commands/dispatch.hpp"
-#include "lib/core_start.hpp"
+#include "startup/core_start.hpp"
 #include "shared/console.hpp"
 #include "support/temp_dir.hpp"
 

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "e2e/e2e_support.hpp"
 
 namespace tolvik::testing {

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "commands/error_types.hpp"
 #include "commands/store_error.hpp"
 #include "shared/error/app_error.hpp"

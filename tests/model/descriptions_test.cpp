@@ -5,7 +5,7 @@
 #include <set>
 
 #include "model/enums.hpp"
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 
 namespace tolvik::model::desc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 
 namespace tolvik::model {
 namespace {

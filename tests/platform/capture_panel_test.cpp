@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shared/platform/capture_panel/fake.hpp"
-#include "shared/platform/capture_panel/operations.hpp"
-#include "shared/platform/capture_panel/placement.hpp"
+#include "platform/capture_panel/fake.hpp"
+#include "platform/capture_panel/operations.hpp"
+#include "platform/capture_panel/placement.hpp"
 
 namespace cp = tolvik::shared::platform::capture_panel;
 using cp::Area;
@@ -229,7 +229,7 @@ TEST(PanelResize, RefusalAndMissingWindow) {
 }  // namespace
 
 #include "platform_support.hpp"
-#include "shared/platform/capture_panel/window_commands.hpp"
+#include "platform/capture_panel/window_commands.hpp"
 
 namespace {
 

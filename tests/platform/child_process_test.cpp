@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "shared/platform/child_process.hpp"
+#include "platform/child_process.hpp"
 
 namespace tolvik::shared::platform {
 namespace {

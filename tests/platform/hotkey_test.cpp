@@ -7,17 +7,17 @@
 
 #include "platform_support.hpp"
 #include "shared/console.hpp"
-#include "shared/platform/capture_panel/fake.hpp"
-#include "shared/platform/hotkey/fake_tap.hpp"
-#include "shared/platform/hotkey/gestures.hpp"
-#include "shared/platform/hotkey/handed_panel.hpp"
-#include "shared/platform/hotkey/permission_request.hpp"
-#include "shared/platform/hotkey/raw_keys.hpp"
-#include "shared/platform/hotkey/recogniser.hpp"
-#include "shared/platform/hotkey/status_report.hpp"
-#include "shared/platform/hotkey/synthesised_window.hpp"
-#include "shared/platform/hotkey/watcher.hpp"
-#include "shared/platform/selection/fake.hpp"
+#include "platform/capture_panel/fake.hpp"
+#include "platform/hotkey/fake_tap.hpp"
+#include "platform/hotkey/gestures.hpp"
+#include "platform/hotkey/handed_panel.hpp"
+#include "platform/hotkey/permission_request.hpp"
+#include "platform/hotkey/raw_keys.hpp"
+#include "platform/hotkey/recogniser.hpp"
+#include "platform/hotkey/status_report.hpp"
+#include "platform/hotkey/synthesised_window.hpp"
+#include "platform/hotkey/watcher.hpp"
+#include "platform/selection/fake.hpp"
 
 namespace hk = tolvik::shared::platform::hotkey;
 namespace sel = tolvik::shared::platform::selection;

@@ -6,10 +6,10 @@
 
 #include "attachment/preview.hpp"
 #include "platform_support.hpp"
-#include "shared/platform/screenshot/capture_files.hpp"
-#include "shared/platform/screenshot/file_dialog.hpp"
-#include "shared/platform/screenshot/region_file.hpp"
-#include "shared/platform/screenshot/region_shot.hpp"
+#include "platform/screenshot/capture_files.hpp"
+#include "platform/screenshot/file_dialog.hpp"
+#include "platform/screenshot/region_file.hpp"
+#include "platform/screenshot/region_shot.hpp"
 #include "support/temp_dir.hpp"
 
 namespace shot = tolvik::shared::platform::screenshot;

@@ -3,10 +3,10 @@
 #include <chrono>
 
 #include "platform_support.hpp"
-#include "shared/platform/selection/fake.hpp"
-#include "shared/platform/selection/grab.hpp"
-#include "shared/platform/selection/key.hpp"
-#include "shared/platform/selection/watcher.hpp"
+#include "platform/selection/fake.hpp"
+#include "platform/selection/grab.hpp"
+#include "platform/selection/key.hpp"
+#include "platform/selection/watcher.hpp"
 
 namespace sel = tolvik::shared::platform::selection;
 using namespace std::chrono_literals;

@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
 

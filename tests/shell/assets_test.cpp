@@ -4,9 +4,9 @@
 #include <fstream>
 #include <map>
 
-#include "shell/asset_response.hpp"
-#include "shell/assets.hpp"
-#include "shell/directory_assets.hpp"
+#include "page_files/asset_response.hpp"
+#include "page_files/assets.hpp"
+#include "page_files/directory_assets.hpp"
 
 namespace tolvik::shell {
 namespace {

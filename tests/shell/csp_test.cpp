@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/csp.hpp"
+#include "page_files/csp.hpp"
 
 namespace tolvik::shell {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "shell/csp.hpp"
+#include "page_files/csp.hpp"
 #include "shell/display_support.hpp"
 #include "shell/webview_support.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "shell/directory_assets.hpp"
+#include "page_files/directory_assets.hpp"
 #include "shell/display_support.hpp"
 
 namespace tolvik::shell::testing {

@@ -6,7 +6,7 @@
 #include <set>
 #include <thread>
 
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 #include "store/common.hpp"
 #include "store/error.hpp"
 #include "store/ids.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 
 namespace tolvik::store::read::testing {
 

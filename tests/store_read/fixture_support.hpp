@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "support/temp_dir.hpp"
 
 namespace tolvik::store::read::testing {

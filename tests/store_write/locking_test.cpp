@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "item/application.hpp"
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 #include "store/write.hpp"
 #include "store_write/write_fixture.hpp"
 

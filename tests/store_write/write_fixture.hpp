@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/db/migrate.hpp"
+#include "db/migrate.hpp"
 #include "store/error.hpp"
 #include "support/temp_dir.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
 

@@ -6,7 +6,7 @@
 #include "http_server.hpp"
 #include "model/json_write.hpp"
 #include "requests.hpp"
-#include "shell/asset_response.hpp"
+#include "page_files/asset_response.hpp"
 
 namespace tolvik::call {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "commands/dispatch.hpp"
 #include "http_request.hpp"
-#include "shell/assets.hpp"
+#include "page_files/assets.hpp"
 
 namespace tolvik::call {
 

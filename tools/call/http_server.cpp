@@ -10,9 +10,9 @@
 #include "commands/json_decode.hpp"
 #include "http_request.hpp"
 #include "http_routes.hpp"
-#include "lib/page_policy.hpp"
+#include "startup/page_policy.hpp"
 #include "model/json_write.hpp"
-#include "shell/directory_assets.hpp"
+#include "page_files/directory_assets.hpp"
 
 namespace tolvik::call {
 

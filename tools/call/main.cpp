@@ -12,7 +12,7 @@
 #include "commands/catalogue.hpp"
 #include "commands/dispatch.hpp"
 #include "http_server.hpp"
-#include "lib/core_start.hpp"
+#include "startup/core_start.hpp"
 #include "requests.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "model/records.hpp"
 #include "model/stored.hpp"
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::read {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::write {

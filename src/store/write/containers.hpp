@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/enums.hpp"
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::write {

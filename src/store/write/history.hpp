@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::write {

@@ -1,6 +1,6 @@
 #include "store/write/item_time.hpp"
 
-#include "logic/reminder.hpp"
+#include "logic/follow_up.hpp"
 #include "logic/timestamp.hpp"
 
 namespace tolvik::store::write {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "model/reminder.hpp"
+#include "model/reminder_rule.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::write {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "logic/reminder.hpp"
+#include "logic/follow_up.hpp"
 #include "model/stored.hpp"
 #include "store/common.hpp"
 #include "store/ids.hpp"

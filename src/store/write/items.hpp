@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/enums.hpp"
-#include "model/reminder.hpp"
-#include "shared/db/sqlite.hpp"
+#include "model/reminder_rule.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::write {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::write {

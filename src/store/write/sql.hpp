@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/columns.hpp"
 #include "store/error.hpp"
 #include "store/query.hpp"

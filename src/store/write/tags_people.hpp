@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "model/enums.hpp"
-#include "shared/db/sqlite.hpp"
+#include "db/sqlite.hpp"
 #include "store/error.hpp"
 
 namespace tolvik::store::write {

@@ -2,19 +2,13 @@
 // asynchronous work it starts — analysis, confirm, undo, revisions and
 // dictation — whose answers come back as events.
 
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { acceptCaptureFiles, nextAttachmentId } from '../attachments/acceptCaptureFiles';
-import { captureErrorText } from './captureErrorText';
-import { resultOf } from './proposal';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { initialSessionState, sessionReducer } from './reducer';
-import type { CaptureAdapter, CaptureAttachment, CapturePhase, CaptureSpeech, SessionEvent, SessionState } from './types';
-
-/** An analysis shows for at least this long, so the pill does not flicker. */
-export const minimumAnalysisMs = 600;
-/** How long the fields a revision changed stay highlighted. */
-export const highlightMs = 1_800;
-
-const pause = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
+import type { CaptureAdapter, CaptureSpeech, SessionEvent, SessionState } from './types';
+import { useSessionAttachments } from './useSessionAttachments';
+import { useSessionDictation } from './useSessionDictation';
+import { useSessionFollowUps } from './useSessionFollowUps';
+import { useSessionRequests } from './useSessionRequests';
 
 export interface CaptureSession {
   session: SessionState;
@@ -43,10 +37,6 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
 
   const sessionRef = useRef<SessionState>(initialSessionState);
   const [session, setSession] = useState<SessionState>(initialSessionState);
-  const objectUrls = useRef<string[]>([]);
-  const dictationCancelled = useRef(false);
-  const dictations = useRef(0);
-  const [voiceRunning, setVoiceRunning] = useState(false);
 
   const dispatch = useCallback((event: SessionEvent) => {
     const next = sessionReducer(sessionRef.current, event);
@@ -55,55 +45,8 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
     setSession(next);
   }, []);
 
-  // Read afresh after each dispatch; the state object is replaced, not changed.
-  const phaseNow = (): CapturePhase => sessionRef.current.phase;
-
   const submit = useCallback(() => dispatch({ type: 'submitted' }), [dispatch]);
-
-  const confirm = useCallback(async () => {
-    const proposal = sessionRef.current.proposal;
-    // Only the request that moved review to confirming carries it out, so a
-    // second press never creates the cards twice.
-    if (!proposal || phaseNow() !== 'review') return;
-    dispatch({ type: 'confirmRequested' });
-    if (phaseNow() !== 'confirming') return;
-    try {
-      const receipt = await adapterRef.current.confirm(proposal);
-      dispatch({ type: 'confirmSucceeded', receipt, item: resultOf(proposal) });
-    } catch (failure) {
-      dispatch({ type: 'confirmFailed', message: captureErrorText(failure) });
-    }
-  }, [dispatch]);
-
-  const undoing = useRef(false);
-  const undo = useCallback(async () => {
-    const receipt = sessionRef.current.receipt;
-    if (!receipt || undoing.current) return;
-    undoing.current = true;
-    try {
-      await adapterRef.current.undo(receipt);
-      dispatch({ type: 'undone' });
-    } catch (failure) {
-      dispatch({ type: 'errorRaised', message: captureErrorText(failure) });
-    } finally {
-      undoing.current = false;
-    }
-  }, [dispatch]);
-
-  const revise = useCallback(
-    async (instruction: string) => {
-      const proposal = sessionRef.current.proposal;
-      if (!proposal || instruction.trim() === '' || sessionRef.current.isRevising) return;
-      dispatch({ type: 'revisionRequested' });
-      try {
-        const revision = await adapterRef.current.revise({ proposal, instruction });
-        dispatch({ type: 'revisionApplied', revision });
-      } catch (failure) {
-        dispatch({ type: 'revisionFailed', message: captureErrorText(failure) });
-      }
-    },
-    [dispatch],
-  );
+  const { confirm, undo, revise } = useSessionRequests(sessionRef, dispatch, adapterRef);
 
   const send = useCallback(() => {
     const s = sessionRef.current;
@@ -111,71 +54,7 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
     else submit();
   }, [revise, submit]);
 
-  const addFiles = useCallback(
-    (files: File[]) => {
-      const { accepted, refusals } = acceptCaptureFiles(files, sessionRef.current.attachments);
-      for (const file of accepted) {
-        const isImage = file.type.startsWith('image/');
-        const previewUrl = isImage ? URL.createObjectURL(file) : '';
-        if (previewUrl) objectUrls.current.push(previewUrl);
-        const attachment: CaptureAttachment = {
-          id: nextAttachmentId(),
-          name: file.name,
-          origin: 'file',
-          size: file.size,
-          mime: file.type,
-          previewUrl,
-          path: '',
-        };
-        dispatch({ type: 'attachmentAdded', attachment });
-      }
-      const first = refusals[0];
-      if (first !== undefined) dispatch({ type: 'errorRaised', message: first });
-    },
-    [dispatch],
-  );
-
-  const releaseAttachments = useCallback(() => {
-    for (const url of objectUrls.current.splice(0)) URL.revokeObjectURL(url);
-  }, []);
-
-  const toggleVoice = useCallback(() => {
-    const speech = speechRef.current;
-    if (sessionRef.current.isListening) {
-      dispatch({ type: 'listeningStopped' });
-      speech.stop();
-      return;
-    }
-    dictationCancelled.current = false;
-    dispatch({ type: 'listeningStarted' });
-    dictations.current += 1;
-    setVoiceRunning(true);
-    const ended = () => {
-      dictations.current -= 1;
-      if (dictations.current === 0) setVoiceRunning(false);
-    };
-    speech
-      .start((text) => dispatch({ type: 'transcriptPartial', text }))
-      .then(
-        (text) => {
-          dispatch({ type: 'listeningStopped' });
-          if (!dictationCancelled.current) dispatch({ type: 'transcriptCommitted', text });
-          ended();
-        },
-        (failure: unknown) => {
-          dispatch({ type: 'listeningStopped' });
-          dispatch({ type: 'errorRaised', message: captureErrorText(failure) });
-          ended();
-        },
-      );
-  }, [dispatch]);
-
-  const cancelVoice = useCallback(() => {
-    if (!sessionRef.current.isListening) return;
-    dictationCancelled.current = true;
-    dispatch({ type: 'listeningStopped' });
-    speechRef.current.stop();
-  }, [dispatch]);
+  const { toggleVoice, cancelVoice, voiceRunning } = useSessionDictation(sessionRef, dispatch, speechRef);
 
   const onEvent = useCallback(
     (event: SessionEvent) => {
@@ -186,36 +65,8 @@ export function useCaptureSession(props: { adapter: CaptureAdapter; speech: Capt
     [confirm, dispatch, submit],
   );
 
-  // Each time the phase becomes "analyzing" the utterance is analysed once;
-  // leaving the phase drops whatever answer is still on its way.
-  useEffect(() => {
-    if (session.phase !== 'analyzing') return;
-    let current = true;
-    const { utterance, utteranceAttachments } = sessionRef.current;
-    const answer = adapterRef.current.analyze({ text: utterance, attachments: utteranceAttachments });
-    void Promise.allSettled([answer, pause(minimumAnalysisMs)]).then(([settled]) => {
-      if (!current) return;
-      if (settled.status === 'fulfilled') dispatch({ type: 'analysisSucceeded', proposal: settled.value });
-      else dispatch({ type: 'analysisFailed', message: captureErrorText(settled.reason) });
-    });
-    return () => {
-      current = false;
-    };
-  }, [session.phase, dispatch]);
-
-  useEffect(() => {
-    if (!session.autoConfirmPending) return;
-    dispatch({ type: 'autoConfirmConsumed' });
-    void confirm();
-  }, [session.autoConfirmPending, confirm, dispatch]);
-
-  useEffect(() => {
-    if (session.highlighted.length === 0) return;
-    const timer = setTimeout(() => dispatch({ type: 'highlightCleared' }), highlightMs);
-    return () => clearTimeout(timer);
-  }, [session.highlighted, dispatch]);
-
-  useEffect(() => releaseAttachments, [releaseAttachments]);
+  useSessionFollowUps(session, sessionRef, dispatch, adapterRef, confirm);
+  const { addFiles, releaseAttachments } = useSessionAttachments(sessionRef, dispatch);
 
   return useMemo(
     () => ({

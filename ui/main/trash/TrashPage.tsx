@@ -1,149 +1,31 @@
 // The bin: folders, projects and records binned on their own, each to be
 // restored or removed for good, and a button that empties it all.
 
-import { CalendarDays, SquareCheck, StickyNote } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useDispatch, useSelector, useStore } from 'react-redux';
-import { commandClient, unwrapResult } from '../../shared/client';
-import { leftFolderLine } from '../archive/ArchivePage';
-import { showFailure } from '../shell/notices';
-import { shelfGroups, shelfTime, type ShelfGroup } from '../archive/shelfGroups';
+import { useSelector } from 'react-redux';
+import { shelfGroups } from '../archive/shelfGroups';
 import { ShelfRows } from '../archive/ShelfRows';
-import { deleteWithUndo } from '../deleteWithUndo';
 import { usePageLoads } from '../lists/listHooks';
-import { type PageDispatch, type PageState, type PageStore, type SliceName } from '../pageStore';
-import { storeRecordBin } from '../recordCommands';
-import { splitItemsByKind } from '../records';
-import type { ContainerRef } from '../sidebar/sidebarActions';
-import { useRecordWriter, useSidebarActions } from '../sidebar/usePageTools';
+import { type PageState, type SliceName } from '../pageStore';
 import { ConfirmDialog } from '../widgets/ConfirmDialog';
-import { trashEntries, type BinRecordRow } from './trashEntries';
+import { BinRecordList } from './BinRecordList';
+import { useBinActions } from './useBinActions';
+import { useBinRows } from './useBinRows';
 import '../archive/shelf.css';
-
-const kindIcons = { task: SquareCheck, note: StickyNote, event: CalendarDays } as const;
-const kindNames = { task: '待办', note: '笔记', event: '日程' } as const;
-
-interface Question {
-  title: string;
-  body: string;
-  confirmLabel: string;
-  run: () => Promise<void>;
-}
-
-/** The question before removing a folder or project for good. */
-export function purgeQuestionTexts(name: string, listedProjects: number) {
-  return {
-    title: `彻底删除「${name || '未命名'}」？`,
-    body:
-      listedProjects === 0 ? '删掉之后拿不回来了。' : `这个文件夹和它里面的 ${listedProjects} 个项目都会被删掉，拿不回来了。`,
-  };
-}
-
-export function emptyBinTexts(groups: number, records: number) {
-  return {
-    title: '清空回收站？',
-    body: `回收站里的 ${groups} 组列表和 ${records} 条记录都会被删掉，拿不回来了。`,
-  };
-}
 
 const trashSlices: readonly SliceName[] = ['folder', 'project', 'task', 'note', 'event'];
 
 export function TrashPage() {
-  const dispatch = useDispatch<PageDispatch>();
-  const store = useStore() as PageStore;
-  const actions = useSidebarActions();
-  const writer = useRecordWriter();
-  const bin = useMemo(() => deleteWithUndo(writer.common, storeRecordBin(store)), [writer, store]);
   const folders = useSelector((s: PageState) => s.folder.items);
   const projects = useSelector((s: PageState) => s.project.items);
-  const tasks = useSelector((s: PageState) => s.task.all);
-  const notes = useSelector((s: PageState) => s.note.items);
-  const events = useSelector((s: PageState) => s.event.items);
   const shelvesReady = useSelector((s: PageState) => s.folder.load === 'ready' && s.project.load === 'ready');
-  const [rows, setRows] = useState<BinRecordRow[] | null>(null);
-  const [line, setLine] = useState('');
-  const [question, setQuestion] = useState<Question | null>(null);
-  const [busy, setBusy] = useState(false);
-
-  // Only the newest read's answer is shown, however the answers arrive.
-  const reads = useRef(0);
-  const readRows = useCallback(async () => {
-    const read = ++reads.current;
-    const split = splitItemsByKind(await unwrapResult(commandClient.listTrash()));
-    if (read === reads.current) setRows(trashEntries(split.tasks, split.notes, split.events));
-  }, []);
 
   usePageLoads(trashSlices);
-
-  // Read the bin again whenever a record list changed.
-  useEffect(() => {
-    readRows().catch(() => {});
-  }, [readRows, tasks, notes, events]);
+  const { rows, readRows } = useBinRows();
 
   const groups = shelfGroups(folders, projects, 'trashed');
   const recordRows = rows ?? [];
-
-  /** Runs one restore or purge; a failure keeps the rows as last read and says so. */
-  const attempt = async (work: () => Promise<void>) => {
-    setBusy(true);
-    try {
-      await work();
-    } catch (error) {
-      showFailure(error);
-    } finally {
-      setBusy(false);
-    }
-  };
-
-  const restoreShelved = (ref: ContainerRef) =>
-    void attempt(async () => {
-      const result = await actions.restore(ref);
-      if (ref.kind === 'project') setLine(result.movedOut ? leftFolderLine(result.leftFolderName, '回收站') : '');
-    });
-
-  const askPurgeShelved = (ref: ContainerRef, name: string, group: ShelfGroup) => {
-    const listed = ref.kind === 'folder' && group.folder?.id === ref.id ? group.projects.length : 0;
-    setQuestion({
-      ...purgeQuestionTexts(name, listed),
-      confirmLabel: '彻底删除',
-      run: () => actions.purge(ref),
-    });
-  };
-
-  const restoreRecord = (row: BinRecordRow) =>
-    void attempt(async () => {
-      await bin.restore(row.ref);
-      await readRows();
-    });
-
-  const askPurgeRecord = (row: BinRecordRow) =>
-    setQuestion({
-      ...purgeQuestionTexts(row.title, 0),
-      confirmLabel: '彻底删除',
-      run: async () => {
-        await bin.purge(row.ref);
-        await readRows();
-      },
-    });
-
-  const askEmpty = () =>
-    setQuestion({
-      ...emptyBinTexts(groups.length, recordRows.length),
-      confirmLabel: '清空',
-      run: async () => {
-        // One purge after another: records first, then each group's own
-        // projects, then its folder (which takes what is left in it).
-        for (const row of recordRows) await bin.purge(row.ref);
-        await readRows();
-        for (const group of groups) {
-          for (const { project, carried } of group.projects) {
-            if (!carried) await actions.purge({ kind: 'project', id: project.id });
-          }
-          if (group.folder) await actions.purge({ kind: 'folder', id: group.folder.id });
-        }
-      },
-    });
-
+  const bin = useBinActions(groups, recordRows, readRows);
+  const { busy, question } = bin;
   const empty = groups.length === 0 && recordRows.length === 0;
 
   return (
@@ -151,58 +33,33 @@ export function TrashPage() {
       <header className="shelf-header">
         <h1>回收站</h1>
         {!empty && (
-          <button type="button" disabled={busy} onClick={askEmpty}>
+          <button type="button" disabled={busy} onClick={bin.askEmpty}>
             清空回收站
           </button>
         )}
       </header>
-      {line && <p className="shelf-line">{line}</p>}
+      {bin.line && <p className="shelf-line">{bin.line}</p>}
       {empty && shelvesReady && rows !== null && <p className="shelf-empty">回收站是空的。</p>}
       {groups.length > 0 && (
         <ShelfRows
           groups={groups}
           disabled={busy}
           buttons={[
-            { label: '还原', onClick: (ref) => restoreShelved(ref) },
-            { label: '彻底删除', danger: true, onClick: askPurgeShelved },
+            { label: '还原', onClick: (ref) => bin.restoreShelved(ref) },
+            { label: '彻底删除', danger: true, onClick: bin.askPurgeShelved },
           ]}
         />
       )}
       {recordRows.length > 0 && (
-        <>
-          <h2 className="shelf-section-title">记录</h2>
-          <ul className="shelf-list">
-            {recordRows.map((row) => {
-              const kind = row.ref.kind as keyof typeof kindIcons;
-              const Icon = kindIcons[kind];
-              return (
-                <li key={row.ref.id} className="shelf-row">
-                  <Icon className="shelf-icon" size={16} aria-label={kindNames[kind]} />
-                  <span className={row.title ? 'shelf-name' : 'shelf-name muted'}>{row.title || '未命名'}</span>
-                  <span className="shelf-time">{shelfTime(row.at)}</span>
-                  <button type="button" className="shelf-button" disabled={busy} onClick={() => restoreRecord(row)}>
-                    还原
-                  </button>
-                  <button type="button" className="shelf-button danger" disabled={busy} onClick={() => askPurgeRecord(row)}>
-                    彻底删除
-                  </button>
-                </li>
-              );
-            })}
-          </ul>
-        </>
+        <BinRecordList rows={recordRows} busy={busy} onRestore={bin.restoreRecord} onPurge={bin.askPurgeRecord} />
       )}
       {question && (
         <ConfirmDialog
           title={question.title}
           body={question.body}
           confirmLabel={question.confirmLabel}
-          onCancel={() => setQuestion(null)}
-          onConfirm={() => {
-            const { run } = question;
-            setQuestion(null);
-            void attempt(run);
-          }}
+          onCancel={() => bin.answer(false)}
+          onConfirm={() => bin.answer(true)}
         />
       )}
     </section>

@@ -1,0 +1,29 @@
+// The bodies of the panel's window commands, over the main-thread hand-over.
+// Every failure is an "internal" error with the operation's or the
+// hand-over's text.
+#pragma once
+
+#include <expected>
+
+#include "shared/event_sink.hpp"
+#include "shared/error/app_error.hpp"
+#include "platform/capture_panel/hand_over.hpp"
+#include "platform/capture_panel/operations.hpp"
+#include "platform/selection/emitted.hpp"
+
+namespace tolvik::shared::platform::capture_panel {
+
+inline constexpr const char* kCaptureShownEvent = "tolvik://capture-shown";
+
+// Shows the panel, then emits "tolvik://capture-shown".
+std::expected<void, shared::error::AppError> show_capture_window(const HandOver& hand_over, const PanelContext& ctx,
+                                                                 shared::EventSink& events);
+
+// Forgets the sent selections first, then hides the panel.
+std::expected<void, shared::error::AppError> hide_capture_window(const HandOver& hand_over, const PanelContext& ctx,
+                                                                 selection::EmittedSelections& emitted);
+
+std::expected<void, shared::error::AppError> resize_capture_window(const HandOver& hand_over, const PanelContext& ctx,
+                                                                   double width, double height);
+
+}  // namespace tolvik::shared::platform::capture_panel

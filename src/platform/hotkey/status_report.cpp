@@ -1,0 +1,21 @@
+#include "platform/hotkey/status_report.hpp"
+
+#include <string>
+
+namespace tolvik::shared::platform::hotkey {
+
+void report_status(HotkeyState* state, shared::EventSink& events, HotkeyStatus status) {
+  if (state) {
+    auto guard = state->status.lock();
+    if (!guard.poisoned()) *guard = status;
+  }
+  events.emit_all(kHotkeyStatusEvent, "\"" + std::string(status_name(status)) + "\"");
+}
+
+HotkeyStatus current_status(HotkeyState& state) {
+  auto guard = state.status.lock();
+  if (guard.poisoned()) return HotkeyStatus::Unsupported;
+  return *guard;
+}
+
+}  // namespace tolvik::shared::platform::hotkey

@@ -1,0 +1,20 @@
+// The capture panel's open-file dialog on GTK: a native file chooser with
+// several files allowed and no filter, run on the main thread through the
+// hand-over while the caller waits.
+#pragma once
+
+#include "platform/capture_panel/hand_over.hpp"
+#include "platform/screenshot/file_dialog.hpp"
+
+namespace tolvik::shared::platform::screenshot::x11 {
+
+class GtkFileDialog final : public FileDialog {
+ public:
+  explicit GtkFileDialog(capture_panel::HandOver hand_over) : hand_over_(std::move(hand_over)) {}
+  std::expected<std::vector<std::filesystem::path>, std::string> choose_files(std::string_view title) override;
+
+ private:
+  capture_panel::HandOver hand_over_;
+};
+
+}  // namespace tolvik::shared::platform::screenshot::x11
