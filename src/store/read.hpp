@@ -34,8 +34,8 @@ StoreResult<std::vector<model::Item>> all_items(Connection& conn);
 // the records are never all held at once. A record `hold` picks is not
 // written: it is kept in `held`, its text's place in `held_at`, for the
 // caller to complete (after the connection is let go) and then place with
-// write_held. Tags, people and attachments are read first, one scan of each
-// table, and kept grouped by record id until their record is written.
+// write_held. Tags, people and attachments are read with one query each,
+// in the records' order, beside the records.
 struct ItemsText {
   std::string json;
   std::vector<model::Item> held;      // in list order

@@ -137,15 +137,11 @@ class AttachmentGroups {
 }  // namespace
 
 StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool(const model::Item&)>& hold) {
-  // The order is found by sorting only the keys (ties of ord in stored order,
-  // as SQLite's sort leaves them for all_items); each row is then read by its
-  // rowid, so the sort never holds the records' text.
-  static const std::string sql = item_select("WHERE rowid = ?1");
-  std::vector<std::int64_t> order;
-  auto listed = query::collect_into(order, conn, "SELECT rowid FROM item WHERE deleted_at IS NULL ORDER BY ord, rowid",
-                                    [](const Statement& row) { return StoreResult<std::int64_t>(row.column_int64(0)); });
-  if (!listed) return std::unexpected(std::move(listed.error()));
-  const std::size_t records = order.size();
+  static const std::string sql = item_select("WHERE deleted_at IS NULL ORDER BY ord, rowid");
+  auto count = query::first<std::int64_t>(conn, "SELECT count(*) FROM item WHERE deleted_at IS NULL",
+                                          [](const Statement& row) { return col::int64(row, 0); });
+  if (!count) return std::unexpected(std::move(count.error()));
+  const auto records = static_cast<std::size_t>(count->value_or(0));
 
   IdGroups tags;
   IdGroups people;
@@ -155,7 +151,7 @@ StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool
     if (auto done = people.read(conn, kPeopleSql); !done) return std::unexpected(std::move(done.error()));
     if (auto done = attachments.read(conn); !done) return std::unexpected(std::move(done.error()));
   }
-  auto items = conn.prepare_bound(sql, std::int64_t{0});
+  auto items = conn.prepare_bound(sql);
   if (!items) return std::unexpected(StoreError(std::move(items.error())));
 
   ItemsText out;
@@ -164,13 +160,10 @@ StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool
   // size and a quarter more, so the text grows in one step.
   constexpr std::size_t kSample = 64;
   std::size_t done = 0;
-  std::size_t written = 0;  // records written or held
-  for (; done < records; ++done) {
-    items->reset();
-    if (auto bound = items->bind(1, order[done]); !bound) return std::unexpected(StoreError(std::move(bound.error())));
+  for (;; ++done) {
     auto more = items->step();
     if (!more) return std::unexpected(StoreError(std::move(more.error())));
-    if (!*more) continue;  // gone since the keys were read
+    if (!*more) break;
     auto record = item_from_row(*items);
     if (!record) return std::unexpected(std::move(record.error()));
     auto completed = tags.add_to(record->id, record->tag_ids);
@@ -181,7 +174,7 @@ StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool
     if (done == kSample && records > 2 * kSample) {
       out.json.reserve(out.json.size() + (out.json.size() / kSample + 1) * (records - kSample) / 4 * 5);
     }
-    if (written++ > 0) out.json.push_back(',');
+    if (done > 0) out.json.push_back(',');
     if (hold && hold(*record)) {
       out.held_at.push_back(out.json.size());
       out.held.push_back(std::move(*record));
