@@ -13,7 +13,10 @@
 //
 // --only runs the libraries whose name contains NAME; --pages serves pages
 // built before (to compare two builds) instead of building the current ones;
-// --shots DIR keeps a screenshot of each list scrolled to its middle.
+// --shots DIR keeps a screenshot of each list scrolled to its middle;
+// --profile prints the functions that took the most time of their own while
+// opening and while scrolling, in the first round (build the pages with
+// --pages from an unminified build to read the names).
 // The driver defaults to TOLVIK_CALL, else build/tools/tolvik-call. Targets:
 // every row reachable within 150 ms of the click, no frame over 50 ms while
 // opening, scrolling or filtering, and a chip that answers within 100 ms.
@@ -23,13 +26,14 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { buildPages, callsSettled, chromium, chromiumOptions, commandLineOption, defaultDriver, median, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, callsSettled, chromium, chromiumOptions, commandLineOption, defaultDriver, median, selfTimes, startDriver, stopDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
 const option = commandLineOption;
 const driver = defaultDriver(option('--driver', undefined));
 const rounds = Number(option('--rounds', '5'));
 const only = option('--only', null);
+const profiling = args.includes('--profile');
 const target = { reachMs: 150, frameMs: 50, chipMs: 100 };
 if (!existsSync(driver)) {
   console.error(`no command driver at ${driver}; build it or pass --driver`);
@@ -131,15 +135,25 @@ const pageHelpers = () => {
   /** Long animation frames from now on; `stop` answers the longest, 0 when none reached 50 ms. */
   const watchFrames = () => {
     let longest = 0;
-    const observer = new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) longest = Math.max(longest, entry.duration);
-    });
+    let worst = null;
+    const note = (entry) => {
+      if (entry.duration <= longest) return;
+      longest = entry.duration;
+      // Where the longest frame went: its scripts, and its style and layout after them.
+      const layout = entry.styleAndLayoutStart ? entry.startTime + entry.duration - entry.styleAndLayoutStart : 0;
+      const scripts = [...(entry.scripts ?? [])].sort((x, y) => y.duration - x.duration).slice(0, 4);
+      worst = `${entry.duration.toFixed(0)} ms: style and layout ${layout.toFixed(0)} ms; ${scripts
+        .map((x) => `${x.invoker || x.invokerType} ${x.duration.toFixed(0)} ms (forced layout ${x.forcedStyleAndLayoutDuration.toFixed(0)})`)
+        .join('; ')}`;
+    };
+    const observer = new PerformanceObserver((list) => list.getEntries().forEach(note));
     observer.observe({ type: 'long-animation-frame' });
     return {
       stop: async () => {
         await frame();
-        for (const entry of observer.takeRecords()) longest = Math.max(longest, entry.duration);
+        observer.takeRecords().forEach(note);
         observer.disconnect();
+        window.tolvikBench.worstFrame = worst;
         return longest;
       },
     };
@@ -185,7 +199,8 @@ const pageHelpers = () => {
         steps++;
         await new Promise((r) => requestAnimationFrame(r));
       }
-      await frame();
+      // The rows of the last window may be drawn a few frames after the scroll.
+      for (let f = 0; f < 600 && !lastTitleShown(lastTitle); f++) await frame();
       const ms = performance.now() - start;
       return { ms, steps, reachedEnd: lastTitleShown(lastTitle), longestFrame: await frames.stop() };
     },
@@ -254,6 +269,19 @@ try {
     const shown = await page.evaluate(() => document.querySelector('.record-list') !== null);
     if (!shown) throw new Error(`${library.name}: no list`);
     const lastTitle = library.last;
+    const cdp = profiling ? await context.newCDPSession(page) : null;
+    if (cdp) await cdp.send('Profiler.enable');
+    /** Runs `phase`, printing its top self times in the first round when profiling. */
+    const profiled = async (round, name, phase) => {
+      if (!cdp || round > 0) return phase();
+      await cdp.send('Profiler.start');
+      const result = await phase();
+      const { profile } = await cdp.send('Profiler.stop');
+      console.log(`${library.name}, ${name}: longest frame ${await page.evaluate(() => window.tolvikBench.worstFrame)}`);
+      console.log(`${library.name}, ${name}: most time of their own`);
+      for (const row of selfTimes(profile, 15)) console.log(`   ${row}`);
+      return result;
+    };
     const results = { baseline: [], open: [], openFrame: [], scroll: [], scrollFrame: [], chipOn: [], chipOff: [], chipFrame: [] };
     for (let round = 0; round < rounds; round++) {
       await page.click('nav a[href="/archive"]');
@@ -263,14 +291,13 @@ try {
       await page.click('nav a[href="/archive"]');
       await page.waitForSelector('.shelf-page h1', { timeout: 180_000 });
       await settled();
-      const open = await page.evaluate(
-        ({ href, lastTitle }) => window.tolvikBench.open(href, '.record-row-box', lastTitle),
-        { href: library.href, lastTitle },
+      const open = await profiled(round, 'opening', () =>
+        page.evaluate(({ href, lastTitle }) => window.tolvikBench.open(href, '.record-row-box', lastTitle), { href: library.href, lastTitle }),
       );
       results.open.push(open.ms);
       results.openFrame.push(open.longestFrame);
       await settled();
-      const scroll = await page.evaluate((t) => window.tolvikBench.scrollThrough(t), lastTitle);
+      const scroll = await profiled(round, 'scrolling', () => page.evaluate((t) => window.tolvikBench.scrollThrough(t), lastTitle));
       if (!scroll.reachedEnd) throw new Error(`${library.name}: scrolling to the end did not show ${lastTitle}`);
       results.scroll.push(scroll.ms);
       results.scrollFrame.push(scroll.longestFrame);

@@ -10,11 +10,11 @@ namespace tolvik::app {
 class ShellEvents final : public commands::EventSink {
  public:
   explicit ShellEvents(shell::Shell& shell) : shell_(shell) {}
-  void emit_all(const std::string& event, const std::string& payload_json) override {
-    shell_.emit_all(event, payload_json);
+  void emit_all(model::events::Event event, const std::string& payload_json) override {
+    shell_.emit_all(std::string(model::events::name_of(event)), payload_json);
   }
-  void emit_to(const std::string& window, const std::string& event, const std::string& payload_json) override {
-    shell_.emit_to(window, event, payload_json);
+  void emit_to(const std::string& window, model::events::Event event, const std::string& payload_json) override {
+    shell_.emit_to(window, std::string(model::events::name_of(event)), payload_json);
   }
 
  private:

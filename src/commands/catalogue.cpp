@@ -13,6 +13,7 @@
 #include "platform/hotkey/status.hpp"
 #include "platform/screenshot/attachment_file.hpp"
 #include "commands/update.hpp"
+#include "model/events.hpp"
 
 namespace tolvik::commands {
 
@@ -21,11 +22,11 @@ using model::desc::TypeDesc;
 using model::desc::TypeExpr;
 
 std::span<const std::span<const TypeDesc>> type_sources() {
-  static const std::array<std::span<const TypeDesc>, 9> sources = {
+  static const std::array<std::span<const TypeDesc>, 10> sources = {
       model::desc::model_types(), commands::input_types(), save_input_types(),
       error_types(), shared::platform::hotkey::hotkey_types(),
       shared::platform::screenshot::attachment_file_types(), beta::beta_types(),
-      beta::service_settings_types(), update::update_types()};
+      beta::service_settings_types(), update::update_types(), model::events::event_types()};
   return sources;
 }
 
@@ -75,12 +76,12 @@ class Collection {
     return out;
   }
 
- private:
   OrderedJson type_expr(const TypeExpr& e) {
     OrderedJson base;
     switch (e.kind) {
       case TypeExpr::Kind::String: base = {{"kind", "string"}}; break;
       case TypeExpr::Kind::Integer: base = {{"kind", "integer"}}; break;
+      case TypeExpr::Kind::Number: base = {{"kind", "number"}}; break;
       case TypeExpr::Kind::Boolean: base = {{"kind", "boolean"}}; break;
       case TypeExpr::Kind::Named: base = reference(e.name); break;
     }
@@ -88,6 +89,7 @@ class Collection {
     return base;
   }
 
+ private:
   OrderedJson fields(std::span<const FieldDesc> fields) {
     OrderedJson out = OrderedJson::array();
     for (const auto& f : fields) {
@@ -95,6 +97,7 @@ class Collection {
       field["key"] = std::string(f.key);
       field["type"] = type_expr(f.type);
       field["optional"] = f.optional;
+      field["leftOut"] = f.left_out;
       field["doc"] = std::string(f.doc);
       out.push_back(std::move(field));
     }
@@ -165,8 +168,18 @@ OrderedJson build_catalogue() {
     c["permissions"] = OrderedJson::array({permission_name(entry.name, true), permission_name(entry.name, false)});
     commands.push_back(std::move(c));
   }
+  OrderedJson events = OrderedJson::array();
+  for (const auto& event : model::events::kEventTable) {
+    OrderedJson e;
+    e["name"] = std::string(event.name);
+    e["from"] = event.from == model::events::Sender::Core ? "core" : "page";
+    e["doc"] = std::string(event.doc);
+    e["payload"] = event.payload ? collection.type_expr(*event.payload) : OrderedJson{{"kind", "null"}};
+    events.push_back(std::move(e));
+  }
   OrderedJson out;
   out["commands"] = std::move(commands);
+  out["events"] = std::move(events);
   out["types"] = collection.types();
   return out;
 }

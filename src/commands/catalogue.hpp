@@ -1,5 +1,6 @@
-// The typed description of every command and every named type the commands
-// use, from which the page client is generated.
+// The typed description of every command, every event the core and the
+// pages exchange and every named type they use, from which the page client
+// is generated.
 #pragma once
 
 #include <span>
@@ -9,11 +10,12 @@
 
 namespace tolvik::commands {
 
-// {"commands": [...], "types": [...]}: commands in table order; each named
-// type once, in the order something first refers to it.
+// {"commands": [...], "events": [...], "types": [...]}: commands and events
+// in their tables' order; each named type once, in the order something first
+// refers to it (the commands before the events).
 OrderedJson build_catalogue();
 
-// Every description a command may refer to, whatever module owns it.
+// Every description a command or an event may refer to, whatever module owns it.
 std::span<const std::span<const model::desc::TypeDesc>> type_sources();
 const model::desc::TypeDesc* find_named_type(std::string_view name);
 

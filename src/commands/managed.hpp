@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shared/event_sink.hpp"
+#include "model/events.hpp"
 
 namespace tolvik::shared::db {
 class DbState;
@@ -31,7 +31,7 @@ struct DataDir {
 
 class Platform;  // desktop integration, present in the application only
 
-using shared::EventSink;
+using model::events::EventSink;
 
 // Every member but the last two is set before a dispatcher is built on it.
 // The desktop and the self-update exist in the application only; a process

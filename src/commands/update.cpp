@@ -20,7 +20,7 @@ CommandResult<void> download_and_install_update(Managed& managed, std::string ve
   if (!managed.updater) return no_updater();
   EventSink* sink = managed.events;
   auto send = [sink](const DownloadEvent& event) {
-    sink->emit_to(std::string(kMainWindow), update::kDownloadEvent, update::download_event_json(event));
+    sink->emit_to(std::string(kMainWindow), model::events::Event::UpdateDownload, update::download_event_json(event));
   };
   std::int64_t gathered = 0;
   auto flush = [&] {

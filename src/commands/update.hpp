@@ -1,5 +1,5 @@
 // The update commands of the main window. A download's progress goes to it
-// as "tolvik://update-download" events (update/wire.hpp).
+// as update-download events (model/events.hpp).
 #pragma once
 
 #include <optional>

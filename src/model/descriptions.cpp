@@ -371,6 +371,7 @@ std::string describe(TypeExpr type, bool optional) {
   switch (type.kind) {
     case TypeExpr::Kind::String: text = "string"; break;
     case TypeExpr::Kind::Integer: text = "integer"; break;
+    case TypeExpr::Kind::Number: text = "number"; break;
     case TypeExpr::Kind::Boolean: text = "boolean"; break;
     case TypeExpr::Kind::Named: text = std::string(type.name); break;
   }

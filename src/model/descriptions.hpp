@@ -13,10 +13,10 @@
 
 namespace tolvik::model::desc {
 
-// The type of one field: a text, an integer (signed 64-bit), a flag, or a
-// reference to a named type; optionally a list of that.
+// The type of one field: a text, an integer (signed 64-bit), a number with a
+// fraction, a flag, or a reference to a named type; optionally a list of that.
 struct TypeExpr {
-  enum class Kind { String, Integer, Boolean, Named };
+  enum class Kind { String, Integer, Number, Boolean, Named };
   Kind kind = Kind::String;
   std::string_view name{};  // the referenced type, for Named
   bool list = false;
@@ -26,6 +26,7 @@ struct TypeExpr {
 
 inline constexpr TypeExpr kString{TypeExpr::Kind::String};
 inline constexpr TypeExpr kInteger{TypeExpr::Kind::Integer};
+inline constexpr TypeExpr kNumber{TypeExpr::Kind::Number};
 inline constexpr TypeExpr kBoolean{TypeExpr::Kind::Boolean};
 constexpr TypeExpr named(std::string_view name) { return {TypeExpr::Kind::Named, name, false}; }
 constexpr TypeExpr list_of(TypeExpr element) { return {element.kind, element.name, true}; }
@@ -35,7 +36,13 @@ struct FieldDesc {
   TypeExpr type;
   bool optional = false;  // written as null when absent
   std::string_view doc;
+  bool left_out = false;  // with optional: an absent value leaves the key out instead
 };
+
+// A field whose key is left out when it has no value.
+constexpr FieldDesc omissible(std::string_view key, TypeExpr type, std::string_view doc = {}) {
+  return {key, type, true, doc, true};
+}
 
 // A value of an enumeration, or a variant of a tagged object (which may carry
 // fields besides the tag).

@@ -97,7 +97,7 @@ struct Shell::Core final : WindowHost {
   void window_dragged(Window& window, DragEvent event) override {
     if (options.on_window_event) options.on_window_event(WindowEvent{window.label(), event});
     PageEvent page = page_event_for(event);
-    deliver(window, page.name, page.payload_json);
+    deliver(window, std::string(model::events::name_of(page.event)), page.payload_json);
   }
 
   void window_closed(Window& window) override {

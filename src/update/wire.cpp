@@ -31,8 +31,20 @@ constexpr FieldDesc kFields[] = {
     {"version", model::desc::kString, false, ""},
     {"notes", model::desc::kString, true, " The release notes, when the update server has any."},
 };
+constexpr FieldDesc kStartedFields[] = {
+    {"contentLength", model::desc::kInteger, true, " The package's size, when the server says it."},
+};
+constexpr FieldDesc kProgressFields[] = {
+    {"chunkLength", model::desc::kInteger, false, " Bytes received since the last report."},
+};
+constexpr model::desc::VariantDesc kDownloadVariants[] = {
+    {"Started", "Started", "", kStartedFields},
+    {"Progress", "Progress", "", kProgressFields},
+    {"Finished", "Finished", "", {}},
+};
 constexpr TypeDesc kTypes[] = {
     {"UpdateInfo", " A newer version the update server offers.", TypeDesc::Shape::Record, kFields, {}, {}},
+    {"DownloadEvent", " One step of the update's download.", TypeDesc::Shape::Tagged, {}, kDownloadVariants, "event"},
 };
 }  // namespace
 

@@ -1,9 +1,9 @@
-// The JSON forms of the update commands' answers, and the event that carries
-// a download's progress to the main window:
+// The JSON forms of the update commands' answers, and of the download's
+// progress that the update-download event carries to the main window:
 //
-//   "tolvik://update-download"  {"event": "Started", "contentLength": N | null}
-//                               {"event": "Progress", "chunkLength": N}
-//                               {"event": "Finished"}
+//   {"event": "Started", "contentLength": N | null}
+//   {"event": "Progress", "chunkLength": N}
+//   {"event": "Finished"}
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,6 @@
 #include "update/updater.hpp"
 
 namespace tolvik::update {
-
-inline constexpr const char* kDownloadEvent = "tolvik://update-download";
 
 void to_json(nlohmann::ordered_json& j, const UpdateInfo& info);
 std::string download_event_json(const DownloadEvent& event);

@@ -15,8 +15,8 @@ using shared::platform::hotkey::HotkeyStatus;
 using tolvik::testing::TempDir;
 
 struct NullEvents final : commands::EventSink {
-  void emit_all(const std::string&, const std::string&) override {}
-  void emit_to(const std::string&, const std::string&, const std::string&) override {}
+  void emit_all(model::events::Event, const std::string&) override {}
+  void emit_to(const std::string&, model::events::Event, const std::string&) override {}
 };
 
 TEST(SetUp, RunsItsStepsInOrderWithTheirConsoleLines) {

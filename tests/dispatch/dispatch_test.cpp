@@ -4,6 +4,7 @@
 #include <future>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "commands/catalogue.hpp"
 #include "commands/dispatch.hpp"
@@ -76,11 +77,39 @@ TEST(Catalogue, EveryNamedTypeOnceInOrderOfFirstReference) {
       "ContainerStatus", "Tag",          "TagColor",    "Person",        "ObjectLink",     "LinkProvenance",
       "ItemLinks",      "Change",        "Attachment",  "Occurrence",    "TodayRow",       "TodayBand",
       "ViewPref",       "NewItemInput",  "ItemPatchInput", "SaveItemInput", "AppError",     "ErrorCode",
-      "AttachmentFile", "HotkeyStatus",  "BetaClientInfo", "BetaServiceSettings", "UpdateInfo"};
+      "AttachmentFile", "HotkeyStatus",  "BetaClientInfo", "BetaServiceSettings", "UpdateInfo",
+      // brought by the events' payloads
+      "FileDrag", "DragPosition", "FileDragMove", "DownloadEvent", "AgentTrace", "ProposalItem", "ProposalKind",
+      "TraceDecision", "FilterIntent", "FilterKind", "FilterSort", "FilterGroup", "ActedEntity", "JumpTarget",
+      "JumpView", "JumpChip", "AgentLabScenarioPayload", "LabControls"};
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
   EXPECT_EQ(names.size(), expected.size());
   // The first command that can fail brings AppError; the sidebar brings Folder before Project.
   EXPECT_EQ(names.front(), "Folder");
+}
+
+TEST(Catalogue, EveryEventOnceWithWhoSendsItAndItsPayload) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> expected = {
+      {"tolvik://capture-shown", "core", R"({"kind":"null"})"},
+      {"tolvik://selection-text", "core", R"({"kind":"string"})"},
+      {"tolvik://voice-toggle", "core", R"({"kind":"null"})"},
+      {"tolvik://capture-files", "core", R"({"kind":"list","of":{"kind":"named","name":"AttachmentFile"}})"},
+      {"tolvik://hotkey-status", "core", R"({"kind":"named","name":"HotkeyStatus"})"},
+      {"tolvik://drag-enter", "core", R"({"kind":"named","name":"FileDrag"})"},
+      {"tolvik://drag-over", "core", R"({"kind":"named","name":"FileDragMove"})"},
+      {"tolvik://drag-drop", "core", R"({"kind":"named","name":"FileDrag"})"},
+      {"tolvik://drag-leave", "core", R"({"kind":"null"})"},
+      {"tolvik://update-download", "core", R"({"kind":"named","name":"DownloadEvent"})"},
+      {"tolvik://agent-trace", "page", R"({"kind":"named","name":"AgentTrace"})"},
+      {"tolvik://agent-lab-scenario", "page", R"({"kind":"named","name":"AgentLabScenarioPayload"})"},
+  };
+  std::vector<std::tuple<std::string, std::string, std::string>> events;
+  const auto catalogue = build_catalogue();
+  for (const auto& e : catalogue["events"]) {
+    events.emplace_back(e["name"], e["from"], e["payload"].dump());
+    EXPECT_FALSE(e["doc"].get<std::string>().empty()) << e["name"];
+  }
+  EXPECT_EQ(events, expected);
 }
 
 TEST(Catalogue, ArgumentsTravelAsCamelCaseKeys) {

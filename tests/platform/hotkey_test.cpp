@@ -292,8 +292,10 @@ struct GestureRig final : hk::GesturePanel, hk::Background {
   struct Events final : tolvik::commands::EventSink {
     std::vector<std::string>& log;
     explicit Events(std::vector<std::string>& l) : log(l) {}
-    void emit_all(const std::string& e, const std::string& p) override { log.push_back("emit " + e + " " + p); }
-    void emit_to(const std::string&, const std::string&, const std::string&) override {}
+    void emit_all(tolvik::model::events::Event e, const std::string& p) override {
+      log.push_back("emit " + std::string(tolvik::model::events::name_of(e)) + " " + p);
+    }
+    void emit_to(const std::string&, tolvik::model::events::Event, const std::string&) override {}
   } events{log};
 
   std::expected<void, std::string> step(const std::string& name) {

@@ -11,9 +11,11 @@ namespace tolvik::testing {
 
 struct RecordedEvents final : commands::EventSink {
   std::vector<std::pair<std::string, std::string>> all;  // event, payload JSON
-  void emit_all(const std::string& event, const std::string& payload) override { all.emplace_back(event, payload); }
-  void emit_to(const std::string& window, const std::string& event, const std::string& payload) override {
-    all.emplace_back(window + ":" + event, payload);
+  void emit_all(model::events::Event event, const std::string& payload) override {
+    all.emplace_back(model::events::name_of(event), payload);
+  }
+  void emit_to(const std::string& window, model::events::Event event, const std::string& payload) override {
+    all.emplace_back(window + ":" + std::string(model::events::name_of(event)), payload);
   }
   std::vector<std::string> payloads_of(const std::string& event) const {
     std::vector<std::string> out;

@@ -77,7 +77,7 @@ TEST(DragEvents, PageEventsForEachKind) {
   };
   for (const auto& [event, name, payload] : cases) {
     auto page = page_event_for(event);
-    EXPECT_EQ(page.name, name);
+    EXPECT_EQ(model::events::name_of(page.event), name);
     EXPECT_EQ(page.payload_json, payload);
   }
 }

@@ -20,10 +20,10 @@ using testing::LoopbackServer;
 
 class RecordingSink final : public commands::EventSink {
  public:
-  void emit_all(const std::string& event, const std::string& payload) override { emit_to("*", event, payload); }
-  void emit_to(const std::string& window, const std::string& event, const std::string& payload) override {
+  void emit_all(model::events::Event event, const std::string& payload) override { emit_to("*", event, payload); }
+  void emit_to(const std::string& window, model::events::Event event, const std::string& payload) override {
     std::lock_guard lock(mutex);
-    sent.push_back({window, event, nlohmann::json::parse(payload)});
+    sent.push_back({window, std::string(model::events::name_of(event)), nlohmann::json::parse(payload)});
   }
   struct Sent {
     std::string window, event;
@@ -60,7 +60,7 @@ TEST(UpdateCommands, DownloadProgressReachesTheMainWindowAddedUp) {
   std::int64_t received = 0;
   for (const auto& s : sink.sent) {
     EXPECT_EQ(s.window, "main");
-    EXPECT_EQ(s.event, kDownloadEvent);
+    EXPECT_EQ(s.event, "tolvik://update-download");
     if (s.payload["event"] == "Progress") received += s.payload["chunkLength"].get<std::int64_t>();
   }
   EXPECT_EQ(sink.sent.front().payload, nlohmann::json::parse(R"({"event":"Started","contentLength":)" +

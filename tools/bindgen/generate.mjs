@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Writes the page command client (ui/shared/bindings.ts) from the command
-// catalogue that `tolvik-call --catalogue` prints.
+// catalogue that `tolvik-call --catalogue` prints: the types, one method per
+// command, and the name and payload type of every event.
 //
 //   tolvik-call --catalogue | node tools/bindgen/generate.mjs > ui/shared/bindings.ts
 //   tolvik-call --catalogue | node tools/bindgen/generate.mjs --check ui/shared/bindings.ts
@@ -37,7 +38,8 @@ function tsType(t) {
 }
 
 // Types reached only from arguments are inputs: their optional keys may be
-// left out. Types the core sends always carry every key.
+// left out. Types sent (a command's answer, an event's payload) carry every
+// key, but for the fields whose key is left out when absent.
 function reachable(roots) {
   const byName = new Map(catalogue.types.map((t) => [t.name, t]));
   const seen = new Set();
@@ -56,11 +58,18 @@ function reachable(roots) {
   roots.forEach(visit);
   return seen;
 }
-const fromResults = reachable(catalogue.commands.flatMap((c) => [c.result, c.error].filter(Boolean)));
+const sent = reachable([
+  ...catalogue.commands.flatMap((c) => [c.result, c.error].filter(Boolean)),
+  ...catalogue.events.map((e) => e.payload),
+]);
+
+function fieldDecl(f, input) {
+  if (f.leftOut) return `${f.key}?: ${tsType(f.type)}`;
+  return `${f.key}${input && f.optional ? "?" : ""}: ${tsType(f.type)}${f.optional ? " | null" : ""}`;
+}
 
 function fieldLine(f, input, indent) {
-  const type = tsType(f.type) + (f.optional ? " | null" : "");
-  return `${docComment(f.doc, indent)}${indent}${f.key}${input && f.optional ? "?" : ""}: ${type};\n`;
+  return `${docComment(f.doc, indent)}${indent}${fieldDecl(f, input)};\n`;
 }
 
 let out = "";
@@ -70,7 +79,7 @@ out += 'import { invoke } from "./transport";\n\n';
 
 for (const t of catalogue.types) {
   if (t.kind === "missing") throw new Error(`type ${t.name} has no description`);
-  const input = !fromResults.has(t.name);
+  const input = !sent.has(t.name);
   out += docComment(t.doc, "");
   if (t.kind === "record") {
     out += `export interface ${t.name} {\n`;
@@ -82,7 +91,7 @@ for (const t of catalogue.types) {
       .join("\n")};\n\n`;
   } else if (t.kind === "tagged") {
     const variants = t.variants.map((v) => {
-      const body = [`${t.tag}: ${JSON.stringify(v.wire)}`, ...v.fields.map((f) => `${f.key}: ${tsType(f.type)}`)];
+      const body = [`${t.tag}: ${JSON.stringify(v.wire)}`, ...v.fields.map((f) => fieldDecl(f, input))];
       return `${docComment(v.doc, "  ")}  | { ${body.join("; ")} }`;
     });
     out += `export type ${t.name} =\n${variants.join("\n")};\n\n`;
@@ -130,6 +139,17 @@ for (const c of catalogue.commands) {
   }
 }
 out += "};\n";
+
+// "tolvik://capture-shown" is captureShownEvent.
+const eventConstant = (name) => `${camel(name.replace(/^[a-z]+:\/\//, "").replaceAll("-", "_"))}Event`;
+const sender = { core: " Sent by the core.", page: " Sent by a page to every window." };
+for (const e of catalogue.events) {
+  out += "\n" + docComment(`${e.doc}\n\n${sender[e.from]}`, "");
+  out += `export const ${eventConstant(e.name)} = ${JSON.stringify(e.name)};\n`;
+}
+out += "\n/** The payload of each event, by the event's name. */\nexport interface EventPayloads {\n";
+for (const e of catalogue.events) out += `  ${JSON.stringify(e.name)}: ${tsType(e.payload)};\n`;
+out += "}\n\n/** The name of an event the core and the pages exchange. */\nexport type EventName = keyof EventPayloads;\n";
 
 if (checkPath) {
   const committed = readFileSync(checkPath, "utf8");

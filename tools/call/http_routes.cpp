@@ -115,7 +115,7 @@ Response answer(const Request& request, const Routes& routes) {
     auto payload = commands::decode_json(request.body.empty() ? std::string_view("null") : request.body);
     if (!payload) return text(400, "Bad Request", "event payload " + commands::decode_failure_reason(payload.error()));
     // A page's event goes to every window, as in the application.
-    routes.events.emit_all(segs[2], model::dump_json(*payload));
+    routes.events.forward_page_event(segs[2], model::dump_json(*payload));
     return text(204, "No Content", "");
   }
   if (request.method == "GET" || request.method == "HEAD") return page_file(routes, request.target);

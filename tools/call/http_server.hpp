@@ -54,10 +54,14 @@ class Broadcaster final : public commands::EventSink {
     std::lock_guard lock(mutex_);
     subscribers_.remove(s);
   }
-  void emit_all(const std::string& event, const std::string& payload_json) override { send("", event, payload_json); }
-  void emit_to(const std::string& window, const std::string& event, const std::string& payload_json) override {
-    send(window, event, payload_json);
+  void emit_all(model::events::Event event, const std::string& payload_json) override {
+    send("", std::string(model::events::name_of(event)), payload_json);
   }
+  void emit_to(const std::string& window, model::events::Event event, const std::string& payload_json) override {
+    send(window, std::string(model::events::name_of(event)), payload_json);
+  }
+  // A page's event, under the name the page gave it, to every window.
+  void forward_page_event(const std::string& event, const std::string& payload_json) { send("", event, payload_json); }
 
  private:
   void send(const std::string& window, const std::string& event, const std::string& payload_json);

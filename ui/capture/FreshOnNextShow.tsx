@@ -13,7 +13,7 @@ export function FreshOnNextShow() {
   useLayoutEffect(() => {
     line.current = probe.current?.closest<HTMLElement>('.page-error') ?? null;
   }, []);
-  backendEventListener<null>(captureShownEvent, () => window.location.reload());
+  backendEventListener(captureShownEvent, () => window.location.reload());
   usePanelSizeReporter(line, captureWindowCommands.resize);
   return <span ref={probe} hidden />;
 }

@@ -3,7 +3,7 @@
 // the desktop's file chooser; and opening one.
 
 import { useCallback } from 'react';
-import { backendEventListener } from '../shared/client';
+import { backendEventListener, captureFilesEvent } from '../shared/client';
 import {
   insideDesktopShell,
   offerCoreFiles,
@@ -15,9 +15,6 @@ import {
 } from './attachments/attachmentSources';
 import type { CaptureSession } from './session/captureSession';
 import type { CaptureAttachment } from './session/types';
-
-/** Files dropped on the panel, as the core offers them. */
-export const captureFilesEvent = 'tolvik://capture-files';
 
 export interface AttachmentSources {
   /** The page runs inside the desktop shell. */
@@ -37,7 +34,7 @@ export function useAttachmentSources({ dispatch, sessionRef }: CaptureSession): 
     [dispatch],
   );
 
-  backendEventListener<unknown>(captureFilesEvent, (payload) => {
+  backendEventListener(captureFilesEvent, (payload) => {
     const files = wellFormedFiles(payload);
     if (files.length > 0) apply(offerCoreFiles(files, sessionRef.current.attachments));
   });

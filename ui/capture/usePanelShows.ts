@@ -18,7 +18,7 @@ export function usePanelShows(capture: CaptureSession): number {
   // Counts the core's shows, so the composer takes the focus after each one.
   const [shownCount, setShownCount] = useState(0);
 
-  backendEventListener<null>(captureShownEvent, () => {
+  backendEventListener(captureShownEvent, () => {
     shownAt.current = Date.now();
     dispatch({ type: 'opened' });
     setShownCount((count) => count + 1);

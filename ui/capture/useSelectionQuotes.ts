@@ -14,7 +14,7 @@ export interface SelectionQuotes {
 export function useSelectionQuotes(): SelectionQuotes {
   const [quotes, setQuotes] = useState<string[]>([]);
 
-  backendEventListener<string>(selectionTextEvent, (text) => {
+  backendEventListener(selectionTextEvent, (text) => {
     if (typeof text === 'string') setQuotes((current) => withQuote(current, text));
   });
 

@@ -17,7 +17,7 @@ export function useVoiceGesture(native: boolean, toggle: () => void): void {
   const latestToggle = useRef(toggle);
   latestToggle.current = toggle;
 
-  backendEventListener<null>(voiceToggleEvent, () => latestToggle.current());
+  backendEventListener(voiceToggleEvent, () => latestToggle.current());
 
   // Outside the desktop shell the page hears the voice key itself.
   useEffect(() => {

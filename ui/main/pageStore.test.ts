@@ -44,7 +44,7 @@ describe('loading the lists', () => {
     expect(state.note.items.map((n) => n.id)).toEqual(['itm_n']);
     expect(state.event.items.map((e) => [e.id, e.status])).toEqual([['itm_e', 'cancelled']]);
     expect(state.event.load).toBe('ready');
-    expect(core.names()).toEqual(['list_all_items', 'list_all_items', 'list_all_items']);
+    expect(core.names()).toEqual(['list_all_items']);
   });
 
   it('keeps only the link fields the page uses', async () => {
@@ -69,12 +69,42 @@ describe('loading the lists', () => {
     ]);
   });
 
-  it('takes folders and projects from the two halves of the sidebar', async () => {
-    fakeTransport({ list_sidebar: () => [[{ id: 'fld_1' }], [{ id: 'prj_1' }]] });
+  it('takes folders and projects from the two halves of one read of the sidebar', async () => {
+    const core = fakeTransport({ list_sidebar: () => [[{ id: 'fld_1' }], [{ id: 'prj_1' }]] });
     const store = makePageStore();
     await loadSlices(['folder', 'project'], store);
     expect(store.getState().folder.items).toEqual([{ id: 'fld_1' }]);
     expect(store.getState().project.items).toEqual([{ id: 'prj_1' }]);
+    expect(core.names()).toEqual(['list_sidebar']);
+  });
+
+  it.each([
+    ['tasks', loadTasks],
+    ['notes', loadNotes],
+    ['events', loadEvents],
+  ])('a load of the %s alone fills all three record lists from one read', async (_name, load) => {
+    const core = fakeCore([item({ id: 'itm_t' }), item({ id: 'itm_n', kind: 'note' }), item({ id: 'itm_e', kind: 'event', status: 'scheduled' })]);
+    const store = makePageStore();
+    await store.dispatch(load());
+    const state = store.getState();
+    expect([state.task.all, state.note.items, state.event.items].map((list) => list.map((r) => r.id))).toEqual([['itm_t'], ['itm_n'], ['itm_e']]);
+    expect([state.task.status, state.note.load, state.event.load]).toEqual(['ready', 'ready', 'ready']);
+    expect(core.names()).toEqual(['list_all_items']);
+  });
+
+  it('keeps the records a read back did not change, and the whole list when none did', async () => {
+    const core = fakeCore([item({ id: 'itm_1', ord: 1 }), item({ id: 'itm_2', ord: 2 }), item({ id: 'itm_n', kind: 'note' })]);
+    const store = makePageStore();
+    await store.dispatch(loadTasks());
+    const before = store.getState();
+    await invoke('save_item', { id: 'itm_2', saveInput: { patch: { title: '改过' } }, now: '2026-08-01T09:00' });
+    await store.dispatch(loadTasks());
+    const after = store.getState();
+    expect(after.task.all[0]).toBe(before.task.all[0]);
+    expect(after.task.all[1]).toMatchObject({ id: 'itm_2', title: '改过' });
+    expect(after.note.items).toBe(before.note.items);
+    expect(Object.isFrozen(after.task.all[1])).toBe(true);
+    expect(core.names()).toEqual(['list_all_items', 'save_item', 'list_all_items']);
   });
 
   const slices = [

@@ -71,7 +71,7 @@ export interface PageExtra {
 type AnyDispatch = ThunkDispatch<unknown, PageExtra, UnknownAction>;
 type LoadThunk = (dispatch: AnyDispatch, getState: () => unknown, extra: PageExtra) => Promise<void>;
 
-function queuedLoad(key: string, start: () => ReturnType<ListThunk<unknown>>): LoadThunk {
+function queuedLoad(key: string, start: () => ReturnType<LoadThunkOf<unknown>>): LoadThunk {
   return (dispatch, _getState, { gates }) => {
     let gate = gates.get(key);
     if (!gate) gates.set(key, (gate = { running: null, queued: null, readAt: null }));
@@ -101,9 +101,29 @@ function queuedLoad(key: string, start: () => ReturnType<ListThunk<unknown>>): L
   };
 }
 
-function addLoadCases<S extends { error: string | null }, T>(
+function freezeDeep(value: unknown): void {
+  if (typeof value !== 'object' || value === null || Object.isFrozen(value)) return;
+  Object.freeze(value);
+  if (Array.isArray(value)) for (const element of value) freezeDeep(element);
+  else for (const key in value) freezeDeep((value as Record<string, unknown>)[key]);
+}
+
+/**
+ * The list frozen all through, as the store keeps every value. The records
+ * kept from the list before are frozen already and cost nothing.
+ */
+function freezeList<T>(list: T[]): T[] {
+  if (!Object.isFrozen(list)) {
+    for (const element of list) freezeDeep(element);
+    Object.freeze(list);
+  }
+  return list;
+}
+
+function addLoadCases<S extends { error: string | null }, P, T>(
   builder: ActionReducerMapBuilder<S>,
-  thunk: ListThunk<T>,
+  thunk: LoadThunkOf<P>,
+  pick: (payload: P) => T[],
   failureText: string,
   setState: (state: Draft<S>, load: LoadState) => void,
   setList: (state: Draft<S>, list: T[]) => void,
@@ -116,8 +136,10 @@ function addLoadCases<S extends { error: string | null }, T>(
     .addCase(thunk.fulfilled, (state, action) => {
       // The records that did not change keep their identity, and so does the list when none did.
       const before = original(state) as S | undefined;
-      const list = before ? keepUnchanged(getList(before), action.payload) : action.payload;
-      if (!before || list !== getList(before)) setList(state, list);
+      const next = pick(action.payload as P);
+      const list = before ? keepUnchanged(getList(before), next) : next;
+      // Frozen here, so the draft's own deep freeze finds nothing left to walk.
+      if (!before || list !== getList(before)) setList(state, freezeList(list));
       setState(state, 'ready');
       state.error = null;
     })
@@ -128,35 +150,35 @@ function addLoadCases<S extends { error: string | null }, T>(
     });
 }
 
-const listThunk = <T>(type: string, fetch: () => Promise<T[]>) => createAsyncThunk<T[], void>(type, fetch);
-type ListThunk<T> = ReturnType<typeof listThunk<T>>;
+const loadThunk = <P>(type: string, fetch: () => Promise<P>) => createAsyncThunk<P, void>(type, fetch);
+type LoadThunkOf<P> = ReturnType<typeof loadThunk<P>>;
 
-const allItems = async () => splitItemsByKind(await unwrapResult(commandClient.listAllItems()));
-const sidebar = () => unwrapResult(commandClient.listSidebar());
-
-const fetchTasks = listThunk<TaskRecord>('task/loadAll', async () => (await allItems()).tasks);
-const fetchNotes = listThunk<NoteRecord>('note/load', async () => (await allItems()).notes);
-const fetchEvents = listThunk<EventRecord>('event/load', async () => (await allItems()).events);
-const fetchFolders = listThunk<Folder>('folder/load', async () => (await sidebar())[0]);
-const fetchProjects = listThunk<Project>('project/load', async () => (await sidebar())[1]);
-const fetchChangeLog = listThunk<Change>('changeLog/load', () => unwrapResult(commandClient.listChanges()));
-const fetchLinks = listThunk<LinkRecord>('link/load', async () =>
-  (await unwrapResult(commandClient.listLinks())).map(({ id, fromId, toId, provenance, createdAt }) => ({
-    id,
-    fromId,
-    toId,
-    provenance,
-    createdAt,
-  })),
+// One read of every record fills the task, note and event lists together,
+// and one read of the sidebar the folder and project lists.
+const fetchRecords = loadThunk('records/load', async () => splitItemsByKind(await unwrapResult(commandClient.listAllItems())));
+const fetchSidebar = loadThunk('sidebar/load', async () => {
+  const [folders, projects] = await unwrapResult(commandClient.listSidebar());
+  return { folders, projects };
+});
+const fetchChangeLog = loadThunk('changeLog/load', () => unwrapResult(commandClient.listChanges()));
+const fetchLinks = loadThunk('link/load', async () =>
+  (await unwrapResult(commandClient.listLinks())).map(
+    ({ id, fromId, toId, provenance, createdAt }): LinkRecord => ({ id, fromId, toId, provenance, createdAt }),
+  ),
 );
-const fetchPeople = listThunk<Person>('person/load', () => unwrapResult(commandClient.listPeople()));
-const fetchTags = listThunk<Tag>('tag/load', () => unwrapResult(commandClient.listTags()));
+const fetchPeople = loadThunk('person/load', () => unwrapResult(commandClient.listPeople()));
+const fetchTags = loadThunk('tag/load', () => unwrapResult(commandClient.listTags()));
+
+const whole = <T>(list: T[]) => list;
 
 const idle = () => ({ load: 'idle' as LoadState, error: null as string | null });
 
+// Finds the record in the list's original, so that a patch drafts only the
+// record it changes, not every record it passes on the way.
 function mergeInto<T extends { id: string }>(list: T[], id: string, patch: RecordPatch): void {
-  const record = list.find((r) => r.id === id);
-  if (record) Object.assign(record, patch);
+  const base = original<readonly { id: string }[]>(list) ?? list;
+  const index = base.findIndex((r) => r.id === id);
+  if (index >= 0) Object.assign(list[index]!, patch);
 }
 
 const taskSlice = createSlice({
@@ -170,7 +192,8 @@ const taskSlice = createSlice({
   extraReducers: (builder) =>
     addLoadCases(
       builder,
-      fetchTasks,
+      fetchRecords,
+      (records) => records.tasks,
       '任务没读出来。',
       (s, load) => (s.status = load),
       (s, list) => (s.all = list),
@@ -189,7 +212,8 @@ const noteSlice = createSlice({
   extraReducers: (builder) =>
     addLoadCases(
       builder,
-      fetchNotes,
+      fetchRecords,
+      (records) => records.notes,
       '笔记没读出来。',
       (s, load) => (s.load = load),
       (s, list) => (s.items = list),
@@ -208,7 +232,8 @@ const eventSlice = createSlice({
   extraReducers: (builder) =>
     addLoadCases(
       builder,
-      fetchEvents,
+      fetchRecords,
+      (records) => records.events,
       '日程没读出来。',
       (s, load) => (s.load = load),
       (s, list) => (s.items = list),
@@ -216,7 +241,7 @@ const eventSlice = createSlice({
     ),
 });
 
-function listSlice<T>(name: string, thunk: ListThunk<T>, failureText: string) {
+function listSlice<P, T>(name: string, thunk: LoadThunkOf<P>, pick: (payload: P) => T[], failureText: string) {
   return createSlice({
     name,
     initialState: { items: [], ...idle() } as ListState<T>,
@@ -225,6 +250,7 @@ function listSlice<T>(name: string, thunk: ListThunk<T>, failureText: string) {
       addLoadCases(
         builder,
         thunk,
+        pick,
         failureText,
         (s, load) => (s.load = load),
         (s, list) => (s.items = list as Draft<T>[]),
@@ -233,26 +259,39 @@ function listSlice<T>(name: string, thunk: ListThunk<T>, failureText: string) {
   });
 }
 
-const folderSlice = listSlice('folder', fetchFolders, '文件夹没读出来。');
-const projectSlice = listSlice('project', fetchProjects, '项目没读出来。');
-const changeLogSlice = listSlice('changeLog', fetchChangeLog, '变更记录没读出来。');
-const linkSlice = listSlice('link', fetchLinks, '关联没读出来。');
-const personSlice = listSlice('person', fetchPeople, '联系人没读出来。');
-const tagSlice = listSlice('tag', fetchTags, '标签没读出来。');
+const folderSlice = listSlice('folder', fetchSidebar, (sidebar) => sidebar.folders, '文件夹没读出来。');
+const projectSlice = listSlice('project', fetchSidebar, (sidebar) => sidebar.projects, '项目没读出来。');
+const changeLogSlice = listSlice('changeLog', fetchChangeLog, whole, '变更记录没读出来。');
+const linkSlice = listSlice('link', fetchLinks, whole, '关联没读出来。');
+const personSlice = listSlice('person', fetchPeople, whole, '联系人没读出来。');
+const tagSlice = listSlice('tag', fetchTags, whole, '标签没读出来。');
 
 export const { taskPatched } = taskSlice.actions;
 export const { notePatched } = noteSlice.actions;
 export const { eventPatched } = eventSlice.actions;
 
-export const loadTasks = () => queuedLoad('task', fetchTasks);
-export const loadNotes = () => queuedLoad('note', fetchNotes);
-export const loadEvents = () => queuedLoad('event', fetchEvents);
-export const loadFolders = () => queuedLoad('folder', fetchFolders);
-export const loadProjects = () => queuedLoad('project', fetchProjects);
-export const loadChangeLog = () => queuedLoad('changeLog', fetchChangeLog);
-export const loadLinks = () => queuedLoad('link', fetchLinks);
-export const loadPeople = () => queuedLoad('person', fetchPeople);
-export const loadTags = () => queuedLoad('tag', fetchTags);
+// The lists filled by one read share its gate: asking for any of them asks for the read.
+const gateOf = {
+  task: 'records',
+  note: 'records',
+  event: 'records',
+  folder: 'sidebar',
+  project: 'sidebar',
+  changeLog: 'changeLog',
+  link: 'link',
+  person: 'person',
+  tag: 'tag',
+} as const;
+
+export const loadTasks = () => queuedLoad(gateOf.task, fetchRecords);
+export const loadNotes = () => queuedLoad(gateOf.note, fetchRecords);
+export const loadEvents = () => queuedLoad(gateOf.event, fetchRecords);
+export const loadFolders = () => queuedLoad(gateOf.folder, fetchSidebar);
+export const loadProjects = () => queuedLoad(gateOf.project, fetchSidebar);
+export const loadChangeLog = () => queuedLoad(gateOf.changeLog, fetchChangeLog);
+export const loadLinks = () => queuedLoad(gateOf.link, fetchLinks);
+export const loadPeople = () => queuedLoad(gateOf.person, fetchPeople);
+export const loadTags = () => queuedLoad(gateOf.tag, fetchTags);
 
 export function makePageStore() {
   return configureStore({
@@ -323,7 +362,7 @@ export const planPageLoads =
     extra.pageOpened = true;
     const plan = { now: [] as SliceName[], afterFrame: [] as SliceName[] };
     for (const name of names) {
-      if (first && readSinceLastWrite(extra.gates.get(name))) continue;
+      if (first && readSinceLastWrite(extra.gates.get(gateOf[name]))) continue;
       (sliceLoadState(getState(), name) === 'ready' ? plan.afterFrame : plan.now).push(name);
     }
     return plan;
@@ -331,7 +370,9 @@ export const planPageLoads =
 
 /** Loads the named lists together and waits for all of them. */
 export async function loadSlices(names: readonly SliceName[], store: PageStore = pageStore): Promise<void> {
-  await Promise.all(names.map((name) => store.dispatch(loaders[name]())));
+  // Lists filled by the same read ask for it once.
+  const oncePerRead = new Map(names.map((name) => [gateOf[name], name]));
+  await Promise.all([...oncePerRead.values()].map((name) => store.dispatch(loaders[name]())));
 }
 
 // Which lists a write reads back afterwards. Writes that are not named here

@@ -30,7 +30,7 @@ async function loadedStore(): Promise<PageStore> {
   return store;
 }
 
-const reloadNames = ['list_all_items', 'list_all_items', 'list_all_items', 'list_links'];
+const reloadNames = ['list_all_items', 'list_links'];
 
 const saves = (core: ReturnType<typeof fakeTransport>) => core.calls.filter((c) => c.cmd === 'save_item');
 
@@ -233,7 +233,7 @@ describe('recordWriter', () => {
     const core = fakeCore();
     const store = makePageStore();
     await recordWriter(store).reload();
-    expect(core.names().sort()).toEqual(['list_all_items', 'list_all_items', 'list_all_items', 'list_links']);
+    expect(core.names().sort()).toEqual(['list_all_items', 'list_links']);
     expect(store.getState().link.load).toBe('ready');
   });
 });

@@ -9,6 +9,8 @@ describe('sameValue', () => {
     ['a key only one has', { id: 'a', at: null }, { id: 'a', other: null }, false],
     ['none and a missing value', { at: null }, {}, false],
     ['a list and an object', [], {}, false],
+    ['an object with one key more', { id: 'a' }, { id: 'a', at: null }, false],
+    ['equal nested lists of objects', { a: [{ id: 'x', n: [1] }] }, { a: [{ id: 'x', n: [1] }] }, true],
   ])('%s', (_name, a, b, expected) => {
     expect(sameValue(a, b)).toBe(expected);
   });
@@ -24,6 +26,19 @@ describe('keepUnchanged', () => {
     expect(next).not.toBe(old);
     expect(next[0]).toBe(old[0]);
     expect(next[1]).toEqual({ id: 'b', n: 3 });
+  });
+  it('keeps the records that moved when one before them came or went, by identifier', () => {
+    const three = [{ id: 'a', n: 1 }, { id: 'b', n: 2 }, { id: 'c', n: 3 }];
+    const shrunk = keepUnchanged(three, [{ id: 'a', n: 1 }, { id: 'c', n: 3 }]);
+    expect(shrunk).toEqual([{ id: 'a', n: 1 }, { id: 'c', n: 3 }]);
+    expect(shrunk[1]).toBe(three[2]);
+    const grown = keepUnchanged(three, [{ id: 'z', n: 0 }, ...structuredClone(three)]);
+    expect(grown.slice(1)).toEqual(three);
+    grown.slice(1).forEach((record, i) => expect(record).toBe(three[i]));
+    const swapped = keepUnchanged(old, [{ id: 'b', n: 2 }, { id: 'a', n: 1 }]);
+    expect(swapped).not.toBe(old);
+    expect(swapped).toEqual([old[1], old[0]]);
+    expect(swapped[0]).toBe(old[1]);
   });
   it('a list that grew or shrank is a new list', () => {
     expect(keepUnchanged(old, [{ id: 'a', n: 1 }])).toEqual([{ id: 'a', n: 1 }]);

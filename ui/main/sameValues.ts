@@ -10,24 +10,46 @@ export function sameValue(a: unknown, b: unknown): boolean {
   if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
   if (Array.isArray(a)) {
     if (!Array.isArray(b) || a.length !== b.length) return false;
-    return a.every((x, i) => sameValue(x, b[i]));
+    for (let i = 0; i < a.length; i++) if (!sameValue(a[i], b[i])) return false;
+    return true;
   }
   if (Array.isArray(b)) return false;
-  const keysA = Object.keys(a);
-  if (keysA.length !== Object.keys(b).length) return false;
-  return keysA.every((key) => Object.hasOwn(b, key) && sameValue((a as Record<string, unknown>)[key], (b as Record<string, unknown>)[key]));
+  // Plain loops: a reload compares every record of the library.
+  const x = a as Record<string, unknown>;
+  const y = b as Record<string, unknown>;
+  let keys = 0;
+  for (const key in x) {
+    if (!Object.hasOwn(x, key)) continue;
+    if (!Object.hasOwn(y, key) || !sameValue(x[key], y[key])) return false;
+    keys++;
+  }
+  for (const key in y) if (Object.hasOwn(y, key)) keys--;
+  return keys === 0;
 }
 
+const idOf = (value: unknown): unknown => (typeof value === 'object' && value !== null ? (value as { id?: unknown }).id : undefined);
+
 /**
- * `next`, with every element equal to the element of `old` at the same place
- * taken from `old`; `old` itself when all are.
+ * `next`, with every element equal to its element in `old` taken from `old`;
+ * `old` itself when all are. Elements with an `id` are matched by it, so a
+ * record added or removed does not make every record after it new; others
+ * by their place.
  */
 export function keepUnchanged<T>(old: readonly T[], next: T[]): T[] {
   let changed = old.length !== next.length;
-  const kept = next.map((value, i) => {
-    if (i < old.length && sameValue(old[i], value)) return old[i]!;
-    changed = true;
-    return value;
-  });
+  let byId: Map<unknown, T> | null = null;
+  const kept = new Array<T>(next.length);
+  for (let i = 0; i < next.length; i++) {
+    const value = next[i]!;
+    let before: T | undefined = i < old.length ? old[i] : undefined;
+    const id = idOf(value);
+    if (id !== undefined && idOf(before) !== id) {
+      byId ??= new Map(old.map((element) => [idOf(element), element]));
+      before = byId.get(id);
+    }
+    const same = before !== undefined && sameValue(before, value);
+    kept[i] = same ? before! : value;
+    if (kept[i] !== old[i]) changed = true;
+  }
   return changed ? kept : (old as T[]);
 }

@@ -1,27 +1,10 @@
 // The agent lab's scenario event: the main window picks a scenario and the
 // capture panel plays it with the lab's controls.
 
-import { backendEventListener } from './client';
+import { agentLabScenarioEvent, backendEventListener, type AgentLabScenarioPayload, type LabControls } from './client';
 import { emit } from './transport';
 
-export const agentLabScenarioEvent = 'tolvik://agent-lab-scenario';
-
-export interface LabControls {
-  /** Wait before every answer of the scripted agent. */
-  delayMs: number;
-  /** Every request fails while set. */
-  failNext: boolean;
-  /** Proposed receipts left alone this long are given up; 0 is off. */
-  inboxTimeoutMs: number;
-  /** Pills of carried-out receipts disappear after this long; 0 is off. */
-  pillDismissMs: number;
-  /** How long the main window keeps the marks of an operation. */
-  highlightMs: number;
-  /** Entities a multi-entity receipt is fitted to; 0 is off. */
-  previewCount: number;
-  undoExpired: boolean;
-  reducedMotion: boolean;
-}
+export type { AgentLabScenarioPayload, LabControls } from './client';
 
 export const defaultLabControls: LabControls = {
   delayMs: 600,
@@ -34,12 +17,6 @@ export const defaultLabControls: LabControls = {
   reducedMotion: false,
 };
 
-export interface AgentLabScenarioPayload {
-  scenarioId: string;
-  autoEnabled: boolean;
-  controls: LabControls;
-}
-
 /** Sends a scenario to every window; a failure to send is ignored. */
 export async function emitAgentLabScenario(payload: AgentLabScenarioPayload): Promise<void> {
   try {
@@ -51,5 +28,5 @@ export async function emitAgentLabScenario(payload: AgentLabScenarioPayload): Pr
 
 /** Listens for scenarios while the calling component is mounted. */
 export function onAgentLabScenario(handler: (payload: AgentLabScenarioPayload) => void): void {
-  backendEventListener<AgentLabScenarioPayload>(agentLabScenarioEvent, handler);
+  backendEventListener(agentLabScenarioEvent, handler);
 }

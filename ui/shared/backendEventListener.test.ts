@@ -2,7 +2,7 @@
 import { act, createElement } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { backendEventListener } from './client';
+import { backendEventListener, type EventName } from './client';
 import { setTransport, type BackendEvent, type Transport } from './transport';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -45,9 +45,18 @@ function slowShell() {
   };
 }
 
-function Listener(props: { name: string; onPayload: (payload: unknown) => void }) {
+function Listener(props: { name: EventName; onPayload: (payload: unknown) => void }) {
   backendEventListener(props.name, props.onPayload);
   return null;
+}
+
+// For the type checker only: a name outside the event table is none to listen
+// to, and a handler takes the payload its event carries.
+export function notTypedRight() {
+  // @ts-expect-error not an event of the table
+  backendEventListener('tolvik://not-an-event', () => {});
+  // @ts-expect-error the selection's payload is a text
+  backendEventListener('tolvik://selection-text', (payload: number) => payload);
 }
 
 let root: Root;
@@ -61,7 +70,7 @@ afterEach(() => {
   setTransport(null);
 });
 
-const render = (name: string, onPayload: (payload: unknown) => void) =>
+const render = (name: EventName, onPayload: (payload: unknown) => void) =>
   act(() => root.render(createElement(Listener, { name, onPayload })));
 
 describe('backendEventListener', () => {

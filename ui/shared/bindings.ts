@@ -546,6 +546,180 @@ export interface UpdateInfo {
   notes: string | null;
 }
 
+/**
+ * The files of a drag and where the pointer is.
+ */
+export interface FileDrag {
+  /**
+   * Absolute paths.
+   */
+  paths: string[];
+  position: DragPosition;
+}
+
+/**
+ * Physical pixels from the top-left of the page; a page divides them by its
+ * devicePixelRatio.
+ */
+export interface DragPosition {
+  x: number;
+  y: number;
+}
+
+/**
+ * Where the pointer of a file drag is.
+ */
+export interface FileDragMove {
+  position: DragPosition;
+}
+
+/**
+ * One step of the update's download.
+ */
+export type DownloadEvent =
+  | { event: "Started"; contentLength: number | null }
+  | { event: "Progress"; chunkLength: number }
+  | { event: "Finished" };
+
+/**
+ * What the capture panel tells the main window.
+ */
+export type AgentTrace =
+  | { kind: "proposal"; roundId: string; items: ProposalItem[] }
+  | { kind: "decision"; roundId: string; decision: TraceDecision }
+  | { kind: "filter"; intent: FilterIntent }
+  | { kind: "locate"; query: string }
+  | { kind: "acted"; opId: string; at: number; verb: string; entities: ActedEntity[]; fadeMs?: number }
+  | { kind: "jump"; target: JumpTarget; focusId: string | null };
+
+/**
+ * One object a reply proposes.
+ */
+export interface ProposalItem {
+  /**
+   * "ghost-" and the item's position from 0.
+   */
+  key: string;
+  kind: ProposalKind;
+  title: string;
+  /**
+   * Always "来源：本轮对话".
+   */
+  meta: string;
+  /**
+   * For an event YYYY-MM-DDTHH:00:00 in local time, else null.
+   */
+  at: string | null;
+}
+
+export type ProposalKind =
+  | "folder"
+  | "project"
+  | "task"
+  | "note"
+  | "event";
+
+export type TraceDecision =
+  | "confirm"
+  | "cancel";
+
+/**
+ * A temporary view of a list that the capture conversation asks for. Every
+ * key is optional; only what was found in the sentence is present.
+ */
+export interface FilterIntent {
+  /**
+   * Some of "task", "note", "event", in that order.
+   */
+  kinds?: FilterKind[];
+  starred?: boolean;
+  sort?: FilterSort;
+  group?: FilterGroup;
+  /**
+   * Part of a person's name.
+   */
+  person?: string;
+  /**
+   * Part of a tag's name.
+   */
+  tag?: string;
+}
+
+export type FilterKind =
+  | "task"
+  | "note"
+  | "event";
+
+export type FilterSort =
+  | "time";
+
+export type FilterGroup =
+  | "person"
+  | "tag"
+  | "kind"
+  | "project";
+
+export interface ActedEntity {
+  id: string;
+  title: string;
+}
+
+export interface JumpTarget {
+  view: JumpView;
+  /**
+   * For a folder view, the folder's id.
+   */
+  projectId?: string;
+  chips: JumpChip[];
+}
+
+export type JumpView =
+  | "project"
+  | "folder"
+  | "inbox"
+  | "calendar"
+  | "today";
+
+export interface JumpChip {
+  id: string;
+  label: string;
+}
+
+export interface AgentLabScenarioPayload {
+  scenarioId: string;
+  autoEnabled: boolean;
+  controls: LabControls;
+}
+
+export interface LabControls {
+  /**
+   * Wait before every answer of the scripted agent.
+   */
+  delayMs: number;
+  /**
+   * Every request fails while set.
+   */
+  failNext: boolean;
+  /**
+   * Proposed receipts left alone this long are given up; 0 is off.
+   */
+  inboxTimeoutMs: number;
+  /**
+   * Pills of carried-out receipts disappear after this long; 0 is off.
+   */
+  pillDismissMs: number;
+  /**
+   * How long the main window keeps the marks of an operation.
+   */
+  highlightMs: number;
+  /**
+   * Entities a multi-entity receipt is fitted to; 0 is off.
+   */
+  previewCount: number;
+  undoExpired: boolean;
+  reducedMotion: boolean;
+}
+
 /** A wrapped answer: the value, or what the call was rejected with. */
 export type Result<T, E> = { status: "ok"; data: T } | { status: "error"; error: E };
 
@@ -959,3 +1133,108 @@ export const commandClient = {
     return wrapped(invoke<null>("download_and_install_update", argsOf({ version })));
   },
 };
+
+/**
+ * The capture panel was brought up.
+ *
+ * Sent by the core.
+ */
+export const captureShownEvent = "tolvik://capture-shown";
+
+/**
+ * The text selected in the frontmost application.
+ *
+ * Sent by the core.
+ */
+export const selectionTextEvent = "tolvik://selection-text";
+
+/**
+ * Dictation was toggled.
+ *
+ * Sent by the core.
+ */
+export const voiceToggleEvent = "tolvik://voice-toggle";
+
+/**
+ * Files dropped on the capture panel, as the core offers them.
+ *
+ * Sent by the core.
+ */
+export const captureFilesEvent = "tolvik://capture-files";
+
+/**
+ * The global gesture's state, each time it is found.
+ *
+ * Sent by the core.
+ */
+export const hotkeyStatusEvent = "tolvik://hotkey-status";
+
+/**
+ * A file drag came over the window.
+ *
+ * Sent by the core.
+ */
+export const dragEnterEvent = "tolvik://drag-enter";
+
+/**
+ * The pointer of a file drag moved over the window.
+ *
+ * Sent by the core.
+ */
+export const dragOverEvent = "tolvik://drag-over";
+
+/**
+ * Files were dropped on the window.
+ *
+ * Sent by the core.
+ */
+export const dragDropEvent = "tolvik://drag-drop";
+
+/**
+ * The file drag left the window.
+ *
+ * Sent by the core.
+ */
+export const dragLeaveEvent = "tolvik://drag-leave";
+
+/**
+ * How far the update's download has come, to the main window.
+ *
+ * Sent by the core.
+ */
+export const updateDownloadEvent = "tolvik://update-download";
+
+/**
+ * What the capture panel tells the main window; the capture page sends it
+ * and the main window's agent bridge acts on it.
+ *
+ * Sent by a page to every window.
+ */
+export const agentTraceEvent = "tolvik://agent-trace";
+
+/**
+ * The scenario the agent lab picked, for the capture panel to play with the
+ * lab's controls.
+ *
+ * Sent by a page to every window.
+ */
+export const agentLabScenarioEvent = "tolvik://agent-lab-scenario";
+
+/** The payload of each event, by the event's name. */
+export interface EventPayloads {
+  "tolvik://capture-shown": null;
+  "tolvik://selection-text": string;
+  "tolvik://voice-toggle": null;
+  "tolvik://capture-files": AttachmentFile[];
+  "tolvik://hotkey-status": HotkeyStatus;
+  "tolvik://drag-enter": FileDrag;
+  "tolvik://drag-over": FileDragMove;
+  "tolvik://drag-drop": FileDrag;
+  "tolvik://drag-leave": null;
+  "tolvik://update-download": DownloadEvent;
+  "tolvik://agent-trace": AgentTrace;
+  "tolvik://agent-lab-scenario": AgentLabScenarioPayload;
+}
+
+/** The name of an event the core and the pages exchange. */
+export type EventName = keyof EventPayloads;

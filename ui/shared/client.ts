@@ -1,20 +1,12 @@
-// What both pages use to reach the core: the generated command client, the
-// way a wrapped answer becomes a value or a thrown error, the event names the
-// core sends, and a hook that listens to one of them.
+// What both pages use to reach the core: the generated command client and
+// event names, the way a wrapped answer becomes a value or a thrown error,
+// and a hook that listens to one event.
 
 import { useEffect, useRef } from 'react';
-import type { AppError, ErrorCode, Result } from './bindings';
+import type { AppError, ErrorCode, EventName, EventPayloads, Result } from './bindings';
 import { listen } from './transport';
 
-export { commandClient } from './bindings';
-export type * from './bindings';
-
-/** The capture panel was brought up; no payload. */
-export const captureShownEvent = 'tolvik://capture-shown';
-/** The text selected in the frontmost application. */
-export const selectionTextEvent = 'tolvik://selection-text';
-/** Dictation was toggled; no payload. */
-export const voiceToggleEvent = 'tolvik://voice-toggle';
+export * from './bindings';
 
 /**
  * A command that failed. A refusal by the shell (a window without the grant,
@@ -48,14 +40,14 @@ export async function unwrapResult<T>(result: Promise<Result<T, AppError | strin
  * misses events; a listen request that fails leaves the component without
  * events and says nothing.
  */
-export function backendEventListener<T>(name: string, handler: (payload: T) => void): void {
+export function backendEventListener<N extends EventName>(name: N, handler: (payload: EventPayloads[N]) => void): void {
   const latest = useRef(handler);
   latest.current = handler;
 
   useEffect(() => {
     let live = true;
     let stop: (() => void) | null = null;
-    listen<T>(name, (event) => {
+    listen<EventPayloads[N]>(name, (event) => {
       if (live) latest.current(event.payload);
     }).then(
       (unlisten) => {

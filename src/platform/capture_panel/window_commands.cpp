@@ -12,10 +12,10 @@ std::expected<void, AppError> as_command(std::expected<void, std::string> result
 }  // namespace
 
 std::expected<void, AppError> show_capture_window(const HandOver& hand_over, const PanelContext& ctx,
-                                                  shared::EventSink& events) {
+                                                  model::events::EventSink& events) {
   auto shown = on_main<void>(hand_over, [&] { return show(ctx); });
   if (!shown) return as_command(std::move(shown));
-  events.emit_all(kCaptureShownEvent, "null");
+  events.emit_all(model::events::Event::CaptureShown, "null");
   return {};
 }
 

@@ -5,7 +5,7 @@
 
 #include <expected>
 
-#include "shared/event_sink.hpp"
+#include "model/events.hpp"
 #include "shared/error/app_error.hpp"
 #include "platform/capture_panel/hand_over.hpp"
 #include "platform/capture_panel/operations.hpp"
@@ -13,11 +13,9 @@
 
 namespace tolvik::shared::platform::capture_panel {
 
-inline constexpr const char* kCaptureShownEvent = "tolvik://capture-shown";
-
-// Shows the panel, then emits "tolvik://capture-shown".
+// Shows the panel, then emits the capture-shown event.
 std::expected<void, shared::error::AppError> show_capture_window(const HandOver& hand_over, const PanelContext& ctx,
-                                                                 shared::EventSink& events);
+                                                                 model::events::EventSink& events);
 
 // Forgets the sent selections first, then hides the panel.
 std::expected<void, shared::error::AppError> hide_capture_window(const HandOver& hand_over, const PanelContext& ctx,

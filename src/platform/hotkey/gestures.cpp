@@ -21,7 +21,7 @@ void on_capture_gesture(const GestureContext& ctx) {
     console::error("could not show the capture panel: " + shown.error());
     return;
   }
-  ctx.events.emit_all(kCaptureShownEvent, "null");
+  ctx.events.emit_all(model::events::Event::CaptureShown, "null");
   ctx.background.start_grab(*shown);
 }
 
@@ -32,7 +32,7 @@ void on_voice_gesture(const GestureContext& ctx) {
     return;
   }
   // Dictation is toggled first; the page starts or finishes listening.
-  ctx.events.emit_all(kVoiceToggleEvent, "null");
+  ctx.events.emit_all(model::events::Event::VoiceToggle, "null");
   if (state->visible) return;
   ctx.background.start_grab(state->frontmost);
   ctx.background.wait(kVoiceShowDelay);
@@ -40,7 +40,7 @@ void on_voice_gesture(const GestureContext& ctx) {
     console::error("could not show the capture panel: " + shown.error());
     return;
   }
-  ctx.events.emit_all(kCaptureShownEvent, "null");
+  ctx.events.emit_all(model::events::Event::CaptureShown, "null");
 }
 
 }  // namespace tolvik::shared::platform::hotkey

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/event_sink.hpp"
+#include "model/events.hpp"
 #include "platform/capture_panel/window_commands.hpp"
 #include "platform/selection/emitted.hpp"
 #include "platform/selection/sources.hpp"
@@ -18,8 +18,6 @@ namespace tolvik::shared::platform::hotkey {
 
 using selection::Pid;
 
-using capture_panel::kCaptureShownEvent;
-inline constexpr const char* kVoiceToggleEvent = "tolvik://voice-toggle";
 // Between starting the grab and showing the panel for the voice gesture.
 inline constexpr std::chrono::milliseconds kVoiceShowDelay{80};
 
@@ -57,7 +55,7 @@ struct GestureContext {
   GesturePanel& panel;
   Background& background;
   selection::EmittedSelections& emitted;
-  shared::EventSink& events;
+  model::events::EventSink& events;
 };
 
 void on_capture_gesture(const GestureContext& ctx);

@@ -4,12 +4,12 @@
 
 namespace tolvik::shared::platform::hotkey {
 
-void report_status(HotkeyState* state, shared::EventSink& events, HotkeyStatus status) {
+void report_status(HotkeyState* state, model::events::EventSink& events, HotkeyStatus status) {
   if (state) {
     auto guard = state->status.lock();
     if (!guard.poisoned()) *guard = status;
   }
-  events.emit_all(kHotkeyStatusEvent, "\"" + std::string(status_name(status)) + "\"");
+  events.emit_all(model::events::Event::HotkeyStatus, "\"" + std::string(status_name(status)) + "\"");
 }
 
 HotkeyStatus current_status(HotkeyState& state) {

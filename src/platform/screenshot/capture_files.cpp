@@ -55,12 +55,12 @@ std::vector<AttachmentFile> picked_files(std::span<const std::filesystem::path> 
   return attachment_files(paths);
 }
 
-void offer_dropped_files(std::span<const std::filesystem::path> paths, shared::EventSink& events) {
+void offer_dropped_files(std::span<const std::filesystem::path> paths, model::events::EventSink& events) {
   const auto files = attachment_files(paths);
   if (files.empty()) return;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const auto& file : files) list.push_back(file);
-  events.emit_all(kCaptureFilesEvent, list.dump());
+  events.emit_all(model::events::Event::CaptureFiles, list.dump());
 }
 
 std::expected<void, AppError> open_capture_attachment(const std::string& path,

@@ -12,13 +12,12 @@
 
 #include "attachment/opener.hpp"
 #include "attachment/sources.hpp"
-#include "shared/event_sink.hpp"
+#include "model/events.hpp"
 #include "shared/error/app_error.hpp"
 #include "platform/screenshot/attachment_file.hpp"
 
 namespace tolvik::shared::platform::screenshot {
 
-inline constexpr const char* kCaptureFilesEvent = "tolvik://capture-files";
 // A picked or dropped image carries its bytes inline only up to this size.
 inline constexpr std::uint64_t kPreviewLimit = 8ull * 1024 * 1024;
 
@@ -33,8 +32,8 @@ std::vector<AttachmentFile> attachment_files(std::span<const std::filesystem::pa
 std::vector<AttachmentFile> picked_files(std::span<const std::filesystem::path> paths,
                                          attachment::AllowedSources& sources);
 
-// A drop on the panel: "tolvik://capture-files" with the files, when any is one.
-void offer_dropped_files(std::span<const std::filesystem::path> paths, shared::EventSink& events);
+// A drop on the panel: the capture-files event with the files, when any is one.
+void offer_dropped_files(std::span<const std::filesystem::path> paths, model::events::EventSink& events);
 
 // Opens a file the page names, only when the person handed it over or the
 // program made it under its attachments directory.

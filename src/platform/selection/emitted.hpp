@@ -8,22 +8,20 @@
 
 #include "shared/poison_mutex.hpp"
 
-namespace tolvik::shared {
+namespace tolvik::model::events {
 class EventSink;
 }
 
 namespace tolvik::shared::platform::selection {
-
-inline constexpr const char* kSelectionTextEvent = "tolvik://selection-text";
 
 struct EmittedSelections {
   // A poisoned lock still holds a whole set, so it is used as it is.
   PoisonMutex<std::set<std::string>> keys;
 };
 
-// Sends "tolvik://selection-text" with the text as read, unless its key was
+// Sends the selection-text event with the text as read, unless its key was
 // sent before or the text is only white space.
-void emit_selection(EmittedSelections& emitted, shared::EventSink& events, std::string_view text);
+void emit_selection(EmittedSelections& emitted, model::events::EventSink& events, std::string_view text);
 
 // Whether a text with this key was sent since the memory was last cleared.
 bool was_sent(EmittedSelections& emitted, const std::string& key);

@@ -58,7 +58,7 @@ std::optional<std::string> grab_selected_text(std::optional<Pid> pid, const Grab
 }
 
 void run_grab(std::optional<Pid> pid, const GrabDeps& deps, EmittedSelections& emitted,
-              shared::EventSink& events) {
+              model::events::EventSink& events) {
   if (auto text = grab_selected_text(pid, deps)) emit_selection(emitted, events, *text);
 }
 

@@ -46,7 +46,7 @@ std::optional<std::string> grab_selected_text(std::optional<Pid> pid, const Grab
 
 // The grab task: a text found goes to emit_selection.
 void run_grab(std::optional<Pid> pid, const GrabDeps& deps, EmittedSelections& emitted,
-              shared::EventSink& events);
+              model::events::EventSink& events);
 
 // The body of grab_selection: asks the main thread who is in front, starts
 // the grab task for it without waiting and answers at once; the text, if

@@ -36,7 +36,7 @@ struct WatcherDeps {
   SelectionReader& reader;
   PointerButtons& buttons;
   EmittedSelections& emitted;
-  shared::EventSink& events;
+  model::events::EventSink& events;
   Pid own_pid = 0;
 };
 

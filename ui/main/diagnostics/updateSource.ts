@@ -1,15 +1,8 @@
 // The self-update facility as the update panel sees it: the core's update
 // commands, the download's progress events, and the shell's restart.
 
-import { commandClient, unwrapResult } from '../../shared/client';
+import { commandClient, unwrapResult, updateDownloadEvent, type DownloadEvent } from '../../shared/client';
 import { listen } from '../../shared/transport';
-
-export const updateDownloadEvent = 'tolvik://update-download';
-
-export type DownloadEvent =
-  | { event: 'Started'; contentLength: number | null }
-  | { event: 'Progress'; chunkLength: number }
-  | { event: 'Finished' };
 
 export interface DownloadProgress {
   downloaded: number;

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { progressCounter, type DownloadEvent, type DownloadProgress } from './updateSource';
+import type { DownloadEvent } from '../../shared/client';
+import { progressCounter, type DownloadProgress } from './updateSource';
 import { downloadingText, updateErrorText } from './updateTexts';
 
 describe('update texts', () => {

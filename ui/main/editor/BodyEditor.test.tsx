@@ -54,7 +54,7 @@ describe('BodyEditor', () => {
     await ui.leave();
     const save = ui.core.calls.find((c) => c.cmd === 'save_item')!;
     expect(save.args).toMatchObject({ id: 'itm_1', saveInput: { patch: { body: '# 标题二' } } });
-    expect(ui.core.names().filter((n) => n !== 'save_item').sort()).toEqual(['list_all_items', 'list_all_items', 'list_all_items', 'list_links']);
+    expect(ui.core.names().filter((n) => n !== 'save_item').sort()).toEqual(['list_all_items', 'list_links']);
     expect(ui.store.getState().task.all[0]!.body).toBe('# 标题二');
   });
 

@@ -1,14 +1,8 @@
 // @vitest-environment happy-dom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { dragDropEvent, dragEnterEvent, dragLeaveEvent, dragOverEvent } from '../../shared/client';
 import { fakeTransport } from '../../tests/fakeTransport';
-import {
-  createFileDropRegistry,
-  dragDropEvent,
-  dragEnterEvent,
-  dragLeaveEvent,
-  dragOverEvent,
-  pagePoint,
-} from './fileDropRegistry';
+import { createFileDropRegistry, pagePoint } from './fileDropRegistry';
 
 // Zone A holds a card body at page x < 200; zone B is at x >= 200. The
 // shell reports physical pixels at twice the page's.

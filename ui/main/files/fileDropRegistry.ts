@@ -4,17 +4,8 @@
 // dropped paths. Outside the desktop shell there are no such events and no
 // zone ever fires.
 
+import { dragDropEvent, dragEnterEvent, dragLeaveEvent, dragOverEvent, type DragPosition } from '../../shared/client';
 import type { Transport } from '../../shared/transport';
-
-export const dragEnterEvent = 'tolvik://drag-enter';
-export const dragOverEvent = 'tolvik://drag-over';
-export const dragDropEvent = 'tolvik://drag-drop';
-export const dragLeaveEvent = 'tolvik://drag-leave';
-
-export interface DragPosition {
-  x: number;
-  y: number;
-}
 
 interface DragPayload {
   paths?: unknown;

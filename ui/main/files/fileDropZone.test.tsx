@@ -2,8 +2,8 @@
 import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { describe, expect, it, vi } from 'vitest';
+import { dragDropEvent, dragEnterEvent, dragLeaveEvent } from '../../shared/client';
 import { fakeTransport } from '../../tests/fakeTransport';
-import { dragDropEvent, dragEnterEvent, dragLeaveEvent } from './fileDropRegistry';
 import { FileDropZone, fileDropHint } from './fileDropZone';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

@@ -2,10 +2,11 @@
 import { act } from 'react';
 import { createRoot } from 'react-dom/client';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { hotkeyStatusEvent } from '../../shared/client';
 import { fakeTransport } from '../../tests/fakeTransport';
 import { settle } from '../../tests/renderPage';
 import { CaptureLabPage } from './CaptureLabPage';
-import { hotkeyStatusEvent, hotkeyStatusText } from './hotkeyStatusRow';
+import { hotkeyStatusText } from './hotkeyStatusRow';
 import { cornerPosition, stageSizeOf } from './pinPosition';
 
 describe('pinning', () => {

@@ -2,9 +2,7 @@
 // with the way to ask for the permission it needs.
 
 import { useCallback, useEffect, useState } from 'react';
-import { backendEventListener, commandClient, unwrapResult, type HotkeyStatus } from '../../shared/client';
-
-export const hotkeyStatusEvent = 'tolvik://hotkey-status';
+import { backendEventListener, commandClient, hotkeyStatusEvent, unwrapResult, type HotkeyStatus } from '../../shared/client';
 
 export function hotkeyStatusText(status: HotkeyStatus, target: string | null): string {
   switch (status) {
@@ -42,7 +40,7 @@ export function HotkeyStatusRow() {
     };
   }, [read]);
 
-  backendEventListener<HotkeyStatus>(hotkeyStatusEvent, (next) => setStatus(next));
+  backendEventListener(hotkeyStatusEvent, (next) => setStatus(next));
 
   const ask = async () => {
     setError(null);

@@ -2,7 +2,7 @@
 // titles: toolbar, filter rows, the filtered, sorted and grouped list or its
 // empty text, quick creation, and the done tasks.
 
-import { useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useMemo, useState, type ReactNode } from 'react';
 import { useSelector } from 'react-redux';
 import { applyAiView } from '../agent';
 import type { PageState } from '../pageStore';
@@ -18,7 +18,8 @@ import { RecordList } from './RecordList';
 
 export const noMatchText = '没有符合当前筛选的记录。';
 
-// Every list page offers the same records for mentions: sorted once per change of the lists, not once per page.
+// Every list page offers the same records for mentions: sorted once per change of the lists, not once per
+// page, and only when a mention search first asks for them.
 const sharedMentionable = memoLast(mentionableEntries);
 
 interface ListBodyProps {
@@ -51,7 +52,7 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
   const filtered = useMemo(() => listFilter(entries, filter), [entries, filter]);
   const sorted = useMemo(() => sortEntries(filtered, view.sort), [filtered, view.sort]);
   const groups = useMemo(() => groupEntries(sorted, view.group, names), [sorted, view.group, names]);
-  const mentionable = sharedMentionable(tasks, notes, events);
+  const mentionable = useCallback(() => sharedMentionable(tasks, notes, events), [tasks, notes, events]);
 
   const aiViewBar = ai.active && (
     <div className="ai-view-bar">

@@ -19,7 +19,7 @@ import {
 import { arrayMove, SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical } from 'lucide-react';
-import { memo, useCallback, useEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { useSelector, useStore } from 'react-redux';
 import { focusPending, selectFocused, selectFocusSeq, TouchedRow } from '../agent';
 import { recordCarry } from '../carry/recordCarry';
@@ -37,8 +37,11 @@ export interface RecordListProps {
   groups: readonly ListGroupOf[];
   /** Given on pages whose view the person chooses; the default view allows ordering by hand. */
   view?: ListView;
-  /** The records a body editor may mention; without them no mentions are offered. */
-  mentionable?: readonly RecordEntry[];
+  /**
+   * The records a body editor may mention, or how to get them when a search
+   * first asks; without them no mentions are offered.
+   */
+  mentionable?: MentionSource;
   /** The page's project, whose records come first among mentions. */
   projectId?: string | null;
   /** Every project's name; without them the cards show no project badge. */
@@ -54,6 +57,8 @@ interface RowOptions {
   openCards?: boolean;
   withoutTimeline?: boolean;
 }
+
+export type MentionSource = readonly RecordEntry[] | (() => readonly RecordEntry[]);
 
 const rowKey = (entry: RecordEntry) => `${entry.kind}:${recordOf(entry).id}`;
 
@@ -86,14 +91,20 @@ export async function reorderGroup(store: PageStore, ids: readonly string[]): Pr
 }
 
 function useMentionSearch(
-  mentionable: readonly RecordEntry[] | undefined,
+  mentionable: MentionSource | undefined,
   projectId: string | null,
   projectNames: ReadonlyMap<string, string> | undefined,
 ): RecordRowProps['mentionSearch'] {
   const people = useSelector((s: PageState) => s.person.items);
   const search = useCallback(
     (query: string) =>
-      findMentionTargets({ items: mentionable ?? [], people, projectId, projectNames: projectNames ?? new Map(), query }),
+      findMentionTargets({
+        items: (typeof mentionable === 'function' ? mentionable() : mentionable) ?? [],
+        people,
+        projectId,
+        projectNames: projectNames ?? new Map(),
+        query,
+      }),
     [mentionable, people, projectId, projectNames],
   );
   return mentionable ? search : undefined;
@@ -140,10 +151,13 @@ const placeStyle = (top: number): CSSProperties => ({ position: 'absolute', top,
 function RowWindow({
   entries,
   keep = null,
+  sortable = false,
   children,
 }: {
   entries: readonly RecordEntry[];
   keep?: number | null;
+  /** The drawn rows take part in the order of the drag context around. */
+  sortable?: boolean;
   children: (entry: RecordEntry, place: RowPlace) => ReactNode;
 }) {
   const keys = useMemo(() => entries.map(rowKey), [entries]);
@@ -160,13 +174,31 @@ function RowWindow({
     virtualizer.scrollToIndex(focusedIndex, { align: 'center' });
   }, [focusedIndex, drawn, focusSeq, virtualizer, store, items]);
 
+  const drawnKeys = useSameList(items.map((item) => keyOf(item.index)));
+
+  const rows = items.map((item) =>
+    children(entries[item.index]!, { index: item.index, top: topOf(item.start), measure: virtualizer.measureElement }),
+  );
   return (
     <ul ref={listRef} className="record-rows windowed" style={{ height }}>
-      {items.map((item) =>
-        children(entries[item.index]!, { index: item.index, top: topOf(item.start), measure: virtualizer.measureElement }),
+      {sortable ? (
+        // Only the drawn rows, in their order: every sortable row looks itself up in this list.
+        <SortableContext items={drawnKeys} strategy={verticalListSortingStrategy}>
+          {rows}
+        </SortableContext>
+      ) : (
+        rows
       )}
     </ul>
   );
+}
+
+/** `list`, or the one given before when it holds the same keys. */
+function useSameList(list: string[]): string[] {
+  const last = useRef(list);
+  const before = last.current;
+  if (before.length !== list.length || before.some((key, i) => key !== list[i])) last.current = list;
+  return last.current;
 }
 
 const PlainRow = memo(function PlainRow({ entry, row, index, top, measure }: { entry: RecordEntry; row: RowOptions } & RowPlace) {
@@ -210,7 +242,11 @@ const verticalInColumn: Modifier = ({ transform, activatorEvent, active }) => {
   return { ...transform, x: 0 };
 };
 
-/** Every row of the group takes part in the order; only those in the window are drawn. */
+/**
+ * Every row of the group can be put in order; only those in the window are
+ * drawn, and only they are in the drag context's list (a row finds itself in
+ * that list on every draw). The drop is placed in the whole group.
+ */
 function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: RowOptions }) {
   const store = useStore() as PageStore;
   const sensors = useSensors(
@@ -241,11 +277,9 @@ function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: 
       onDragCancel={() => setDragged(null)}
       onDragEnd={onDragEnd}
     >
-      <SortableContext items={keys} strategy={verticalListSortingStrategy}>
-        <RowWindow entries={entries} keep={keep}>
-          {(entry, place) => <SortableRow key={rowKey(entry)} id={rowKey(entry)} entry={entry} row={row} {...place} />}
-        </RowWindow>
-      </SortableContext>
+      <RowWindow entries={entries} keep={keep} sortable>
+        {(entry, place) => <SortableRow key={rowKey(entry)} id={rowKey(entry)} entry={entry} row={row} {...place} />}
+      </RowWindow>
     </DndContext>
   );
 }

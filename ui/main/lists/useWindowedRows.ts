@@ -6,7 +6,9 @@
 // itself against that.
 
 import { observeElementRect, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
-import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
+
+const noItems: ReturnType<Virtualizer<HTMLElement, HTMLElement>['getVirtualItems']> = [];
 
 /** A folded row's height, until the row has been measured. */
 export const foldedRowHeight = 34;
@@ -153,13 +155,15 @@ export function useWindowedRows(count: number, keyOf: (index: number) => string,
   const height = virtualizer.getTotalSize();
   const near = useNearView(scroller, scrollMargin, height);
   const margin = scrollMargin ?? 0;
-  const items = scrollMargin === null ? [] : virtualizer.getVirtualItems();
+  const all = scrollMargin === null ? noItems : virtualizer.getVirtualItems();
+  // The same list while the window stays, so that what is drawn from it is not drawn again.
+  // Out of reach, the list keeps only a row being dragged.
+  const items = useMemo(() => (near ? all : all.filter((item) => item.index === keep)), [near, all, keep]);
   return {
     virtualizer,
     listRef,
     height,
-    // Out of reach, the list keeps only a row being dragged.
-    items: near ? items : items.filter((item) => item.index === keep),
+    items,
     topOf: (start) => start - margin,
   };
 }

@@ -37,10 +37,10 @@ describe('the shell', () => {
     const core = fakeSidebarCore([], [project({ id: 'prj_1' })], [inboxTask]);
     page = await renderPage('/');
     const count = (names: string[]) => Object.fromEntries([...new Set(names)].sort().map((n) => [n, names.filter((m) => m === n).length]));
-    expect(count(core.names())).toEqual({ list_all_items: 3, list_links: 1, list_people: 1, list_sidebar: 2, list_tags: 1 });
+    expect(count(core.names())).toEqual({ list_all_items: 1, list_links: 1, list_people: 1, list_sidebar: 1, list_tags: 1 });
     core.clear();
     await page.click(page.container.querySelector('a[href="/inbox"]')!);
-    expect(count(core.names())).toEqual({ list_all_items: 3, list_links: 1, list_people: 1, list_sidebar: 1, list_tags: 1 });
+    expect(count(core.names())).toEqual({ list_all_items: 1, list_links: 1, list_people: 1, list_sidebar: 1, list_tags: 1 });
   });
 
   it('Ctrl, Shift and D opens the diagnostics page from any page', async () => {

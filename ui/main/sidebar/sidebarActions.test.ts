@@ -24,7 +24,7 @@ describe('sidebarActions', () => {
     const id = await actions.createFolder();
     expect(core.argsOf('create_folder')).toEqual([{ name: '', now: '2026-08-01T09:30' }]);
     expect(core.argsOf('reorder_sidebar')).toEqual([{ orderedIds: [id, 'fld_a', 'prj_top'] }]);
-    expect(core.names().filter((n) => n === 'list_sidebar')).toHaveLength(4);
+    expect(core.names().filter((n) => n === 'list_sidebar')).toHaveLength(3);
     expect(store.getState().folder.items.map((f) => f.id)).toContain(id);
   });
 
@@ -112,7 +112,7 @@ describe('sidebarActions', () => {
     const { core, actions } = setup([folder({ id: 'fld_a' })], [project({ id: 'prj_1' })]);
     await actions.trash({ kind, id: kind === 'folder' ? 'fld_a' : 'prj_1' });
     expect(core.argsOf(command)).toEqual([args]);
-    expect(core.names().filter((n) => n === 'list_all_items')).toHaveLength(3);
+    expect(core.names().filter((n) => n === 'list_all_items')).toHaveLength(1);
   });
 
   it('a failed reorder after a create still shows the new row and rejects to the caller', async () => {

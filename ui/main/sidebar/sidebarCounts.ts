@@ -2,22 +2,17 @@
 
 import type { Project } from '../../shared/bindings';
 import { nowStamp, todayKey } from '../dates';
-import { inActivePlace, isLive as live, isUpcomingEvent } from '../lists/listEntries';
-import { activeProjectIds, type EventRecord, type TaskRecord } from '../records';
+import { isLive as live, isUpcomingEvent } from '../lists/listEntries';
+import type { EventRecord, TaskRecord } from '../records';
 import { memoLast } from '../lists/memoLast';
-import { buildTodayList } from '../today/buildTodayList';
+import { todayListOf } from '../today/buildTodayList';
 
 /** Open tasks without a project that are not in the bin. */
-export function inboxCount(tasks: readonly TaskRecord[]): number {
-  return tasks.filter((t) => live(t) && t.status === 'open' && t.projectId === null).length;
-}
-
-const countToday = memoLast(
-  (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): number => {
-    const active = activeProjectIds(projects);
-    return buildTodayList(inActivePlace(tasks, active), inActivePlace(events, active), today).length;
-  },
-);
+export const inboxCount = memoLast((tasks: readonly TaskRecord[]): number => {
+  let count = 0;
+  for (const t of tasks) if (live(t) && t.status === 'open' && t.projectId === null) count++;
+  return count;
+});
 
 /** How many entries Today shows for `today`. */
 export function todayCount(
@@ -26,7 +21,7 @@ export function todayCount(
   projects: readonly Project[],
   today: string = todayKey(),
 ): number {
-  return countToday(tasks, events, projects, today);
+  return todayListOf(tasks, events, projects, today).length;
 }
 
 /** Per project: open tasks and scheduled events that have not ended, outside the bin. */

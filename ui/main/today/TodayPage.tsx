@@ -9,10 +9,15 @@ import { eventEntry, inActivePlace, isLive, taskEntry } from '../lists/listEntri
 import { usePageLoads, useGroupNames } from '../lists/listHooks';
 import { RecordList } from '../lists/RecordList';
 import type { PageState } from '../pageStore';
-import { activeProjectIds } from '../records';
-import { buildTodayList } from './buildTodayList';
+import { activeProjectIds, type PageRecord } from '../records';
+import { todayListOf } from './buildTodayList';
 import { groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
 import '../lists/lists.css';
+
+function lazily<T>(make: () => T): () => T {
+  let made: { value: T } | null = null;
+  return () => (made ??= { value: make() }).value;
+}
 
 function NowMarker({ label }: { label: string }) {
   return (
@@ -33,17 +38,19 @@ export function TodayPage() {
   const projects = useSelector((s: PageState) => s.project.items);
   const names = useGroupNames();
 
-  const active = useMemo(() => activeProjectIds(projects), [projects]);
-  const placedTasks = useMemo(() => inActivePlace(tasks, active), [tasks, active]);
-  const placedEvents = useMemo(() => inActivePlace(events, active), [events, active]);
   const groups = useMemo(
-    () => groupTodayByTime(buildTodayList(placedTasks, placedEvents, datePart(now)), minutesOfDay(now)),
-    [placedTasks, placedEvents, now],
+    () => groupTodayByTime(todayListOf(tasks, events, projects, datePart(now)), minutesOfDay(now)),
+    [tasks, events, projects, now],
   );
-  // Mentions on Today offer tasks and events, not notes.
+  // Mentions on Today offer tasks and events, not notes; gathered when a mention search first asks.
   const mentionable = useMemo(
-    () => [...placedTasks.filter(isLive).map(taskEntry), ...placedEvents.filter(isLive).map(eventEntry)],
-    [placedTasks, placedEvents],
+    () =>
+      lazily(() => {
+        const active = activeProjectIds(projects);
+        const placed = <T extends PageRecord>(records: readonly T[]) => inActivePlace(records, active).filter(isLive);
+        return [...placed(tasks).map(taskEntry), ...placed(events).map(eventEntry)];
+      }),
+    [tasks, events, projects],
   );
   const marker = nowMarkerIndex(groups);
   const nowLabel = timeLabel(now) ?? '';

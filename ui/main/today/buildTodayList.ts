@@ -1,9 +1,12 @@
 // Which tasks and events Today shows, and in which order. The callers pass
 // only records in an active place.
 
+import type { Project } from '../../shared/bindings';
 import { datePart, minutesOfDay } from '../dates';
+import { inActivePlace } from '../lists/listEntries';
+import { memoLast } from '../lists/memoLast';
 import { recordEnd, recursOn } from '../recordTime';
-import type { EventRecord, RecordEntry, TaskRecord } from '../records';
+import { activeProjectIds, type EventRecord, type RecordEntry, type TaskRecord } from '../records';
 
 export interface TodayEntry {
   /** The record, or a copy of it moved to today. */
@@ -51,7 +54,20 @@ export function buildTodayList(
     const entry = todayEntry(event, 'event', today);
     if (entry) candidates.push(entry);
   }
-  const key = (e: TodayEntry) => (e.at === null ? Number.POSITIVE_INFINITY : minutesOfDay(e.at));
-  // Array sort is stable: ties keep the candidate order.
-  return candidates.sort((a, b) => key(a) - key(b));
+  // Each entry's key is read once, not once per comparison. Array sort is
+  // stable: ties keep the candidate order.
+  const keyed = candidates.map((entry) => ({ entry, key: entry.at === null ? Number.POSITIVE_INFINITY : minutesOfDay(entry.at) }));
+  keyed.sort((a, b) => a.key - b.key);
+  return keyed.map((k) => k.entry);
 }
+
+/**
+ * Today's list of the records in the inbox or an active project. The page
+ * and the sidebar's count ask with the same lists: the second asks for free.
+ */
+export const todayListOf = memoLast(
+  (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): TodayEntry[] => {
+    const active = activeProjectIds(projects);
+    return buildTodayList(inActivePlace(tasks, active), inActivePlace(events, active), today);
+  },
+);

@@ -22,8 +22,11 @@ function labelMinutes(label: string): number | null {
 
 export function groupTodayByTime(entries: readonly TodayEntry[], nowMinutes: number): TodayTimeGroup[] {
   const groups = new Map<string, TodayEntry[]>();
+  // Many entries share a stamp; each stamp is read into a label once.
+  const labels = new Map<string | null, string>();
   for (const entry of entries) {
-    const label = timeLabel(entry.at) ?? unscheduledLabel;
+    let label = labels.get(entry.at);
+    if (label === undefined) labels.set(entry.at, (label = timeLabel(entry.at) ?? unscheduledLabel));
     let rows = groups.get(label);
     if (!rows) groups.set(label, (rows = []));
     rows.push(entry);

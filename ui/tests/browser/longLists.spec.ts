@@ -262,3 +262,46 @@ describe('faults found in lists, rows, cards and the time sheet', () => {
     await page.close();
   });
 });
+
+describe('loading the records', () => {
+  async function openCounting(path: string, route?: (page: Page) => Promise<void>) {
+    const page = await core.newPage();
+    const reads: string[] = [];
+    page.on('request', (request) => {
+      if (request.url().endsWith('/call/main/list_all_items')) reads.push(request.url());
+    });
+    await page.clock.setFixedTime(new Date(2026, 7, 1, 9, 30));
+    await route?.(page);
+    await page.goto(`${core.base()}${path}`);
+    return { page, reads };
+  }
+
+  it('reads the records once at start, and that one read fills the tasks, notes and events', async () => {
+    await record('一读就有的笔记', { kind: 'note', ord: -10 });
+    await record('一读就有的日程', { kind: 'event', at: '2026-08-01T15:00', duration: 30, ord: -11 });
+    await record('一读就有的任务', { at: '2026-08-01T16:00', ord: -12 });
+    const { page, reads } = await openCounting('/inbox');
+    for (const name of ['一读就有的笔记', '一读就有的日程', '一读就有的任务']) await page.getByText(name, { exact: true }).waitFor();
+    expect(reads).toHaveLength(1);
+    await page.close();
+  });
+
+  it('shows the failure of the read on Today, and the lists once a read succeeds', async () => {
+    let failing = true;
+    const { page } = await openCounting('/today', async (p) => {
+      await p.route('**/call/main/list_all_items', (route) =>
+        failing
+          ? route.fulfill({ contentType: 'application/json', body: JSON.stringify({ error: { code: 'db', message: '数据库忙', retryable: true } }) })
+          : route.continue(),
+      );
+    });
+    await page.locator('.today-page .list-empty', { hasText: '数据库忙' }).waitFor();
+    failing = false;
+    await page.getByRole('link', { name: /^Inbox/ }).click();
+    await page.getByText('一读就有的笔记', { exact: true }).waitFor();
+    await page.getByRole('link', { name: /^Today/ }).click();
+    await page.getByText('一读就有的任务', { exact: true }).waitFor();
+    await expect(page.locator('.today-page .list-empty').count()).resolves.toBe(0);
+    await page.close();
+  });
+});
