@@ -1,7 +1,8 @@
-// Reading every record with its tags, people and attachments (what
-// list_all_items does before previews), beside bare SQLite calls that step
-// through the same rows and copy their columns out, at 1,000, 10,000 and
-// 100,000 records. The closing lines give each read as a ratio to its baseline.
+// Reading every record with its tags, people and attachments, beside bare
+// SQLite calls that step through the same rows and copy their columns out,
+// and the JSON text list_all_items answers with (before previews), at 1,000,
+// 10,000 and 100,000 records. The closing lines give each read as a ratio to
+// its baseline and how the text's time grows with the library.
 //
 // The database: a third each of to-dos, notes and events over 50 projects in
 // 10 folders; each record with 2 tags, 1 person and 1 attachment row; every
@@ -176,9 +177,27 @@ void BM_AllItems(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows));
 }
 
-// The read and the JSON text list_all_items answers with: what grows with the
-// library on the core's side of a call.
+// The JSON text list_all_items answers with, written while the rows are read:
+// what grows with the library on the core's side of a call.
 void BM_AllItemsAnswer(benchmark::State& state) {
+  Connection& conn = database(state.range(0)).conn;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto text = tolvik::store::read::all_items_text(conn, {});
+    if (!text) {
+      state.SkipWithError(text.error().message().c_str());
+      return;
+    }
+    tolvik::store::read::write_held(*text);
+    bytes = text->json.size();
+    benchmark::DoNotOptimize(text->json.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// The same text from every record read into one list first, then written:
+// the answer's cost beside the streamed one.
+void BM_AllItemsListThenText(benchmark::State& state) {
   Connection& conn = database(state.range(0)).conn;
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -326,6 +345,7 @@ BENCHMARK(BM_BareJoin)->Apply(Sizes);
 BENCHMARK(BM_BareSameSql)->Apply(Sizes);
 BENCHMARK(BM_AllItems)->Apply(Sizes);
 BENCHMARK(BM_AllItemsAnswer)->Apply(Sizes);
+BENCHMARK(BM_AllItemsListThenText)->Apply(Sizes);
 
 // Prints the usual table, then each read's time as a ratio to both baselines
 // of the same size, and how the read's time grows with the size.
@@ -359,15 +379,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("\n");
       previous = read;
     }
-    std::cout << "\nthe read and its JSON text (growth per tenfold; target at most x11):\n";
-    previous = 0;
-    for (const char* size : {"1000", "10000", "100000"}) {
-      const double answer = time("BM_AllItemsAnswer", size);
-      if (answer <= 0) continue;
-      std::printf("  %6s records: %8.2f ms", size, answer);
-      if (previous > 0) std::printf("  x%.1f the time of the size before", answer / previous);
-      std::printf("\n");
-      previous = answer;
+    std::cout << "\nthe JSON text of every record (growth per tenfold; target at most x11):\n";
+    for (const char* name : {"BM_AllItemsAnswer", "BM_AllItemsListThenText"}) {
+      std::printf("  %s\n", name);
+      previous = 0;
+      for (const char* size : {"1000", "10000", "100000"}) {
+        const double answer = time(name, size);
+        if (answer <= 0) continue;
+        std::printf("    %6s records: %8.2f ms", size, answer);
+        if (previous > 0) std::printf("  x%.1f the time of the size before", answer / previous);
+        std::printf("\n");
+        previous = answer;
+      }
     }
   }
 

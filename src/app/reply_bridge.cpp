@@ -1,13 +1,15 @@
 #include "app/reply_bridge.hpp"
 
+#include <utility>
+
 namespace tolvik::app {
 
-void complete(const shell::Reply& reply, const commands::Outcome& outcome) {
+void complete(const shell::Reply& reply, commands::Outcome outcome) {
   using Kind = commands::Outcome::Kind;
   switch (outcome.kind) {
-    case Kind::Ok: reply.ok(outcome.json); return;
-    case Kind::Error: reply.error(outcome.json); return;
-    case Kind::Refused: reply.refused(outcome.text); return;
+    case Kind::Ok: reply.ok(std::move(outcome.json)); return;
+    case Kind::Error: reply.error(std::move(outcome.json)); return;
+    case Kind::Refused: reply.refused(std::move(outcome.text)); return;
   }
 }
 
@@ -15,7 +17,7 @@ namespace {
 void send(commands::Dispatcher& dispatcher, const std::string& window, const std::string& command,
           const std::string& args, shell::Reply reply) {
   dispatcher.dispatch_text(window, command, args,
-                           [reply = std::move(reply)](commands::Outcome outcome) { complete(reply, outcome); });
+                           [reply = std::move(reply)](commands::Outcome outcome) { complete(reply, std::move(outcome)); });
 }
 }  // namespace
 

@@ -12,8 +12,9 @@
 
 namespace tolvik::app {
 
-// Ok answers the value's JSON, Error the AppError object, Refused the text.
-void complete(const shell::Reply& reply, const commands::Outcome& outcome);
+// Ok answers the value's JSON, Error the AppError object, Refused the text;
+// the text is handed on, not copied.
+void complete(const shell::Reply& reply, commands::Outcome outcome);
 
 shell::CommandHandler command_handler(commands::Dispatcher& dispatcher);
 

@@ -14,12 +14,23 @@ PreviewCache& shared_previews() {
   return cache;
 }
 
+namespace {
+bool is_image(const model::Attachment& attachment) { return attachment.mime.starts_with("image/"); }
+}  // namespace
+
+bool has_images(const model::Item& item) {
+  for (const auto& attachment : item.attachments) {
+    if (is_image(attachment)) return true;
+  }
+  return false;
+}
+
 void attach_previews(shared::db::DbState& db, const std::filesystem::path& data_dir, std::span<model::Item> items,
                      const preview::Limits& limits, PreviewCache& cache) {
   std::vector<model::Attachment*> images;
   for (auto& item : items) {
     for (auto& attachment : item.attachments) {
-      if (attachment.mime.starts_with("image/")) images.push_back(&attachment);
+      if (is_image(attachment)) images.push_back(&attachment);
     }
   }
   if (images.empty()) return;

@@ -15,6 +15,9 @@ namespace tolvik::attachment {
 // The previews every listing shares.
 PreviewCache& shared_previews();
 
+// Whether attach_previews would look at any of the record's attachments.
+bool has_images(const model::Item& item);
+
 // Sets `preview_url` of every image attachment of `items`, in order. The
 // database is locked once, to read the stored paths; building previews (or
 // finding them in `cache`) runs without it. Never fails: an attachment whose

@@ -221,6 +221,21 @@ struct ResultCodec<std::optional<T>> {
   static TypeRef type() { return TypeRef::optional(ResultCodec<T>::type()); }
 };
 
+// A result the command has already written as JSON text: the text of a T,
+// which the catalogue describes as T. It is answered as it is, neither read
+// back nor written again.
+template <class T>
+struct JsonTextOf {
+  std::string json;
+};
+
+template <class T>
+struct ResultCodec<JsonTextOf<T>> {
+  static void append(std::string& out, const JsonTextOf<T>& v) { out += v.json; }
+  static std::string take(JsonTextOf<T>&& v) { return std::move(v.json); }
+  static TypeRef type() { return ResultCodec<T>::type(); }
+};
+
 template <class A, class B>
 struct ResultCodec<std::pair<A, B>> {
   static OrderedJson write(const std::pair<A, B>& v) {

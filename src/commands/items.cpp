@@ -28,9 +28,16 @@ CommandResult<std::vector<model::Item>> list_items(Managed& managed, std::option
   return with_previews(managed, std::move(items));
 }
 
-CommandResult<std::vector<model::Item>> list_all_items(Managed& managed) {
-  auto items = with_connection(managed, [](auto& conn) { return store::read::all_items(conn); });
-  return with_previews(managed, std::move(items));
+// Written as text while the rows are read; the few records with images are
+// kept back and written once their previews are there.
+CommandResult<JsonTextOf<std::vector<model::Item>>> list_all_items(Managed& managed) {
+  auto text = with_connection(managed, [](auto& conn) {
+    return store::read::all_items_text(conn, [](const model::Item& item) { return attachment::has_images(item); });
+  });
+  if (!text) return std::unexpected(std::move(text.error()));
+  if (!text->held.empty()) attachment::attach_previews(*managed.db, managed.data_dir->path, text->held);
+  store::read::write_held(*text);
+  return JsonTextOf<std::vector<model::Item>>{std::move(text->json)};
 }
 
 CommandResult<model::Item> get_item(Managed& managed, std::string id) {

@@ -22,7 +22,8 @@ namespace tolvik::commands {
 
 // The inbox when `project_id` is none.
 CommandResult<std::vector<model::Item>> list_items(Managed& managed, std::optional<std::string> project_id);
-CommandResult<std::vector<model::Item>> list_all_items(Managed& managed);
+// Answered as text written while the rows are read.
+CommandResult<JsonTextOf<std::vector<model::Item>>> list_all_items(Managed& managed);
 // Binned records too.
 CommandResult<model::Item> get_item(Managed& managed, std::string id);
 CommandResult<std::vector<model::TodayRow>> list_today(Managed& managed, std::string today);

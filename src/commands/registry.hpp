@@ -106,10 +106,17 @@ struct FnTraits<R (*)(Managed&, A...)> {
 };
 
 template <class T>
+concept TakesText = requires(T&& v) { ResultCodec<std::decay_t<T>>::take(std::move(v)); };
+
+template <class T>
 std::string encode_value(T&& value) {
-  std::string out;
-  ResultCodec<std::decay_t<T>>::append(out, value);
-  return out;
+  if constexpr (TakesText<T>) {
+    return ResultCodec<std::decay_t<T>>::take(std::move(value));
+  } else {
+    std::string out;
+    ResultCodec<std::decay_t<T>>::append(out, value);
+    return out;
+  }
 }
 
 template <class R, class Run>

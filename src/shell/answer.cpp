@@ -25,7 +25,7 @@ std::string answer_envelope(AnswerKind kind, std::string_view text) {
   // Checked and copied in one pass: a large answer is read once.
   const std::string_view key = kind == AnswerKind::Ok ? R"({"ok":)" : R"({"error":)";
   std::string envelope;
-  envelope.reserve(key.size() + text.size() + text.size() / 8 + 1);
+  envelope.reserve(key.size() + ascii_json_size_bound(text) + 1);
   envelope += key;
   if (!append_ascii_json(envelope, text)) {
     return dump_ascii(json{{"refused", "the command answered with text that is not JSON"}});

@@ -198,6 +198,17 @@ class Copier {
 
 }  // namespace
 
+std::size_t ascii_json_size_bound(std::string_view text) {
+  // A sequence of two, three or four bytes becomes one \u escape of six
+  // bytes, or two; its lead byte counts what it adds, the others nothing.
+  std::size_t added = 0;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    added += (b >= 0xC0 ? 4u : 0u) - (b >= 0xE0 ? 1u : 0u) + (b >= 0xF0 ? 5u : 0u);
+  }
+  return text.size() + added;
+}
+
 bool append_ascii_json(std::string& out, std::string_view text) {
   const std::size_t start = out.size();
   if (Copier(out, text).run()) return true;

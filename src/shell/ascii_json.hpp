@@ -3,6 +3,7 @@
 // and copied once, without building a document.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ namespace tolvik::shell {
 // (two for one beyond U+FFFF), and gives true. Otherwise gives false and
 // leaves `out` as it was.
 bool append_ascii_json(std::string& out, std::string_view text);
+
+// How many bytes append_ascii_json adds for `text` at most (exactly, when
+// `text` is JSON without white space): room reserved once for a large answer.
+std::size_t ascii_json_size_bound(std::string_view text);
 
 }  // namespace tolvik::shell

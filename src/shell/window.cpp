@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include "shell/app_uri.hpp"
@@ -19,6 +20,8 @@ namespace {
 // copied value by value into the page's.
 class WebKitReplyTarget final : public ReplyTarget {
  public:
+  static constexpr std::size_t kOwnContextBytes = std::size_t{1} << 20;
+
   WebKitReplyTarget(WebKitScriptMessageReply* reply, JSCContext* context)
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
   ~WebKitReplyTarget() override {
@@ -26,10 +29,15 @@ class WebKitReplyTarget final : public ReplyTarget {
     g_object_unref(context_);
   }
   void deliver(std::string envelope) override {
-    JSCValue* value = jsc_value_new_string(context_, envelope.c_str());
+    // A large answer's script string is made in a context of its own, which
+    // goes (and the string with it) as soon as the answer is sent; in the
+    // message's context it would stay until that heap is next collected.
+    JSCContext* own = envelope.size() >= kOwnContextBytes ? jsc_context_new() : nullptr;
+    JSCValue* value = jsc_value_new_string(own ? own : context_, envelope.c_str());
     envelope = std::string();  // the script string holds its own copy
     webkit_script_message_reply_return_value(reply_, value);
     g_object_unref(value);
+    if (own) g_object_unref(own);
   }
 
  private:

@@ -7,6 +7,8 @@
 // unknown project id gives an empty list, an unknown record id empty links.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,21 @@ using shared::db::Connection;
 StoreResult<std::vector<model::Item>> list_items(Connection& conn, std::optional<std::string_view> project_id);
 // Every record not in the bin, by ord.
 StoreResult<std::vector<model::Item>> all_items(Connection& conn);
+// What all_items answers, as its JSON text (the bytes model::json_text
+// gives for that list), written record by record while the rows are read, so
+// the records are never all held at once. A record `hold` picks is not
+// written: it is kept in `held`, its text's place in `held_at`, for the
+// caller to complete (after the connection is let go) and then place with
+// write_held. Tags, people and attachments are read with one query each,
+// in the records' order, beside the records.
+struct ItemsText {
+  std::string json;
+  std::vector<model::Item> held;      // in list order
+  std::vector<std::size_t> held_at;   // offset in `json` of each held record's text
+};
+StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool(const model::Item&)>& hold);
+// Writes each held record's text into its place; `held` is emptied.
+void write_held(ItemsText& text);
 // One record, binned or not. No row: NotFound "记录".
 StoreResult<model::Item> get_item(Connection& conn, std::string_view id);
 // Records binned on their own (not with their project), most recently binned first.

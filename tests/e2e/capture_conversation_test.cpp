@@ -122,8 +122,8 @@ TEST(CaptureConversation, ATypedCreateSentenceBecomesRecordsThatStayWhenConfirme
   ASSERT_FALSE(panel.empty()) << "a double tap of Control did not bring the panel up";
   std::this_thread::sleep_for(1500ms);
 
-  // The panel does not take the focus when it shows; the person's click
-  // gives it, and the composer holds the caret.
+  // The panel takes the keyboard when it shows; focusing it once more with
+  // --sync makes sure it holds it before the typing starts.
   run_process({"/usr/bin/xdotool", "windowfocus", "--sync", panel}, "", 20);
   // Gaining the focus reads the selection of the program in front with a
   // synthesised copy; its key events must be over before the typing starts.

@@ -21,6 +21,7 @@ TEST(AsciiJson, AcceptsWhatTheLibraryAcceptsAndKeepsTheValue) {
       R"({"a":{"b":[{},[],"c"]},"a2":null})",
       "\"\xE5\xB0\x8F\xE6\x98\x8E \xC3\xA9 \xE2\x80\xA8 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF\"",
       R"("\" \\ \/ \b \f \n \r \t \u00e9 \ud83d\ude00 \u0000")",
+      "[\"\xE5\xB0\x8F\xC3\xA9\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\",{\"\xE2\x80\xA8\":\"\\u00e9\"}]",
       // not JSON
       "", " ", "nul", "truex", "01", "-", "1.", ".5", "1e", "+1", "[1,]", "[1 2]", "{\"a\"}", "{\"a\":}", "{1:2}",
       "{\"a\":1,}", "[", "]", "{\"a\":1]", "[}", "1 2", "\"open", "'x'", "\"tab\there\"", "\"\\x\"", "\"\\u12\"",
@@ -37,6 +38,9 @@ TEST(AsciiJson, AcceptsWhatTheLibraryAcceptsAndKeepsTheValue) {
       continue;
     }
     const std::string copy = out.substr(4);
+    // The room reserved for the copy is enough, and no more for text without white space.
+    EXPECT_GE(ascii_json_size_bound(text), copy.size());
+    if (text.find_first_of(" \t\n\r") == std::string::npos) EXPECT_EQ(ascii_json_size_bound(text), copy.size());
     EXPECT_TRUE(std::all_of(copy.begin(), copy.end(), [](char c) { return c > 0 && c < 0x7f; })) << copy;
     EXPECT_EQ(ordered_json::parse(copy), ordered_json::parse(text));
   }

@@ -88,6 +88,7 @@ TEST(UnknownWords, FailEveryRecordRead) {
     EXPECT_TRUE(unreadable(list_items(conn, std::nullopt), c.field, c.value)) << "list_items inbox";
     EXPECT_TRUE(unreadable(list_items(conn, "prj_p"), c.field, c.value)) << "list_items project";
     EXPECT_TRUE(unreadable(all_items(conn), c.field, c.value)) << "all_items";
+    EXPECT_TRUE(unreadable(all_items_text(conn, {}), c.field, c.value)) << "all_items_text";
     EXPECT_TRUE(unreadable(get_item(conn, "itm_bad"), c.field, c.value)) << "get_item";
     EXPECT_TRUE(unreadable(get_item(conn, "itm_bad_bin"), c.field, c.value)) << "get_item binned";
     EXPECT_TRUE(unreadable(list_trash(conn), c.field, c.value)) << "list_trash";
@@ -155,7 +156,9 @@ TEST(StoredTypes, AValueOfTheWrongTypeIsADatabaseError) {
     std::string sql;
     std::function<bool(shared::db::Connection&)> read_fails;
   };
-  auto items_fail = [](shared::db::Connection& conn) { return database_error(all_items(conn)); };
+  auto items_fail = [](shared::db::Connection& conn) {
+    return database_error(all_items(conn)) && database_error(all_items_text(conn, {}));
+  };
   const Case cases[] = {
       {"text in an integer column", "UPDATE item SET duration = 'long'", items_fail},
       {"a real ord", "UPDATE item SET ord = 1.5", items_fail},

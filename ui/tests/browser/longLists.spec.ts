@@ -219,10 +219,16 @@ describe('faults found in lists, rows, cards and the time sheet', () => {
       return { y: box.top + box.height / 2, name };
     });
     const id = (await call<{ id: string; title: string }[]>('list_items', { projectId: null })).find((i) => i.title === lowest.name)!.id;
-    const openMenu = () => page.mouse.click(1236, lowest.y, { button: 'right' });
-    await openMenu();
     const menu = page.getByRole('menu', { name: `${lowest.name} 的操作` });
-    await menu.waitFor();
+    // Pressed where the row stands now: closing the sheet may have moved the list since.
+    const row = page.locator('.record-row').filter({ has: page.getByText(lowest.name, { exact: true }) });
+    const openMenu = async () => {
+      const box = await row.boundingBox();
+      if (!box) throw new Error(`${lowest.name} is not on screen`);
+      await page.mouse.click(1236, box.y + box.height / 2, { button: 'right' });
+      await menu.waitFor();
+    };
+    await openMenu();
     const inside = async (box: { x: number; y: number; width: number; height: number } | null) =>
       box !== null && box.x >= 0 && box.y >= 0 && box.x + box.width <= 1280 && box.y + box.height <= 820;
     expect(await inside(await menu.boundingBox())).toBe(true);

@@ -4,9 +4,8 @@ import type { Item } from '../../../shared/bindings';
 import { item } from '../../../tests/fakeCore';
 import { setTransport } from '../../../shared/transport';
 import type { RecordEntry } from '../../data/records';
-import { mount, project, rowWorld } from '../rows/rowHarness';
+import { mount, project, useStoredEntry as useEntry, rowWorld } from '../rows/rowHarness';
 import { KindPopover } from './KindPopover';
-import { useAppSelector } from '../../data/storeHooks';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -23,18 +22,6 @@ afterEach(async () => {
   vi.useRealTimers();
   setTransport(null);
 });
-
-/** The live entry of a record, read from the store on every render. */
-function useEntry(id: string): RecordEntry | null {
-  return useAppSelector((s) => {
-    const task = s.task.all.find((r) => r.id === id);
-    if (task) return { kind: 'task', task } as const;
-    const note = s.note.items.find((r) => r.id === id);
-    if (note) return { kind: 'note', note } as const;
-    const event = s.event.items.find((r) => r.id === id);
-    return event ? ({ kind: 'event', event } as const) : null;
-  }, (a, b) => JSON.stringify(a) === JSON.stringify(b));
-}
 
 const task = (over: Partial<Item> = {}) => item({ id: 'itm_t', title: '写周报', ...over });
 const event = (over: Partial<Item> = {}) => item({ id: 'itm_e', kind: 'event', status: 'scheduled', title: '周会', ...over });

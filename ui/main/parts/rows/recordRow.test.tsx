@@ -3,10 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Item } from '../../../shared/bindings';
 import { item } from '../../../tests/fakeCore';
 import { setTransport } from '../../../shared/transport';
-import type { RecordEntry } from '../../data/records';
 import { RecordRow } from './RecordRow';
-import { mount, project, rowWorld, type RowWorld } from './rowHarness';
-import { useAppSelector } from '../../data/storeHooks';
+import { mount, project, useStoredEntry as useEntry, rowWorld, type RowWorld } from './rowHarness';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -24,18 +22,6 @@ afterEach(async () => {
   vi.useRealTimers();
   setTransport(null);
 });
-
-/** The live entry of a record, read from the store on every render. */
-function useEntry(id: string): RecordEntry | null {
-  return useAppSelector((s) => {
-    const task = s.task.all.find((r) => r.id === id);
-    if (task) return { kind: 'task', task } as const;
-    const note = s.note.items.find((r) => r.id === id);
-    if (note) return { kind: 'note', note } as const;
-    const event = s.event.items.find((r) => r.id === id);
-    return event ? ({ kind: 'event', event } as const) : null;
-  }, (a, b) => JSON.stringify(a) === JSON.stringify(b));
-}
 
 function LiveRow({ id, projectName }: { id: string; projectName?: string | null }) {
   const entry = useEntry(id);

@@ -7,6 +7,8 @@ import type { Item, Person, Project, Tag } from '../../../shared/bindings';
 import { fakeCore } from '../../../tests/fakeCore';
 import { mountRouter, settle } from '../../../tests/renderPage';
 import { loadSlices, makePageStore, type PageStore } from '../../data/pageStore';
+import type { RecordEntry } from '../../data/records';
+import { useAppSelector } from '../../data/storeHooks';
 
 export interface RowWorld {
   items?: Item[];
@@ -50,6 +52,18 @@ export async function rowWorld(world: RowWorld) {
   await loadSlices(['task', 'note', 'event', 'person', 'tag', 'project'], store);
   core.clear();
   return { core, store, people, tags };
+}
+
+/** The live entry of a record, read from the store on every render. */
+export function useStoredEntry(id: string): RecordEntry | null {
+  return useAppSelector((s) => {
+    const task = s.task.all.find((r) => r.id === id);
+    if (task) return { kind: 'task', task } as const;
+    const note = s.note.items.find((r) => r.id === id);
+    if (note) return { kind: 'note', note } as const;
+    const event = s.event.items.find((r) => r.id === id);
+    return event ? ({ kind: 'event', event } as const) : null;
+  }, (a, b) => JSON.stringify(a) === JSON.stringify(b));
 }
 
 /** Mounts a view over the store; `view` is called again on every render of the store. */

@@ -1,0 +1,127 @@
+// The JSON text of every record, written while the rows are read: the same
+// bytes as reading the whole list first and writing it, whichever records are
+// held back and written later.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "model/json_text.hpp"
+#include "store/read.hpp"
+#include "store_read/fixture_support.hpp"
+
+namespace tolvik::store::read {
+namespace {
+
+using testing::Fixture;
+
+// Records in a mixed order of ord (with ties), some in the bin, with tags,
+// people and attachments attached out of id order, several attachments at
+// one time, text that needs escaping, and every optional column empty on some.
+void seed_library(Fixture& db) {
+  db.project("prj_p", std::nullopt);
+  for (const char* tag : {"tag_b", "tag_a", "tag_c"}) db.tag(tag, tag);
+  for (const char* person : {"psn_2", "psn_1"}) db.person(person, person);
+  db.item({.id = "itm_z", .project_id = "prj_p", .kind = "event", .title = "见面 \"引号\" \\ 反斜杠\t制表",
+           .body = "**粗**\n第二行 😀 \x01", .at = "2026-08-01T09:30", .duration = 45, .rrule = "FREQ=WEEKLY",
+           .reminder_rule = "minutes_before", .reminder_value = 60, .status = "scheduled", .starred = 1, .ord = 3});
+  db.item({.id = "itm_a", .title = "", .body = "bad \xff byte", .ord = 3});
+  db.item({.id = "itm_m", .kind = "note", .title = "同一个序号", .ord = -2});
+  db.item({.id = "itm_binned", .title = "在回收站", .ord = 0, .deleted_at = "2026-07-03T08:00"});
+  db.item({.id = "itm_b", .title = "Ünïcödé", .reminder_rule = "days_before", .reminder_value = 2, .status = "done",
+           .ord = 3});
+  db.item({.id = "itm_y", .kind = "todo", .title = "末尾", .at = "2026-08-02", .ord = 9, .deleted_with_parent = 1});
+  db.item({.id = "itm_c", .title = "同一个序号", .ord = -2});
+
+  db.tag_item("itm_z", "tag_c");
+  db.tag_item("itm_z", "tag_a");
+  db.tag_item("itm_binned", "tag_a");
+  db.tag_item("itm_b", "tag_b");
+  db.tag_item("itm_z", "tag_b");
+  db.tag_item("itm_c", "tag_a");
+  db.person_item("itm_a", "psn_2");
+  db.person_item("itm_a", "psn_1");
+  db.person_item("itm_binned", "psn_1");
+  db.person_item("itm_y", "psn_1");
+  db.attachment("att_3", "itm_z", "2026-07-05T08:00", "第三.pdf");
+  db.attachment("att_1", "itm_z", "2026-07-01T08:00", "a \"b\".txt");
+  db.attachment("att_2", "itm_z", "2026-07-01T08:00", "同时.txt");
+  db.attachment("att_0", "itm_z", "2026-07-01T08:00", "同时 也.txt");
+  db.attachment("att_9", "itm_binned", "2026-07-01T08:00");
+  db.attachment("att_5", "itm_c", "2026-07-02T08:00");
+  // Written in another order than their record ids sort in.
+  for (const char* id : {"itm_y", "itm_m", "itm_b", "itm_a"}) db.attachment(std::string("att_of_") + id, id, "2026-07-03T08:00");
+}
+
+TEST(ItemsText, IsTheTextOfTheListReadFirst) {
+  struct Case {
+    const char* what;
+    std::function<bool(const model::Item&)> hold;
+  };
+  const Case cases[] = {
+      {"none held (no chooser)", {}},
+      {"none held", [](const model::Item&) { return false; }},
+      {"every record held", [](const model::Item&) { return true; }},
+      {"the first held", [](const model::Item& item) { return item.id == "itm_m"; }},
+      {"the last held", [](const model::Item& item) { return item.id == "itm_y"; }},
+      {"those with attachments held", [](const model::Item& item) { return !item.attachments.empty(); }},
+      {"every other held", [n = 0](const model::Item&) mutable { return n++ % 2 == 0; }},
+  };
+  Fixture db;
+  seed_library(db);
+  auto list = all_items(db.conn());
+  ASSERT_TRUE(list) << list.error().message();
+  ASSERT_EQ(list->size(), 6u);
+  const std::string want = model::json_text(*list);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto text = all_items_text(db.conn(), c.hold);
+    ASSERT_TRUE(text) << text.error().message();
+    ASSERT_EQ(text->held.size(), text->held_at.size());
+    // A held record is the one the list has, tags, people and attachments too.
+    for (const auto& held : text->held) {
+      const auto same = std::find_if(list->begin(), list->end(), [&](const auto& r) { return r.id == held.id; });
+      ASSERT_NE(same, list->end());
+      EXPECT_EQ(held, *same);
+    }
+    write_held(*text);
+    EXPECT_TRUE(text->held.empty());
+    EXPECT_EQ(text->json, want);
+  }
+}
+
+TEST(ItemsText, HeldRecordsAreWrittenAsTheyAreWhenPlaced) {
+  Fixture db;
+  seed_library(db);
+  auto text = all_items_text(db.conn(), [](const model::Item& item) { return item.id == "itm_z"; });
+  ASSERT_TRUE(text) << text.error().message();
+  ASSERT_EQ(text->held.size(), 1u);
+  text->held[0].attachments[0].preview_url = "data:image/png;base64,AAAA";
+  const std::string written = model::json_text(text->held[0]);
+  write_held(*text);
+  EXPECT_NE(text->json.find(written), std::string::npos);
+}
+
+TEST(ItemsText, AnEmptyLibraryIsAnEmptyList) {
+  struct Case {
+    const char* what;
+    bool binned_record;
+  };
+  for (const Case c : {Case{"no records", false}, Case{"only a binned one", true}}) {
+    SCOPED_TRACE(c.what);
+    Fixture db;
+    if (c.binned_record) {
+      db.item({.id = "itm_x", .deleted_at = "2026-07-03T08:00"});
+      db.tag("tag_a", "a");
+      db.tag_item("itm_x", "tag_a");
+    }
+    auto text = all_items_text(db.conn(), [](const model::Item&) { return true; });
+    ASSERT_TRUE(text) << text.error().message();
+    EXPECT_EQ(text->json, "[]");
+    EXPECT_TRUE(text->held.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tolvik::store::read
