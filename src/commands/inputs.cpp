@@ -22,8 +22,9 @@ using model::desc::named;
 
 constexpr bool kMayBeLeftOut = true;
 
-// The one field list of each input: the readers take their keys from it and
+// The new record input's one field list: its reader takes the keys from it and
 // the catalogue describes it. Field order is the array form's element order.
+// (Its reader checks the fields out of that order, so it is spelled by hand.)
 constexpr FieldDesc kNewItemInputFields[] = {
     {"projectId", kString, kMayBeLeftOut, ""},
     {"kind", named("ItemKind"), false, ""},
