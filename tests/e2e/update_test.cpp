@@ -72,14 +72,23 @@ TEST(AppUpdate, ShortcutOpensDiagnosticsAndAnUpdateInstallsAndRelaunches) {
   std::string window = find_window("Tolvik");
   ASSERT_FALSE(window.empty()) << "no window named Tolvik";
   // The page needs a moment after its window maps before it listens for keys.
+  // A press can also fail outright when a short-lived window of the
+  // application is active just as it goes (xdotool then ends with BadWindow):
+  // the window is looked up again and the press repeated.
   std::vector<std::string> lines;
-  for (int attempt = 0; attempt < 120; ++attempt) {
+  std::string last_failure;
+  for (int attempt = 0; attempt < 120 && server.paths_asked().empty(); ++attempt) {
     auto keys = run_process(
         {"/usr/bin/xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", "ctrl+shift+d"}, "", 30);
-    ASSERT_EQ(keys.exit_code, 0) << keys.err;
-    if (server.paths_asked().size() > 0) break;
+    if (keys.exit_code != 0) {
+      last_failure = keys.err;
+      if (auto again = find_window("Tolvik"); !again.empty()) window = again;
+    }
+    if (!server.paths_asked().empty()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
+  ASSERT_FALSE(server.paths_asked().empty()) << "Ctrl+Shift+D never opened the diagnostics page; last failed press: "
+                                             << last_failure;
   lines = lines_until(running, "[tolvik] page script");
   ASSERT_FALSE(lines.empty());
   auto answer = nlohmann::json::parse(page_script_value(lines.back()), nullptr, false);
