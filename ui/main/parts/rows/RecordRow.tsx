@@ -124,25 +124,27 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
         />
         {drop.hovered && <FileDropHint />}
       </div>
-      {/* Beside the row, and kept from whatever holds it, so that presses on them never carry the record. */}
-      <div className="record-row-overlays" onPointerDown={(event) => event.stopPropagation()}>
-        {menuPoint !== null && (
-          <RecordMenu entry={entry} point={menuPoint} withoutTimeline={withoutTimeline} onClose={() => setMenuPoint(null)} />
-        )}
-        {projectPoint !== null && (
-          <ProjectPickerSheet point={projectPoint} projectId={record.projectId} onMove={move} onClose={() => setProjectPoint(null)} />
-        )}
-        {picker !== null && (
-          <RecordPicker
-            which={picker.which}
-            point={picker.point}
-            recordRef={ref}
-            record={record}
-            write={writer.common}
-            onClose={() => setPicker(null)}
-          />
-        )}
-      </div>
+      {/* Beside the row, and kept from whatever holds it, so that presses on them never carry the record; only while one is open. */}
+      {(menuPoint !== null || projectPoint !== null || picker !== null) && (
+        <div className="record-row-overlays" onPointerDown={(event) => event.stopPropagation()}>
+          {menuPoint !== null && (
+            <RecordMenu entry={entry} point={menuPoint} withoutTimeline={withoutTimeline} onClose={() => setMenuPoint(null)} />
+          )}
+          {projectPoint !== null && (
+            <ProjectPickerSheet point={projectPoint} projectId={record.projectId} onMove={move} onClose={() => setProjectPoint(null)} />
+          )}
+          {picker !== null && (
+            <RecordPicker
+              which={picker.which}
+              point={picker.point}
+              recordRef={ref}
+              record={record}
+              write={writer.common}
+              onClose={() => setPicker(null)}
+            />
+          )}
+        </div>
+      )}
     </>
   );
 }

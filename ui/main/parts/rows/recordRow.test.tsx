@@ -47,7 +47,7 @@ describe('the cards of the three kinds', () => {
     ['event', event({ at: '2026-08-01T09:00', duration: 60 }), 'Show details for event 周会', 'Hide details for event 周会', null, null],
   ])('a %s card folds to one line and opens in place', async (_, record, showText, hideText, checkLabel, starLabel) => {
     const { view } = await showRow({ items: [record] }, record.id);
-    const toggle = view.byText(showText, 'span')?.closest('button');
+    const toggle = view.byLabel(showText);
     expect(toggle?.getAttribute('aria-expanded')).toBe('false');
     expect(toggle?.hasAttribute('data-drag-through')).toBe(true);
     expect(view.byLabel(checkLabel ?? 'none') !== undefined).toBe(checkLabel !== null);
@@ -57,7 +57,7 @@ describe('the cards of the three kinds', () => {
     expect(view.byLabel(starLabel ?? 'none') !== undefined).toBe(starLabel !== null);
     // A click on the card's plain surface folds it again.
     await view.click(view.container.querySelector('.card-footer')!);
-    expect(view.byText(showText, 'span')).toBeDefined();
+    expect(view.byLabel(showText)?.getAttribute('aria-expanded')).toBe('false');
   });
 
   it.each([
@@ -82,7 +82,7 @@ describe('the cards of the three kinds', () => {
       ],
     };
     const { view } = await showRow(world, 'itm_t');
-    await view.click(view.byText('Show details for 写周报', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for 写周报'));
     // People in the order of the people list, not the record's.
     expect(view.all('.mark-person').map((b) => [b.textContent, b.getAttribute('aria-label')])).toEqual([
       ['AL', '换人员，现在有 ada lovelace'],
@@ -102,7 +102,7 @@ describe('the cards of the three kinds', () => {
     const { view, core } = await showRow({ items: [note({ attachments: files })] }, 'itm_n');
     core.handlers.open_attachment = () => null;
     core.handlers.remove_attachment = () => null;
-    await view.click(view.byText('Show details for note 读书笔记', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for note 读书笔记'));
     expect(view.byLabel('打开 scan.png')?.querySelector('img')?.getAttribute('src')).toBe(files[0]!.previewUrl);
     expect(view.byLabel('打开 plan.pdf')?.getAttribute('title')).toBe('plan.pdf');
     await view.click(view.byLabel('打开 plan.pdf'));
@@ -117,7 +117,7 @@ describe('the row\'s writes', () => {
     const { view, saves, store } = await showRow({ items: [task()] }, 'itm_t');
     await view.click(view.byLabel('Mark 写周报 as done'));
     expect(store.getState().task.all[0]?.status).toBe('done');
-    await view.click(view.byText('Show details for 写周报', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for 写周报'));
     await view.click(view.byLabel('Star 写周报'));
     expect(view.byLabel('Star 写周报')?.getAttribute('aria-pressed')).toBe('true');
     await view.click(view.byText('写周报', 'button'));
@@ -173,7 +173,7 @@ describe('the people and tag pickers', () => {
   it('toggles people from the marks and makes a new one at the end', async () => {
     const people = [{ id: 'psn_1', name: 'Ada' }, { id: 'psn_2', name: 'Bob' }];
     const { view, saves, core } = await showRow({ items: [task({ peopleIds: ['psn_2'] })], people }, 'itm_t');
-    await view.click(view.byText('Show details for 写周报', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for 写周报'));
     await view.click(view.byLabel('换人员，现在有 Bob'));
     const search = view.container.querySelector('input[aria-label="找人或新建"]') as HTMLInputElement;
     expect(document.activeElement).toBe(search);
@@ -196,7 +196,7 @@ describe('the people and tag pickers', () => {
   it('offers no new tag for a name that exists, and says when nothing matches', async () => {
     const tags = [{ id: 'tag_1', name: 'Work', color: 'blue' as const }];
     const { view, saves } = await showRow({ items: [task()], tags }, 'itm_t');
-    await view.click(view.byText('Show details for 写周报', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for 写周报'));
     await view.click(view.byText('加标签'));
     const search = view.container.querySelector('input[aria-label="找标签或新建"]') as HTMLInputElement;
     await view.set(search, 'work');
