@@ -1,8 +1,12 @@
 // @vitest-environment happy-dom
+import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Item } from '../../../shared/bindings';
 import { item } from '../../../tests/fakeCore';
+import { settle } from '../../../tests/renderPage';
+import { dragDropEvent, dragEnterEvent, dragLeaveEvent } from '../../../shared/client';
 import { setTransport } from '../../../shared/transport';
+import { fileDropHint } from '../files/fileDropZone';
 import { RecordRow } from './RecordRow';
 import { mount, project, useStoredEntry as useEntry, rowWorld, type RowWorld } from './rowHarness';
 
@@ -109,6 +113,58 @@ describe('the cards of the three kinds', () => {
     await view.click(view.byLabel('移除 scan.png'));
     expect(core.names().filter((n) => n.endsWith('attachment'))).toEqual(['open_attachment', 'remove_attachment']);
     expect(core.calls.find((c) => c.cmd === 'remove_attachment')?.args).toEqual({ id: 'att_1' });
+  });
+});
+
+describe('the folded line', () => {
+  const icons = (view: { all: (selector: string) => HTMLElement[] }) => view.all('.record-card [data-icon]').map((i) => i.dataset.icon);
+  it.each([
+    ['an open task', task(), null, []],
+    ['a done task', task({ status: 'done' }), null, ['check']],
+    ['a note at a time', note({ at: '2026-08-01T09:00' }), null, ['pen-line', 'clock']],
+    ['an event', event({ at: '2026-08-01T09:00' }), null, ['calendar-days']],
+    ['a task in a project', task({ projectId: 'prj_1' }), '家里', ['folder']],
+  ])('%s shows its icons', async (_, record, projectName, shown) => {
+    const { view } = await showRow({ items: [record] }, record.id, projectName);
+    expect(icons(view)).toEqual(shown);
+  });
+
+  it.each([
+    ['its title', '.card-toggle', true],
+    ['its due label', '.card-trailing', true],
+    ['the line beside its check box', '.card-leading', true],
+    ['its check box', '.card-check', false],
+  ])('a click on %s opens the card: %s', async (_, selector, opens) => {
+    const { view, core } = await showRow({ items: [task({ at: '2026-08-02' })] }, 'itm_t');
+    await view.click(view.container.querySelector(selector) ?? undefined);
+    expect(view.byText('Hide details for 写周报', 'span') !== undefined).toBe(opens);
+    expect(core.names().includes('save_item')).toBe(!opens);
+  });
+
+  it('takes files dragged from the desktop onto it, hinting while they hover', async () => {
+    const w = await rowWorld({ items: [task()] });
+    w.core.handlers.add_attachment = () => 'att_1';
+    // The desktop shell's drag events come over its bridge, here the fake core's; the row's zone listens from its mount.
+    window.__TOLVIK__ = w.core.transport;
+    const view = await mount(w.store, () => <LiveRow id="itm_t" />);
+    cleanup = async () => {
+      await view.unmount();
+      delete window.__TOLVIK__;
+    };
+    const row = view.container.querySelector('.record-row')!;
+    document.elementFromPoint = () => view.container.querySelector('.card-title');
+    const hinted = () => [row.querySelector('.file-drop-hint')?.textContent ?? null, row.classList.contains('file-drop-hover')];
+    const position = { x: 40, y: 12 };
+    await act(async () => w.core.transport.emit(dragEnterEvent, { paths: ['/tmp/报销.pdf'], position }));
+    expect(hinted()).toEqual([fileDropHint, true]);
+    await act(async () => w.core.transport.emit(dragLeaveEvent, null));
+    expect(hinted()).toEqual([null, false]);
+    await act(async () => w.core.transport.emit(dragDropEvent, { paths: ['/tmp/报销.pdf', '/tmp/发票.png'], position }));
+    await settle();
+    expect(w.core.calls.filter((c) => c.cmd === 'add_attachment').map((c) => [c.args.itemId, c.args.sourcePath])).toEqual([
+      ['itm_t', '/tmp/报销.pdf'],
+      ['itm_t', '/tmp/发票.png'],
+    ]);
   });
 });
 
