@@ -60,8 +60,8 @@ export function CardFrame(props: CardFrameProps) {
         >
           <span className="card-title">{props.title}</span>
         </button>
-        <span className="card-badges">{props.badges}</span>
-        <span className="card-trailing">{props.foldedTrailing}</span>
+        {props.badges != null && <span className="card-badges">{props.badges}</span>}
+        {props.foldedTrailing != null && <span className="card-trailing">{props.foldedTrailing}</span>}
       </div>
     );
   }
