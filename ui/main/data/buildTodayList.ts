@@ -1,9 +1,8 @@
-// Which tasks and events Today shows, and in which order. The callers pass
-// only records in an active place.
+// Which tasks and events Today shows, and in which order. `buildTodayList`'s
+// callers pass only records in an active place; `todayListOf` picks them.
 
 import type { Project } from '../../shared/bindings';
 import { datePart, minutesOfDay } from './dates';
-import { inActivePlace } from './listEntries';
 import { memoLast } from './memoLast';
 import { recordEnd, recursOn } from './recordTime';
 import { activeProjectIds, type EventRecord, type RecordEntry, type TaskRecord } from './records';
@@ -38,22 +37,30 @@ function todayEntry(record: TaskRecord | EventRecord, kind: 'task' | 'event', to
   return { entry: wrap(record), at };
 }
 
-export function buildTodayList(
+// The records Today shows, in list order (tasks, then events), before they
+// are sorted; with `active`, only those in the inbox or an active project.
+function todayCandidates(
   tasks: readonly TaskRecord[],
   events: readonly EventRecord[],
   today: string,
+  active: ReadonlySet<string> | null,
 ): TodayEntry[] {
   const candidates: TodayEntry[] = [];
+  const placed = (r: TaskRecord | EventRecord) => active === null || r.projectId === null || active.has(r.projectId);
   for (const task of tasks) {
-    if (task.deletedAt !== null || task.status !== 'open') continue;
+    if (task.deletedAt !== null || task.status !== 'open' || task.at === null) continue;
     const entry = todayEntry(task, 'task', today);
-    if (entry) candidates.push(entry);
+    if (entry && placed(task)) candidates.push(entry);
   }
   for (const event of events) {
-    if (event.deletedAt !== null || event.status !== 'scheduled') continue;
+    if (event.deletedAt !== null || event.status !== 'scheduled' || event.at === null) continue;
     const entry = todayEntry(event, 'event', today);
-    if (entry) candidates.push(entry);
+    if (entry && placed(event)) candidates.push(entry);
   }
+  return candidates;
+}
+
+function inTimeOrder(candidates: TodayEntry[]): TodayEntry[] {
   // Each entry's key is read once, not once per comparison. Array sort is
   // stable: ties keep the candidate order.
   const keyed = candidates.map((entry) => ({ entry, key: entry.at === null ? Number.POSITIVE_INFINITY : minutesOfDay(entry.at) }));
@@ -61,13 +68,20 @@ export function buildTodayList(
   return keyed.map((k) => k.entry);
 }
 
+export function buildTodayList(
+  tasks: readonly TaskRecord[],
+  events: readonly EventRecord[],
+  today: string,
+): TodayEntry[] {
+  return inTimeOrder(todayCandidates(tasks, events, today, null));
+}
+
 /**
  * Today's list of the records in the inbox or an active project. The page
  * and the sidebar's count ask with the same lists: the second asks for free.
+ * The place is asked in the same pass, of the records Today would show.
  */
 export const todayListOf = memoLast(
-  (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): TodayEntry[] => {
-    const active = activeProjectIds(projects);
-    return buildTodayList(inActivePlace(tasks, active), inActivePlace(events, active), today);
-  },
+  (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): TodayEntry[] =>
+    inTimeOrder(todayCandidates(tasks, events, today, activeProjectIds(projects))),
 );
