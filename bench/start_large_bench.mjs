@@ -5,10 +5,11 @@
 // app_bridge_bench.mjs seeds: records over 50 projects and the inbox, a third
 // each of to-dos, notes and events, a quarter due today.
 //
-// Besides the totals each run splits the start at the answer of the one read
-// of every record (`list_all_items`): the wait for it, and the page's own work
-// from its arrival to the first rows; and gives the longest task of the page
-// from that arrival to the first rows and overall.
+// Besides the totals each run splits the start at the one read of every
+// record (`list_all_items`): when the page asks, when the answer has
+// arrived, and the page's own work from then to the first rows; and gives
+// the longest task of the page from that arrival to the first rows and
+// overall.
 //
 //   node bench/start_large_bench.mjs [--driver PATH] [--sizes 10000,100000] [--runs N]
 //                                    [--pages DIR] [--base DIR] [--profile]
@@ -120,6 +121,7 @@ const settleAndReport = async () => {
   const answered = read.responseEnd;
   const longestIn = (from, to) => Math.max(0, ...start.longTasks.filter((t) => t.at + t.ms > from && t.at < to).map((t) => t.ms));
   return {
+    asked: read.startTime,
     answered,
     inPage: start.inPage,
     painted: start.painted,
@@ -288,6 +290,7 @@ try {
       const m = (f) => median(rs.map(f));
       const pageMs = m((r) => r.painted - r.answered);
       const line = [
+        `asked ${fmt(m((r) => r.asked))}`,
         `answer ${fmt(m((r) => r.answered))}`,
         `first rows in page ${fmt(m((r) => r.inPage))}`,
         `painted ${fmt(m((r) => r.painted))}`,
