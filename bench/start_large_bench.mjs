@@ -228,6 +228,26 @@ async function traceOnce(context, base) {
   }
 }
 
+/** How long the page takes to parse the answer of the one read by itself (median of three). */
+async function parseAlone(context, base) {
+  const page = await context.newPage();
+  try {
+    await page.goto(`${base}/archive`);
+    return await page.evaluate(async () => {
+      const text = await (await fetch('/call/main/list_all_items', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '{}' })).text();
+      const times = [];
+      for (let i = 0; i < 3; i++) {
+        const start = performance.now();
+        JSON.parse(text);
+        times.push(performance.now() - start);
+      }
+      return { chars: text.length, ms: times.sort((a, b) => a - b)[1] };
+    });
+  } finally {
+    await page.close();
+  }
+}
+
 async function openOnce(context, base, { profile = false } = {}) {
   const page = await context.newPage();
   page.setDefaultTimeout(600_000);
@@ -319,6 +339,8 @@ try {
         }
         console.log(`  ${build.name}, most time of their own:`);
         for (const row of selfTimes(profile, 20)) console.log(`    ${row}`);
+        const parse = await parseAlone(context, bases.get(build.name));
+        console.log(`  the answer alone (${(parse.chars / 1e6).toFixed(1)} M characters): JSON.parse ${parse.ms.toFixed(0)} ms`);
         const trace = await traceOnce(context, bases.get(build.name));
         if (!trace) {
           console.log(`  ${build.name}: the trace did not hold the answer and the painted rows`);
