@@ -16,25 +16,26 @@ export interface TodayEntry {
 
 const hasTime = (at: string) => at.includes('T');
 
+const entryOf = (kind: 'task' | 'event', r: TaskRecord | EventRecord): RecordEntry =>
+  kind === 'task' ? { kind: 'task', task: r as TaskRecord } : { kind: 'event', event: r as EventRecord };
+
 function todayEntry(record: TaskRecord | EventRecord, kind: 'task' | 'event', today: string): TodayEntry | null {
   const at = record.at;
   if (at === null) return null;
   const day = datePart(at);
-  const wrap = (r: TaskRecord | EventRecord): RecordEntry =>
-    kind === 'task' ? { kind: 'task', task: r as TaskRecord } : { kind: 'event', event: r as EventRecord };
   if (day > today) return null;
-  if (day === today) return { entry: wrap(record), at: hasTime(at) ? at : null };
+  if (day === today) return { entry: entryOf(kind, record), at: hasTime(at) ? at : null };
   if (record.repeat !== 'none') {
     // A repeating record is never overdue: it shows on the days it falls
     // on and on no other, as the core's own today rows have it.
     if (!recursOn(record.repeat, day, today)) return null;
     const end = recordEnd(record);
-    if (end !== null && datePart(end) >= today) return { entry: wrap(record), at: hasTime(at) ? at : null };
+    if (end !== null && datePart(end) >= today) return { entry: entryOf(kind, record), at: hasTime(at) ? at : null };
     const moved = today + at.slice(10);
-    return { entry: wrap({ ...record, at: moved }), at: hasTime(moved) ? moved : null };
+    return { entry: entryOf(kind, { ...record, at: moved }), at: hasTime(moved) ? moved : null };
   }
   // Overdue: kept at its own date, sorted by it.
-  return { entry: wrap(record), at };
+  return { entry: entryOf(kind, record), at };
 }
 
 // The records Today shows, in list order (tasks, then events), before they
@@ -46,16 +47,16 @@ function todayCandidates(
   active: ReadonlySet<string> | null,
 ): TodayEntry[] {
   const candidates: TodayEntry[] = [];
-  const placed = (r: TaskRecord | EventRecord) => active === null || r.projectId === null || active.has(r.projectId);
+  // Plain loops, the place asked last: a large library passes every record through here.
   for (const task of tasks) {
     if (task.deletedAt !== null || task.status !== 'open' || task.at === null) continue;
     const entry = todayEntry(task, 'task', today);
-    if (entry && placed(task)) candidates.push(entry);
+    if (entry !== null && (active === null || task.projectId === null || active.has(task.projectId))) candidates.push(entry);
   }
   for (const event of events) {
     if (event.deletedAt !== null || event.status !== 'scheduled' || event.at === null) continue;
     const entry = todayEntry(event, 'event', today);
-    if (entry && placed(event)) candidates.push(entry);
+    if (entry !== null && (active === null || event.projectId === null || active.has(event.projectId))) candidates.push(entry);
   }
   return candidates;
 }
