@@ -144,6 +144,8 @@ const steps = [
   'dispatch',
   'buildTodayList',
   'todayListOf',
+  'todayCandidates',
+  'inTimeOrder',
   'groupTodayByTime',
   'inActivePlace',
   'countOpenByProject',
