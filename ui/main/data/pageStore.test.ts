@@ -15,8 +15,10 @@ import {
   loadTasks,
   makePageStore,
   planPageLoads,
+  readBackRecord,
   type PageState,
 } from './pageStore';
+import type { Item } from '../../shared/bindings';
 
 afterEach(() => setTransport(null));
 
@@ -325,5 +327,118 @@ describe('the loads of a page that opens', () => {
     const store = makePageStore();
     await store.dispatch(loadTags());
     expect(store.dispatch(planPageLoads(['tag']))).toEqual({ now: ['tag'], afterFrame: [] });
+  });
+});
+
+describe('reading one record back', () => {
+  const library = () => [
+    item({ id: 'itm_a', ord: 1 }),
+    item({ id: 'itm_b', ord: 2, body: '旧正文' }),
+    item({ id: 'itm_c', ord: 3 }),
+    item({ id: 'itm_n', kind: 'note', ord: 4 }),
+    item({ id: 'itm_e', kind: 'event', status: 'scheduled', at: '2026-08-02', ord: 5 }),
+    item({ id: 'itm_x', ord: 6, deletedAt: '2026-07-31T08:00' }),
+  ];
+  const lists = (state: PageState) => ({ tasks: state.task.all, notes: state.note.items, events: state.event.items });
+  const file = { id: 'att_1', itemId: 'itm_n', name: 'a.png', mime: 'image/png', size: 3, previewUrl: 'data:image/png;base64,AAA', addedAt: '2026-08-01T09:00' };
+
+  it.each<[string, string, (items: Map<string, Item>) => void]>([
+    ['a new body', 'itm_b', (items) => void (items.get('itm_b')!.body = '新正文')],
+    ['a file attached', 'itm_n', (items) => void items.get('itm_n')!.attachments.push(file)],
+    ['a file taken off', 'itm_n', (items) => void (items.get('itm_n')!.attachments = [])],
+    ['purged meanwhile', 'itm_b', (items) => void items.delete('itm_b')],
+    ['binned meanwhile', 'itm_e', (items) => void (items.get('itm_e')!.deletedAt = '2026-08-01T09:00')],
+    ['restored meanwhile, so not held before', 'itm_x', (items) => void (items.get('itm_x')!.deletedAt = null)],
+    ['moved in the order meanwhile', 'itm_a', (items) => void (items.get('itm_a')!.ord = 10)],
+  ])('%s: the lists end as a read of every record leaves them, the other records kept', async (_, id, change) => {
+    const core = fakeCore(library().map((i) => (i.id === 'itm_n' ? { ...i, attachments: [file] } : i)));
+    const store = makePageStore();
+    await store.dispatch(loadTasks());
+    const before = lists(store.getState());
+    change(core.items);
+    core.clear();
+    await store.dispatch(readBackRecord(id));
+    expect(core.calls).toEqual([{ cmd: 'get_item', args: { id } }]);
+
+    const whole = makePageStore();
+    await whole.dispatch(loadTasks());
+    const after = lists(store.getState());
+    expect(after).toEqual(lists(whole.getState()));
+    const held = new Map(Object.values(before).flat().map((r) => [r.id, r]));
+    for (const record of Object.values(after).flat()) {
+      if (record.id !== id) expect(record).toBe(held.get(record.id));
+      expect(Object.isFrozen(record)).toBe(true);
+    }
+    for (const list of Object.values(after)) expect(Object.isFrozen(list)).toBe(true);
+  });
+
+  it('keeps every list as it was when the record is as the page holds it', async () => {
+    const core = fakeCore(library());
+    const store = makePageStore();
+    await store.dispatch(loadTasks());
+    const before = store.getState();
+    await store.dispatch(readBackRecord('itm_b'));
+    expect(lists(store.getState())).toStrictEqual(lists(before));
+    expect(store.getState().task.all).toBe(before.task.all);
+    expect(core.names()).toEqual(['list_all_items', 'get_item']);
+  });
+
+  it('waits for a read of every record that began before a write, so that read cannot land over it', async () => {
+    const core = fakeCore(library());
+    const store = makePageStore();
+    await store.dispatch(loadTasks());
+    const answer = deferred<void>();
+    const list = core.handlers.list_all_items!;
+    core.handlers.list_all_items = async (args) => {
+      const stale = structuredClone(list(args));
+      await answer.promise;
+      return stale;
+    };
+    core.clear();
+    const running = store.dispatch(loadTasks());
+    await invoke('save_item', { id: 'itm_b', saveInput: { patch: { body: '新正文' } }, now: '2026-08-01T09:00' });
+    const readBack = store.dispatch(readBackRecord('itm_b'));
+    await flush();
+    expect(core.names()).toEqual(['list_all_items', 'save_item']);
+    answer.resolve();
+    await Promise.all([running, readBack]);
+    expect(core.names()).toEqual(['list_all_items', 'save_item', 'get_item']);
+    expect(store.getState().task.all.find((t) => t.id === 'itm_b')?.body).toBe('新正文');
+  });
+
+  it('reads again when a write was sent or answered while it was reading', async () => {
+    const core = fakeCore(library());
+    const store = makePageStore();
+    await store.dispatch(loadTasks());
+    const answer = deferred<void>();
+    const get = core.handlers.get_item!;
+    core.handlers.get_item = async (args) => {
+      const stale = structuredClone(get(args));
+      core.handlers.get_item = get;
+      await answer.promise;
+      return stale;
+    };
+    core.clear();
+    const readBack = store.dispatch(readBackRecord('itm_b'));
+    await flush();
+    await invoke('save_item', { id: 'itm_b', saveInput: { patch: { title: '改过' } }, now: '2026-08-01T09:00' });
+    answer.resolve();
+    await readBack;
+    expect(core.names()).toEqual(['get_item', 'save_item', 'get_item']);
+    expect(store.getState().task.all.find((t) => t.id === 'itm_b')).toMatchObject({ title: '改过', updatedAt: '2026-08-01T09:00' });
+  });
+
+  it('reads every record when the one cannot be read', async () => {
+    const core = fakeCore(library());
+    const store = makePageStore();
+    await store.dispatch(loadTasks());
+    core.items.get('itm_a')!.title = '别处改过';
+    core.handlers.get_item = () => {
+      throw { code: 'db', message: '数据库忙', retryable: true };
+    };
+    core.clear();
+    await store.dispatch(readBackRecord('itm_b'));
+    expect(core.names()).toEqual(['get_item', 'list_all_items']);
+    expect(store.getState().task.all[0]?.title).toBe('别处改过');
   });
 });

@@ -1,9 +1,11 @@
 // The main window's one copy of the person's records and the places they
 // live in. Every view reads from here; every list is loaded whole through a
-// command and replaced whole.
+// command and replaced whole, except that a record written on its own may be
+// read back on its own (`readBackRecord`).
 
 import {
   configureStore,
+  createAction,
   createAsyncThunk,
   createSlice,
   original,
@@ -13,13 +15,13 @@ import {
   type ThunkDispatch,
   type UnknownAction,
 } from '@reduxjs/toolkit';
-import type { LinkProvenance } from '../../shared/bindings';
-import { commandClient, unwrapResult } from '../../shared/client';
+import type { Item, LinkProvenance } from '../../shared/bindings';
+import { AppCallError, commandClient, unwrapResult } from '../../shared/client';
 import { writeCount } from '../../shared/transport';
 import { agentTraceSlice } from './agentTrace';
 import { binSlice } from './binSlice';
 import { nextTask } from './nextTask';
-import { keepUnchanged } from './sameValues';
+import { keepUnchanged, sameValue } from './sameValues';
 import {
   splitItemsByKind,
   type EventRecord,
@@ -153,6 +155,48 @@ function addLoadCases<S extends { error: string | null }, P, T>(
     });
 }
 
+type SplitRecords = ReturnType<typeof splitItemsByKind>;
+
+/**
+ * One record as a read of every record would have found it: in `records`
+ * under its kind, or nowhere when that read would not list it (gone, or in
+ * the bin).
+ */
+const recordReadBack = createAction<{ id: string; records: SplitRecords }>('records/readBack');
+
+/**
+ * `list` with the record `id` made `next` (left out when undefined), where a
+ * read of every record would put it: in its place when its order is the
+ * same, else after the records of lower or equal order. Null when the list
+ * already holds exactly that; the other records are never copied.
+ */
+function withRecordPlaced<T extends { id: string; ord: number }>(list: readonly T[], id: string, next: T | undefined): T[] | null {
+  const at = list.findIndex((r) => r.id === id);
+  const before = at >= 0 ? list[at] : undefined;
+  if (next === undefined ? before === undefined : before !== undefined && sameValue(before, next)) return null;
+  const rest = list.slice();
+  if (at >= 0) rest.splice(at, 1);
+  if (next !== undefined) {
+    let to = before?.ord === next.ord ? at : rest.findIndex((r) => r.ord > next.ord);
+    if (to < 0) to = rest.length;
+    rest.splice(to, 0, next);
+  }
+  return rest;
+}
+
+function addReadBackCase<S, T extends { id: string; ord: number }>(
+  builder: ActionReducerMapBuilder<S>,
+  pick: (records: SplitRecords) => T[],
+  setList: (state: Draft<S>, list: T[]) => void,
+  getList: (state: S) => readonly T[],
+): void {
+  builder.addCase(recordReadBack, (state, action) => {
+    const before = original(state) as S;
+    const list = withRecordPlaced(getList(before), action.payload.id, pick(action.payload.records)[0]);
+    if (list) setList(state, freezeList(list));
+  });
+}
+
 const loadThunk = <P>(type: string, fetch: () => Promise<P>) => createAsyncThunk<P, void>(type, fetch);
 type LoadThunkOf<P> = ReturnType<typeof loadThunk<P>>;
 
@@ -198,7 +242,7 @@ const taskSlice = createSlice({
       mergeInto(state.all, action.payload.taskId, action.payload.patch);
     },
   },
-  extraReducers: (builder) =>
+  extraReducers: (builder) => {
     addLoadCases(
       builder,
       fetchRecords,
@@ -207,7 +251,9 @@ const taskSlice = createSlice({
       (s, load) => (s.status = load),
       (s, list) => (s.all = list),
       (s) => s.all,
-    ),
+    );
+    addReadBackCase(builder, (records) => records.tasks, (s, list) => (s.all = list), (s) => s.all);
+  },
 });
 
 const noteSlice = createSlice({
@@ -218,7 +264,7 @@ const noteSlice = createSlice({
       mergeInto(state.items, action.payload.noteId, action.payload.patch);
     },
   },
-  extraReducers: (builder) =>
+  extraReducers: (builder) => {
     addLoadCases(
       builder,
       fetchRecords,
@@ -227,7 +273,9 @@ const noteSlice = createSlice({
       (s, load) => (s.load = load),
       (s, list) => (s.items = list),
       (s) => s.items,
-    ),
+    );
+    addReadBackCase(builder, (records) => records.notes, (s, list) => (s.items = list), (s) => s.items);
+  },
 });
 
 const eventSlice = createSlice({
@@ -238,7 +286,7 @@ const eventSlice = createSlice({
       mergeInto(state.items, action.payload.eventId, action.payload.patch);
     },
   },
-  extraReducers: (builder) =>
+  extraReducers: (builder) => {
     addLoadCases(
       builder,
       fetchRecords,
@@ -247,7 +295,9 @@ const eventSlice = createSlice({
       (s, load) => (s.load = load),
       (s, list) => (s.items = list),
       (s) => s.items,
-    ),
+    );
+    addReadBackCase(builder, (records) => records.events, (s, list) => (s.items = list), (s) => s.items);
+  },
 });
 
 function listSlice<P, T>(name: string, thunk: LoadThunkOf<P>, pick: (payload: P) => T[], failureText: string) {
@@ -382,11 +432,53 @@ export async function loadSlices(names: readonly SliceName[], store: PageStore):
   await Promise.all([...oncePerRead.values()].map((name) => store.dispatch(loaders[name]())));
 }
 
+async function readRecord(id: string): Promise<Item | null> {
+  try {
+    return await unwrapResult(commandClient.getItem(id));
+  } catch (error) {
+    if (error instanceof AppCallError && error.code === 'notFound') return null;
+    throw error;
+  }
+}
+
+/**
+ * Reads one record back after a write that changed only that record (its
+ * body, its attached files), in place of a read of every record, and puts
+ * it into its list as that read would: the other records and their order
+ * stay as they are. The read obeys the rule of the full reads: a full read
+ * under way that began before the latest write may land after this one
+ * without that write, so this one waits for it first; and an answer that
+ * crossed a write is read again rather than kept. When the record cannot be
+ * read, every record is.
+ */
+export const readBackRecord =
+  (id: string) =>
+  async (dispatch: AnyDispatch, _getState: unknown, { gates }: PageExtra): Promise<void> => {
+    for (;;) {
+      const running = gates.get(gateOf.task)?.running;
+      if (running && running.writes !== writeCount()) {
+        await running.promise;
+        continue;
+      }
+      const writes = writeCount();
+      let found: Item | null;
+      try {
+        found = await readRecord(id);
+      } catch {
+        await dispatch(loadTasks());
+        return;
+      }
+      if (writeCount() !== writes) continue;
+      dispatch(recordReadBack({ id, records: splitItemsByKind(found && found.deletedAt === null ? [found] : []) }));
+      return;
+    }
+  };
+
 // Which lists a write reads back afterwards. Writes that are not named here
 // patch their list first and read nothing back.
 export const reloadsAfter = {
-  /** A body edit, an attachment added or removed. */
-  recordContent: ['task', 'note', 'event', 'link'],
+  /** A body edit, besides its record (`readBackRecord`): the links its mentions make. */
+  bodyEdit: ['link'],
   /** A kind change, a manual reorder of a list. */
   records: ['task', 'note', 'event'],
   /** A folder or project created, renamed, archived, moved, reordered, collapsed or discarded. */

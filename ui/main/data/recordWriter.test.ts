@@ -30,8 +30,6 @@ async function loadedStore(): Promise<PageStore> {
   return store;
 }
 
-const reloadNames = ['list_all_items', 'list_links'];
-
 const saves = (core: ReturnType<typeof fakeTransport>) => core.calls.filter((c) => c.cmd === 'save_item');
 
 describe('saveItemChanges', () => {
@@ -200,10 +198,10 @@ describe('recordWriter', () => {
     const ref = { kind: 'task', id: 'itm_t' } as const;
     core.clear();
     await writer.addFiles(ref, ['/tmp/a.png', '/tmp/b.pdf']);
-    expect(core.names()).toEqual(['add_attachment', 'add_attachment', ...reloadNames]);
+    expect(core.names()).toEqual(['add_attachment', 'add_attachment', 'get_item']);
     core.clear();
     await writer.removeFile(ref, 'att_1');
-    expect(core.names()).toEqual(['remove_attachment', ...reloadNames]);
+    expect(core.names()).toEqual(['remove_attachment', 'get_item']);
     core.clear();
     await writer.openFile(ref, 'att_1');
     expect(core.calls).toEqual([{ cmd: 'open_attachment', args: { id: 'att_1' } }]);
@@ -229,12 +227,52 @@ describe('recordWriter', () => {
     await expect(writer.common({ kind: 'project', id: 'prj_1' }, { title: 'x' })).rejects.toThrow('没有这种记录：project');
   });
 
-  it('reloads the three record lists and the links', async () => {
-    const core = fakeCore();
-    const store = makePageStore();
-    await recordWriter(store).reload();
-    expect(core.names().sort()).toEqual(['list_all_items', 'list_links']);
-    expect(store.getState().link.load).toBe('ready');
+  it('after a body edit reads back the record and the links, not every record', async () => {
+    const core = fakeCore([item({ id: 'itm_a', ord: 1 }), item({ id: 'itm_t', ord: 2 }), item({ id: 'itm_n', kind: 'note', ord: 3 })]);
+    core.handlers.list_links = () => [
+      { id: 'lnk_1', fromKind: 'item', fromId: 'itm_t', toKind: 'item', toId: 'itm_n', kind: 'mentions', provenance: 'inferred', createdAt: now },
+    ];
+    const store = await loadedStore();
+    const before = store.getState();
+    const ref = { kind: 'task', id: 'itm_t' } as const;
+    const writer = recordWriter(store);
+    await writer.common(ref, { body: '见 [笔记](tolvik://note/itm_n)' });
+    core.clear();
+    await writer.reload(ref);
+    expect(core.calls).toEqual(expect.arrayContaining([{ cmd: 'get_item', args: { id: 'itm_t' } }, { cmd: 'list_links', args: {} }]));
+    expect(core.calls).toHaveLength(2);
+    const after = store.getState();
+    expect(after.task.all[1]).toEqual(itemToTask(core.items.get('itm_t')!));
+    expect(after.task.all[0]).toBe(before.task.all[0]);
+    expect(after.note.items).toBe(before.note.items);
+    expect(after.link).toMatchObject({ load: 'ready', items: [{ fromId: 'itm_t', toId: 'itm_n' }] });
+  });
+
+  it('after a file is added or taken off, the record holds the files the core holds', async () => {
+    const core = fakeCore([item({ id: 'itm_a', ord: 1 }), item({ id: 'itm_t', ord: 2 })]);
+    const file = (path: string) => ({ id: `att_${path}`, itemId: 'itm_t', name: path, mime: 'text/plain', size: 1, previewUrl: null, addedAt: now });
+    core.handlers.add_attachment = ({ itemId, sourcePath }) => {
+      core.items.get(String(itemId))!.attachments.push(file(String(sourcePath)));
+      return `att_${String(sourcePath)}`;
+    };
+    core.handlers.remove_attachment = ({ id }) => {
+      const record = core.items.get('itm_t')!;
+      record.attachments = record.attachments.filter((a) => a.id !== id);
+      return null;
+    };
+    const store = await loadedStore();
+    const kept = store.getState().task.all[0];
+    core.clear();
+    const writer = recordWriter(store);
+    const ref = { kind: 'task', id: 'itm_t' } as const;
+    const names = () => store.getState().task.all[1]?.attachments.map((a) => a.name);
+    await writer.addFiles(ref, ['a.txt', 'b.txt']);
+    expect(names()).toEqual(['a.txt', 'b.txt']);
+    await writer.removeFile(ref, 'att_a.txt');
+    expect(names()).toEqual(['b.txt']);
+    expect(store.getState().task.all[1]).toEqual(itemToTask(core.items.get('itm_t')!));
+    expect(store.getState().task.all[0]).toBe(kept);
+    expect(core.names()).toEqual(['add_attachment', 'add_attachment', 'get_item', 'remove_attachment', 'get_item']);
   });
 });
 

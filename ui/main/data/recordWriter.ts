@@ -1,11 +1,12 @@
 // How a view changes a record: the page's copy first, then the save. When the
 // core refuses a write, the record's list is read again so the stored values
 // come back on screen, the core's message is shown, and the caller gets the
-// refusal back as a value.
+// refusal back as a value. A body edit and a file added or taken off read
+// back the one record they changed (and a body's links), not every record.
 
 import { commandClient, unwrapResult } from '../../shared/client';
 import { datePart, nowStamp } from './dates';
-import { eventPatched, loadSlices, notePatched, recordList, reloadsAfter, taskPatched, type PageStore } from './pageStore';
+import { eventPatched, loadSlices, notePatched, readBackRecord, recordList, reloadsAfter, taskPatched, type PageStore } from './pageStore';
 import {
   addAttachments,
   createEvent,
@@ -29,8 +30,8 @@ export interface RecordWriter {
   event(id: string, patch: RecordPatch): Promise<WriteResult>;
   /** Picks the writer by the reference's kind. */
   common(ref: RecordRef, patch: RecordPatch): Promise<WriteResult>;
-  /** Reads back what a body edit or an attachment change touched. */
-  reload(): Promise<void>;
+  /** Reads back what a body edit of this record touched: the record and the links its mentions make. */
+  reload(ref: RecordRef): Promise<void>;
   /** Attaches files from these paths in turn, then reads back. */
   addFiles(ref: RecordRef, paths: readonly string[]): Promise<WriteResult>;
   /** Takes one attached file off its record, then reads back. */
@@ -79,7 +80,11 @@ export function recordWriter(store: PageStore): RecordWriter {
     return attempt(kind, () => saveItemChanges(id, patch, now));
   };
 
-  const reload = () => loadSlices(reloadsAfter.recordContent, store);
+  // Adding or removing a file changes its record's list of files and nothing else.
+  const readBack = (ref: RecordRef) => store.dispatch(readBackRecord(ref.id));
+  const reload = async (ref: RecordRef) => {
+    await Promise.all([readBack(ref), loadSlices(reloadsAfter.bodyEdit, store)]);
+  };
 
   return {
     task: (id, patch) => write('task', id, patch),
@@ -91,12 +96,12 @@ export function recordWriter(store: PageStore): RecordWriter {
     reload,
     async addFiles(ref, paths) {
       const done = await attempt(recordKindOf(ref), () => addAttachments(ref.id, paths, nowStamp()));
-      if (done.ok) await reload();
+      if (done.ok) await readBack(ref);
       return done;
     },
     async removeFile(ref, attachmentId) {
       const done = await attempt(recordKindOf(ref), () => removeAttachment(attachmentId));
-      if (done.ok) await reload();
+      if (done.ok) await readBack(ref);
       return done;
     },
     async openFile(ref, attachmentId) {

@@ -51,13 +51,13 @@ async function open(body: string) {
 }
 
 describe('BodyEditor', () => {
-  it('saves an edited body through the record writer, then reads records and links back', async () => {
+  it('saves an edited body through the record writer, then reads the record and the links back', async () => {
     const ui = await open('# 标题');
     await act(async () => void ui.editor.chain().focus('end').insertContent('二').run());
     await ui.leave();
     const save = ui.core.calls.find((c) => c.cmd === 'save_item')!;
     expect(save.args).toMatchObject({ id: 'itm_1', saveInput: { patch: { body: '# 标题二' } } });
-    expect(ui.core.names().filter((n) => n !== 'save_item').sort()).toEqual(['list_all_items', 'list_links']);
+    expect(ui.core.names().filter((n) => n !== 'save_item').sort()).toEqual(['get_item', 'list_links']);
     expect(ui.store.getState().task.all[0]!.body).toBe('# 标题二');
   });
 

@@ -1,6 +1,6 @@
 // A record's body editor as a card shows it: the record's body in, the
-// person's edit saved through the record writer, then the lists the body
-// touches (records and their mention links) read back.
+// person's edit saved through the record writer, then what the body touches
+// (the record and its mention links) read back.
 
 import { useCallback, useMemo } from 'react';
 import { findMentionTargets, type MentionQuery } from '../../data/findMentionTargets';
@@ -31,7 +31,7 @@ export interface BodyEditorProps {
 /** Writes a body, then reads back what a body edit touches. A failed save is not shown. */
 export async function saveBody(writer: RecordWriter, ref: RecordRef, body: string): Promise<void> {
   const saved = await writer.common(ref, { body });
-  if (saved.ok) await writer.reload();
+  if (saved.ok) await writer.reload(ref);
   else console.error(saved.error);
 }
 

@@ -41,7 +41,7 @@ describe('the row\'s write table', () => {
     rowActions(entry, recordWriter(store)).addFiles(['/home/me/a.png', '/home/me/b.pdf']);
     for (let i = 0; i < 10; i++) await flush();
     expect(core.calls.filter((c) => c.cmd === 'add_attachment').map((c) => c.args.sourcePath)).toEqual(['/home/me/a.png', '/home/me/b.pdf']);
-    expect(core.names().at(-1)).toBe('list_links');
+    expect(core.names().at(-1)).toBe('get_item');
   });
 });
 
