@@ -2,7 +2,7 @@
 // through playwright-core, and a command driver serving both on a free
 // loopback port.
 
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:net';
 import { dirname, join, resolve } from 'node:path';
@@ -116,4 +116,40 @@ export function callsSettled(page) {
       quiet = pending === 0 ? quiet + 1 : 0;
     }
   };
+}
+
+function sql(dbFile, text) {
+  const r = spawnSync('sqlite3', [dbFile], { input: text, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(r.stderr);
+}
+
+/**
+ * The large library of the start benchmarks, written straight into the
+ * driver's database: records over 50 projects and the inbox (one in five), a
+ * third each of to-dos, notes and events (record i is a note when i % 3 is
+ * 1); one in four due today; each with a tag.
+ */
+export function seedLargeLibrary(dbFile, records) {
+  const pad = (n) => String(n).padStart(2, '0');
+  const now = new Date();
+  const today = `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
+  sql(
+    dbFile,
+    `BEGIN;
+     WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49)
+       INSERT INTO project (id, name, status, status_changed_at, ord, created_at, updated_at)
+       SELECT printf('prj_%032d', i), '项目 ' || i, 'Active', '2026-01-01T08:00', i, '2026-01-01T08:00', '2026-01-01T08:00' FROM n;
+     INSERT INTO tag (id, name, color, created_at) VALUES (printf('tag_%032d', 1), '工作', 'blue', '2026-01-01T08:00');
+     WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${records - 1})
+       INSERT INTO item (id, project_id, kind, title, body, status, starred, ord, at, duration, created_at, updated_at)
+       SELECT printf('itm_%032d', i), CASE WHEN i % 5 = 0 THEN NULL ELSE printf('prj_%032d', i % 50) END,
+              CASE i % 3 WHEN 0 THEN 'todo' WHEN 1 THEN 'note' ELSE 'event' END,
+              '记录 ' || i || ' 的标题', '一段正文，写着第 ' || i || ' 条记录的细节。',
+              CASE i % 3 WHEN 2 THEN 'scheduled' ELSE 'open' END, 0, i,
+              CASE WHEN i % 4 = 0 THEN '${today}' WHEN i % 3 = 2 THEN '2026-08-0' || (1 + i % 9) || 'T10:00' ELSE NULL END,
+              CASE WHEN i % 3 = 2 AND i % 4 <> 0 THEN 60 ELSE NULL END,
+              '2026-01-01T08:00', '2026-01-01T08:00' FROM n;
+     INSERT INTO item_tag (item_id, tag_id) SELECT id, printf('tag_%032d', 1) FROM item;
+     COMMIT;`,
+  );
 }
