@@ -46,16 +46,14 @@ class WebKitReplyTarget final : public ReplyTarget {
     g_object_unref(context_);
   }
   void deliver(std::string envelope) override {
-    // A long envelope (one that could not be held) is made a script string
-    // in a context of its own, which goes, and the string with it, as soon
-    // as the answer is sent; in the message's context it would stay until
-    // that heap is next collected.
-    JSCContext* own = envelope.size() >= kLargeAnswerBytes ? jsc_context_new() : nullptr;
-    JSCValue* value = jsc_value_new_string(own ? own : context_, envelope.c_str());
+    // In the message's own context: a script string made in a context of
+    // its own, dropped right after the answer was sent, brought the
+    // process down in the script engine's allocator after a few large
+    // answers.
+    JSCValue* value = jsc_value_new_string(context_, envelope.c_str());
     envelope = std::string();  // the script string holds its own copy
     webkit_script_message_reply_return_value(reply_, value);
     g_object_unref(value);
-    if (own) g_object_unref(own);
   }
   void deliver_large(AnswerKind kind, std::string value) override {
     auto store = answers_.lock();
