@@ -19,8 +19,10 @@ namespace tolvik::shell {
 
 inline constexpr const char* kDroppedReplyText = "the command ended without an answer";
 
-// An Ok or Error value at least this long goes to deliver_large.
-inline constexpr std::size_t kLargeAnswerBytes = std::size_t{1} << 20;
+// An Ok or Error value at least this long goes to deliver_large: from about
+// here on, a page reads a value faster by fetching it than from a message's
+// reply.
+inline constexpr std::size_t kLargeAnswerBytes = std::size_t{256} << 10;
 
 // Where a reply's envelope goes; both run on the main thread.
 class ReplyTarget {
