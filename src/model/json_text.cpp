@@ -85,19 +85,22 @@ void append_json_string(std::string& out, std::string_view text, NonUtf8 non_utf
       continue;
     }
     if (c >= 0x80) {
-      const std::size_t length = shared::utf8::sequence_length(text, i);
-      if (length == 0 && non_utf8 == NonUtf8::Keep) {
-        ++i;
-        continue;
-      }
-      if (length == 0) {
-        // Not UTF-8: the library's replacement rules, for this string alone.
-        out.resize(start);
-        out += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,
-                                                              nlohmann::ordered_json::error_handler_t::replace);
-        return;
-      }
-      i += length;
+      // A stretch of text that is not ASCII, one sequence after the other.
+      do {
+        const std::size_t length = shared::utf8::sequence_length(text, i);
+        if (length == 0 && non_utf8 == NonUtf8::Keep) {
+          ++i;
+          continue;
+        }
+        if (length == 0) {
+          // Not UTF-8: the library's replacement rules, for this string alone.
+          out.resize(start);
+          out += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,
+                                                                nlohmann::ordered_json::error_handler_t::replace);
+          return;
+        }
+        i += length;
+      } while (i < size && static_cast<unsigned char>(data[i]) >= 0x80);
       continue;
     }
     out.append(data + run, i - run);
