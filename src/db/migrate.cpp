@@ -85,11 +85,6 @@ MigrationResult<void> configure(Connection& conn) {
   if (auto r = conn.exec("PRAGMA foreign_keys = ON"); !r) return std::unexpected(db_error(r.error()));
   // Debian's build leaves recursive triggers off; the schema's rules assume on.
   if (auto r = conn.exec("PRAGMA recursive_triggers = ON"); !r) return std::unexpected(db_error(r.error()));
-  // Reads see the file through a mapping instead of each page being copied
-  // into the connection's cache by a system call, which is a good part of a
-  // read of the whole library. The mapped pages are the system's file cache,
-  // shared and given back under memory pressure. Only speed hangs on it.
-  (void)conn.exec("PRAGMA mmap_size = 268435456");
   int rc = sqlite3_busy_timeout(conn.raw(), 5000);
   if (rc != SQLITE_OK) return std::unexpected(db_error(conn.last_error()));
   return {};
