@@ -30,27 +30,29 @@ constexpr std::string_view kAttachmentsSql =
     "SELECT id, item_id, name, mime, size, added_at FROM attachment ORDER BY rowid";
 
 // Rows grouped by record id: for each id, the positions of its rows in the
-// order they were added, found through one open-addressed table of the ids
-// (a record's lookup touches one slot, not a chain of nodes). The ids are
-// views into text the owner keeps unchanged while the groups are used.
+// order they were added, found through one open-addressed table of small
+// slots (a record's lookup touches one slot, not a chain of nodes). The ids
+// are views into text the owner keeps unchanged while the groups are used.
 class Chains {
  public:
   // Called once, before the first add, with the number of rows to come:
-  // the table is then at most half full.
+  // the table is then at most two thirds full.
   void reserve(std::size_t rows) {
     std::size_t slots = 16;
-    while (slots < rows * 2) slots *= 2;
+    while (slots < rows + rows / 2) slots *= 2;
     slots_.assign(slots, Slot{});
+    ids_.reserve(rows);
     next_.reserve(rows);
   }
   // Adds the next row (position 0, 1, ...) to the group of `id`.
   void add(std::string_view id) {
     const auto row = static_cast<std::uint32_t>(next_.size());
+    ids_.push_back(id);
     next_.push_back(kEnd);
     const std::size_t hash = hash_of(id);
     Slot& slot = slots_[slot_of(id, hash)];
     if (slot.first == kEnd) {
-      slot = Slot{hash, row, row, id};
+      slot = Slot{tag_of(hash), row, row};
     } else {
       next_[slot.last] = row;
       slot.last = row;
@@ -65,23 +67,27 @@ class Chains {
 
  private:
   static constexpr std::uint32_t kEnd = static_cast<std::uint32_t>(-1);
+  // A group: its first and last rows, and the upper half of its id's hash
+  // (the lower bits pick where it sits), so most other ids are told apart
+  // without comparing text.
   struct Slot {
-    std::size_t hash = 0;
-    std::uint32_t first = kEnd, last = kEnd;
-    std::string_view id;
+    std::uint32_t tag = 0, first = kEnd, last = kEnd;
   };
-  // Where the slot of `id` is, or the empty one where it would go.
   static std::size_t hash_of(std::string_view id) { return std::hash<std::string_view>{}(id); }
+  static std::uint32_t tag_of(std::size_t hash) { return static_cast<std::uint32_t>(std::uint64_t{hash} >> 32); }
+  // Where the slot of `id` is, or the empty one where it would go.
   std::size_t slot_of(std::string_view id, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = tag_of(hash);
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
-      if (slot.first == kEnd || (slot.hash == hash && slot.id == id)) return at;
+      if (slot.first == kEnd || (slot.tag == tag && ids_[slot.first] == id)) return at;
     }
   }
 
   std::vector<Slot> slots_;
-  std::vector<std::uint32_t> next_;
+  std::vector<std::string_view> ids_;  // each row's id
+  std::vector<std::uint32_t> next_;    // each row's next row in its group
 };
 
 // The (item_id, other_id) rows of one table, their texts kept one after the
