@@ -1,9 +1,9 @@
 // Windowing for a list of record rows: only the rows inside the scroller's
 // view, and a few on either side, are in the page, each placed at its own
 // offset inside a list as tall as all rows together, so the scroller's extent
-// (and every row) is there from the first frame. Several lists can share one scroller (Today's time groups):
-// each finds where it starts inside the scroller's content and windows
-// itself against that.
+// (and every row) is there from the first frame. Several lists can share one
+// scroller: each finds where it starts inside the scroller's content and
+// windows itself against that.
 
 import { observeElementRect, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
@@ -88,20 +88,23 @@ const observeScrollerRect: typeof observeElementRect = (instance, cb) =>
 
 /**
  * A row's height from the size its observer reports after layout. A row just
- * drawn has no report yet: it counts at its last known height, or as folded,
- * rather than forcing a layout of the page for every row that comes in.
+ * drawn has no report yet: it counts at its last known height, or as
+ * estimated, rather than forcing a layout of the page for every row that
+ * comes in.
  */
 const measureRow = (element: HTMLElement, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLElement, HTMLElement>) => {
   const box = entry?.borderBoxSize?.[0];
   if (box) return Math.round(box.blockSize);
-  const key = instance.options.getItemKey(instance.indexFromElement(element));
-  return instance.itemSizeCache.get(key) ?? foldedRowHeight;
+  const index = instance.indexFromElement(element);
+  return instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? instance.options.estimateSize(index);
 };
 
-export interface WindowedRows {
+const foldedEstimate = () => foldedRowHeight;
+
+export interface WindowedRows<L extends HTMLElement = HTMLUListElement> {
   virtualizer: Virtualizer<HTMLElement, HTMLElement>;
   /** The list element to attach: its position decides the window. */
-  listRef: RefObject<HTMLUListElement | null>;
+  listRef: RefObject<L | null>;
   /** The height of all rows together. */
   height: number;
   /**
@@ -116,10 +119,16 @@ export interface WindowedRows {
 
 /**
  * Windows `count` rows keyed by `keyOf`; the row at `keep` (a row being
- * dragged) stays in the page wherever the view is.
+ * dragged) stays in the page wherever the view is. A row counts as
+ * `estimate` tall (folded, unless given) until it has been drawn and measured.
  */
-export function useWindowedRows(count: number, keyOf: (index: number) => string, keep: number | null = null): WindowedRows {
-  const listRef = useRef<HTMLUListElement>(null);
+export function useWindowedRows<L extends HTMLElement = HTMLUListElement>(
+  count: number,
+  keyOf: (index: number) => string,
+  keep: number | null = null,
+  estimate: (index: number) => number = foldedEstimate,
+): WindowedRows<L> {
+  const listRef = useRef<L>(null);
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
   useLayoutEffect(() => {
     setScroller(scrollParentOf(listRef.current));
@@ -141,7 +150,7 @@ export function useWindowedRows(count: number, keyOf: (index: number) => string,
   const virtualizer = useVirtualizer<HTMLElement, HTMLElement>({
     count,
     getScrollElement: () => scroller,
-    estimateSize: () => foldedRowHeight,
+    estimateSize: estimate,
     getItemKey: keyOf,
     overscan,
     scrollMargin: scrollMargin ?? 0,
