@@ -5,7 +5,7 @@
 // scroller: each finds where it starts inside the scroller's content and
 // windows itself against that.
 
-import { observeElementRect, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
+import { observeElementRect, useVirtualizer, type Range, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 
 const noItems: ReturnType<Virtualizer<HTMLElement, HTMLElement>['getVirtualItems']> = [];
@@ -101,6 +101,45 @@ const measureRow = (element: HTMLElement, entry: ResizeObserverEntry | undefined
 
 const foldedEstimate = () => foldedRowHeight;
 
+/** Rows that come into a window already drawn are made this many a frame. */
+const rowsPerFrame = 10;
+
+/**
+ * The rows of `items` to draw now. A list's first rows, and every row of a
+ * list that changed, are drawn at once. When the window moves over the same
+ * rows, the rows that come in are made at most `rowsPerFrame` a frame, those
+ * in the view before those beyond its edges, and the rest on the frames
+ * after: a window that jumps (the scroller dragged, or put at the end) would
+ * otherwise make a frame's worth of rows many times over in one frame.
+ */
+function useRowsByFrame(
+  items: VirtualItem[],
+  keyOf: (index: number) => string,
+  view: { startIndex: number; endIndex: number } | null,
+  keep: number | null,
+): VirtualItem[] {
+  const shown = useRef<{ keys: Set<VirtualItem['key']>; keyOf: (index: number) => string } | null>(null);
+  const [, again] = useState(0);
+  const before = shown.current;
+  let drawn = items;
+  if (before !== null && before.keys.size > 0 && before.keyOf === keyOf) {
+    const fresh = items.filter((item) => !before.keys.has(item.key) && item.index !== keep);
+    if (fresh.length > rowsPerFrame) {
+      const away = (index: number) => (view === null ? 0 : index < view.startIndex ? view.startIndex - index : Math.max(0, index - view.endIndex));
+      const now = new Set(fresh.sort((a, b) => away(a.index) - away(b.index)).slice(0, rowsPerFrame).map((item) => item.key));
+      drawn = items.filter((item) => before.keys.has(item.key) || now.has(item.key) || item.index === keep);
+    }
+  }
+  const waiting = drawn.length < items.length;
+  useLayoutEffect(() => {
+    shown.current = { keys: new Set(drawn.map((item) => item.key)), keyOf };
+    if (!waiting) return;
+    const frame = requestAnimationFrame(() => again((n) => n + 1));
+    return () => cancelAnimationFrame(frame);
+  });
+  return drawn;
+}
+
 export interface WindowedRows<L extends HTMLElement = HTMLUListElement> {
   virtualizer: Virtualizer<HTMLElement, HTMLElement>;
   /** The list element to attach: its position decides the window. */
@@ -168,11 +207,12 @@ export function useWindowedRows<L extends HTMLElement = HTMLUListElement>(
   // The same list while the window stays, so that what is drawn from it is not drawn again.
   // Out of reach, the list keeps only a row being dragged.
   const items = useMemo(() => (near ? all : all.filter((item) => item.index === keep)), [near, all, keep]);
+  const drawn = useRowsByFrame(items, keyOf, virtualizer.range, keep);
   return {
     virtualizer,
     listRef,
     height,
-    items,
+    items: drawn,
     topOf: (start) => start - margin,
   };
 }
