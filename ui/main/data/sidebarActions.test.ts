@@ -24,7 +24,7 @@ describe('sidebarActions', () => {
     const id = await actions.createFolder();
     expect(core.argsOf('create_folder')).toEqual([{ name: '', now: '2026-08-01T09:30' }]);
     expect(core.argsOf('reorder_sidebar')).toEqual([{ orderedIds: [id, 'fld_a', 'prj_top'] }]);
-    expect(core.names().filter((n) => n === 'list_sidebar')).toHaveLength(3);
+    expect(core.names().filter((n) => n === 'list_sidebar')).toHaveLength(2);
     expect(store.getState().folder.items.map((f) => f.id)).toContain(id);
   });
 

@@ -53,8 +53,7 @@ interface FreshLists {
 
 // Read from the core, not the store: the store may be behind a write.
 async function freshLists(): Promise<FreshLists> {
-  const [folders] = await unwrapResult(commandClient.listSidebar());
-  const [, projects] = await unwrapResult(commandClient.listSidebar());
+  const [folders, projects] = await unwrapResult(commandClient.listSidebar());
   return { folders, projects };
 }
 

@@ -3,6 +3,7 @@
 
 import { useEffect, useMemo, useState, type MouseEvent } from 'react';
 import { nowStamp } from '../data/dates';
+import { showFailure } from '../data/notices';
 import { loadEvents, loadFolders, loadProjects, loadTasks } from '../data/pageStore';
 import { ConfirmDialog } from '../parts/widgets/ConfirmDialog';
 import { PopupMenu, type MenuEntry, type MenuPoint } from '../parts/widgets/PopupMenu';
@@ -56,11 +57,11 @@ export function SidebarTree() {
   const counts = openCountsByProject(tasks, events, nowStamp());
   const rows = sidebarRows(folders, projects, counts);
   const proposedIds = useMemo(() => new Set(proposal?.created.map((c) => c.id) ?? []), [proposal]);
-  const { drag, listRef, onPointerDown, onKeyDown } = useSidebarDrag(rows, projects, (plan) => void applyDropPlan(plan, store));
+  const { drag, listRef, onPointerDown, onKeyDown } = useSidebarDrag(rows, projects, (plan) => void applyDropPlan(plan, store).catch(showFailure));
   const visible = drag ? shownRows(rows, drag.carriedId) : rows;
 
   const startNew = (created: Promise<string>, kind: ContainerRef['kind']) =>
-    void created.then((id) => setRenaming({ ref: { kind, id }, isNew: true }));
+    void created.then((id) => setRenaming({ ref: { kind, id }, isNew: true }), showFailure);
 
   const commitRename = (text: string) => {
     const current = renaming;
@@ -68,20 +69,20 @@ export function SidebarTree() {
     if (!current) return;
     if (text === '') {
       // An empty name discards a row made just now and keeps an old one's name.
-      if (current.isNew) void actions.discardNew(current.ref);
+      if (current.isNew) void actions.discardNew(current.ref).catch(showFailure);
       return;
     }
-    void actions.rename(current.ref, text);
+    void actions.rename(current.ref, text).catch(showFailure);
   };
 
   const cancelRename = () => {
     const current = renaming;
     setRenaming(null);
-    if (current?.isNew) void actions.discardNew(current.ref);
+    if (current?.isNew) void actions.discardNew(current.ref).catch(showFailure);
   };
 
   const trash = (row: SidebarRow) => {
-    if (row.kind === 'project') void actions.trash(refOfRow(row));
+    if (row.kind === 'project') void actions.trash(refOfRow(row)).catch(showFailure);
     else setConfirmFolder({ ref: refOfRow(row), name: row.folder.name });
   };
 
@@ -91,7 +92,7 @@ export function SidebarTree() {
       return moveMenuEntries(
         row.project.folderId,
         folders.filter((f) => f.status === 'active'),
-        (folderId) => void actions.moveToFolder(row.project.id, folderId),
+        (folderId) => void actions.moveToFolder(row.project.id, folderId).catch(showFailure),
       );
     }
     return rowMenuEntries(row, {
@@ -102,7 +103,7 @@ export function SidebarTree() {
       },
       rename: () => setRenaming({ ref: refOfRow(row), isNew: false }),
       openMoveMenu: () => setRowMenu({ ...menu, moving: true }),
-      archive: () => void actions.archive(refOfRow(row)),
+      archive: () => void actions.archive(refOfRow(row)).catch(showFailure),
       trash: () => trash(row),
     });
   };
@@ -144,7 +145,7 @@ export function SidebarTree() {
                 onRenameCommit={commitRename}
                 onRenameCancel={cancelRename}
                 onMenu={(point) => setRowMenu({ row, point, moving: false })}
-                onToggle={() => row.kind === 'folder' && void actions.setCollapsed(id, !row.folder.collapsed)}
+                onToggle={() => row.kind === 'folder' && void actions.setCollapsed(id, !row.folder.collapsed).catch(showFailure)}
                 onPointerDown={(event) => onPointerDown(event, id)}
                 onKeyDown={(event) => onKeyDown(event, id)}
               />
@@ -178,7 +179,7 @@ export function SidebarTree() {
           onCancel={() => setConfirmFolder(null)}
           onConfirm={() => {
             setConfirmFolder(null);
-            void actions.trash(confirmFolder.ref);
+            void actions.trash(confirmFolder.ref).catch(showFailure);
           }}
         />
       )}

@@ -90,6 +90,30 @@ describe('the pages against the core', () => {
     await page.close();
   });
 
+  it('a sidebar change the core refuses says so on the notice strip', async () => {
+    const first = await open('/today');
+    const id = await first.evaluate(async () => {
+      const { commandClient, unwrapResult } = window.tolvikProbe!;
+      return unwrapResult(commandClient.createProject('会议纪要', null, '2026-08-01T10:00'));
+    });
+    await first.close();
+    const page = await open('/today');
+    const nav = page.getByRole('navigation', { name: 'Main navigation' });
+    await nav.getByRole('link', { name: '会议纪要' }).waitFor();
+    // The project goes behind the page's back; the sidebar still shows it.
+    await page.evaluate(async (gone) => {
+      const { commandClient, unwrapResult } = window.tolvikProbe!;
+      await unwrapResult(commandClient.deleteProject(gone, '2026-08-01T10:01'));
+      await unwrapResult(commandClient.purgeProject(gone, '2026-08-01T10:02'));
+    }, id);
+    await nav.getByRole('button', { name: '会议纪要 的操作' }).click();
+    await page.getByRole('menuitem', { name: '归档' }).click();
+    const notice = page.locator('.notice-strip .notice-message');
+    await notice.waitFor();
+    await expect(notice.textContent()).resolves.toBe(`找不到项目：${id}`);
+    await page.close();
+  });
+
   it("turns the core's notFound into an AppCallError in the page", async () => {
     const page = await open('/');
     const failure = await page.evaluate(async () => {

@@ -3,6 +3,7 @@
 import { useState, type MouseEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { folderTitle, folderTrashTexts, projectTitle } from '../../data/containerNames';
+import { showFailure } from '../../data/notices';
 import type { ContainerRef } from '../../data/sidebarActions';
 import { useSidebarActions } from '../../data/usePageTools';
 import { ConfirmDialog } from '../widgets/ConfirmDialog';
@@ -32,7 +33,7 @@ export function ContainerHeader({ container, name }: ContainerHeaderProps) {
 
   const trash = () => {
     if (container.kind === 'folder') setConfirming(true);
-    else void actions.trash(container).then(toToday);
+    else void actions.trash(container).then(toToday, showFailure);
   };
 
   const activeInFolder = projects.filter((p) => p.folderId === container.id && p.status === 'active').length;
@@ -47,7 +48,7 @@ export function ContainerHeader({ container, name }: ContainerHeaderProps) {
           onCommit={(text) => {
             setRenaming(false);
             // An empty name changes nothing.
-            if (text !== '') void actions.rename(container, text);
+            if (text !== '') void actions.rename(container, text).catch(showFailure);
           }}
           onCancel={() => setRenaming(false)}
         />
@@ -67,7 +68,7 @@ export function ContainerHeader({ container, name }: ContainerHeaderProps) {
           entries={[
             { kind: 'action', label: '重命名', onSelect: () => setRenaming(true) },
             { kind: 'separator' },
-            { kind: 'action', label: '归档', onSelect: () => void actions.archive(container).then(toToday) },
+            { kind: 'action', label: '归档', onSelect: () => void actions.archive(container).then(toToday, showFailure) },
             { kind: 'action', label: '删除', onSelect: trash, danger: true },
           ]}
         />
@@ -78,7 +79,7 @@ export function ContainerHeader({ container, name }: ContainerHeaderProps) {
           onCancel={() => setConfirming(false)}
           onConfirm={() => {
             setConfirming(false);
-            void actions.trash(container).then(toToday);
+            void actions.trash(container).then(toToday, showFailure);
           }}
         />
       )}
