@@ -270,8 +270,13 @@ try {
     if (library.byName ? only?.toLowerCase() !== name : only && !name.includes(only.toLowerCase())) continue;
     const dataDir = join(scratch, `data-${libraries.indexOf(library)}`);
     const started = Date.now();
-    const [first] = await seedThroughStdin(dataDir, library.seed());
-    if (library.seedMore) await seedThroughStdin(dataDir, library.seedMore(first));
+    const seeded = library.seed();
+    const [first] = await seedThroughStdin(dataDir, seeded);
+    if (library.seedMore) {
+      const more = library.seedMore(first);
+      await seedThroughStdin(dataDir, more);
+      seeded.push(...more);
+    }
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
     let base;
     ({ child: server, base } = await startDriver(driver, pagesDir, dataDir));
@@ -342,8 +347,10 @@ try {
       await page.screenshot({ path: join(shotsDir, `${library.name.replace(/[^A-Za-z0-9]+/g, '-')}middle.png`) });
     }
     if (library.href === '/today') {
-      const groups = await page.evaluate(() => document.querySelectorAll('.today-group').length);
-      console.log(`${library.name}: seeded in ${seconds} s, ${groups} time groups`);
+      // Today draws only the groups in view: count them from what was seeded, by time of day, the untimed as one.
+      const due = seeded.map((r) => r.args.item).filter((item) => item && item.kind !== 'note' && item.at?.startsWith(todayKey));
+      const groups = new Set(due.map((item) => item.at.slice(11) || 'untimed')).size;
+      console.log(`${library.name}: seeded in ${seconds} s, ${due.length} records due today in ${groups} time groups`);
     } else {
       console.log(`${library.name}: seeded in ${seconds} s`);
     }
