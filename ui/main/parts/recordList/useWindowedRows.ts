@@ -105,12 +105,13 @@ const foldedEstimate = () => foldedRowHeight;
 const rowsPerFrame = 10;
 
 /**
- * The rows of `items` to draw now. Of a list's first rows, and of a list that
- * changed, those in the view are drawn at once and the rest on the frames
- * after. When the window moves over the same rows, the rows that come in are
- * made at most `rowsPerFrame` a frame, those in the view before those beyond
- * its edges: a window that jumps (the scroller dragged, or put at the end)
- * would otherwise make a frame's worth of rows many times over in one frame.
+ * The rows of `items` to draw now; rows already drawn stay. Of a list's first
+ * rows, and of a list that changed, those in the view are drawn at once and
+ * the rest on the frames after. When the window moves over the same rows, the
+ * rows that come in are made at most `rowsPerFrame` a frame, those in the
+ * view before those beyond its edges: a window that jumps (the scroller
+ * dragged, or put at the end) would otherwise make a frame's worth of rows
+ * many times over in one frame.
  */
 function useRowsByFrame(
   items: VirtualItem[],
@@ -122,16 +123,15 @@ function useRowsByFrame(
   const [, again] = useState(0);
   const before = shown.current;
   const away = (index: number) => (view === null ? 0 : index < view.startIndex ? view.startIndex - index : Math.max(0, index - view.endIndex));
+  const had = (item: VirtualItem) => before?.keys.has(item.key) === true || item.index === keep;
+  const fresh = items.filter((item) => !had(item));
   let drawn = items;
   if (before === null || before.keys.size === 0 || before.keyOf !== keyOf) {
-    // New rows: those in view now, those beyond its edges on the frames after.
-    if (items.some((item) => away(item.index) > 0)) drawn = items.filter((item) => away(item.index) === 0 || item.index === keep);
-  } else {
-    const fresh = items.filter((item) => !before.keys.has(item.key) && item.index !== keep);
-    if (fresh.length > rowsPerFrame) {
-      const now = new Set(fresh.sort((a, b) => away(a.index) - away(b.index)).slice(0, rowsPerFrame).map((item) => item.key));
-      drawn = items.filter((item) => before.keys.has(item.key) || now.has(item.key) || item.index === keep);
-    }
+    // A list drawn anew or changed: the rows in view now, the others on the frames after.
+    if (fresh.some((item) => away(item.index) > 0)) drawn = items.filter((item) => had(item) || away(item.index) === 0);
+  } else if (fresh.length > rowsPerFrame) {
+    const now = new Set(fresh.sort((a, b) => away(a.index) - away(b.index)).slice(0, rowsPerFrame).map((item) => item.key));
+    drawn = items.filter((item) => had(item) || now.has(item.key));
   }
   const waiting = drawn.length < items.length;
   useLayoutEffect(() => {
