@@ -7,7 +7,8 @@
 //   2. with 100,000 records: the time from launch to the first rows of the
 //      start page (Today, a quarter of the records due today), and the peak
 //      resident memory (VmHWM in /proc) of the application, its web
-//      processes and the driver once the page has settled.
+//      processes and the driver once the page has settled; and, first, the
+//      application's and its main web process's peaks with an empty library.
 //
 //   node bench/app_bridge_bench.mjs [path/to/tolvik] [path/to/tolvik-call]
 //   (defaults build/tolvik and build/tools/tolvik-call; RUNS=7, SIZES=10000,100000)
@@ -101,9 +102,9 @@ const mb = (bytes) => `${(bytes / 1024 / 1024).toFixed(0)} MB`;
 // Resolves to the epoch millisecond the first rows were in the page, after
 // one frame; then waits until the page has been idle for two seconds (no
 // timer late by more than 100 ms); then times RUNS calls when asked.
-const pageScript = (calls) => `
+const pageScript = (calls, ready = ROW) => `
   const firstRows = await new Promise((done) => {
-    const check = () => (document.querySelector(${JSON.stringify(ROW)}) ? done(performance.timeOrigin + performance.now()) : setTimeout(check, 5));
+    const check = () => (document.querySelector(${JSON.stringify(ready)}) ? done(performance.timeOrigin + performance.now()) : setTimeout(check, 5));
     check();
   });
   const rows = document.querySelectorAll(${JSON.stringify(ROW)}).length;
@@ -122,9 +123,9 @@ const pageScript = (calls) => `
   return { firstRows, settled, rows, times };
 `;
 
-async function runApp(dataDir, calls) {
+async function runApp(dataDir, calls, ready = ROW) {
   const script = join(scratch, `script-${calls}.js`);
-  writeFileSync(script, pageScript(calls));
+  writeFileSync(script, pageScript(calls, ready));
   const started = Date.now();
   const child = spawn(
     '/usr/bin/xvfb-run',
@@ -204,6 +205,15 @@ try {
     if (!ok) failed = true;
     return ok ? 'ok' : 'over';
   };
+  {
+    // What the application and its web processes hold with no records: the
+    // toolkit's and the engine's own share of the peaks below.
+    const dataDir = join(scratch, 'data-empty');
+    mkdirSync(dataDir);
+    const empty = await runApp(dataDir, 0, 'nav[aria-label="Main navigation"]');
+    console.log(`-- an empty library`);
+    console.log(`peak memory      application ${mb(empty.peaks.app)}, main web process ${mb(empty.peaks.web[0] ?? 0)}`);
+  }
   for (const records of SIZES) {
     const dataDir = join(scratch, `data-${records}`);
     mkdirSync(dataDir);

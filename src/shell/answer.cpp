@@ -23,15 +23,21 @@ std::string answer_envelope(AnswerKind kind, std::string_view text) {
     return dump_ascii(envelope);
   }
   // Checked and copied in one pass: a large answer is read once.
-  const std::string_view key = kind == AnswerKind::Ok ? R"({"ok":)" : R"({"error":)";
+  const std::string_view key = envelope_head(kind);
   std::string envelope;
   envelope.reserve(key.size() + ascii_json_size_bound(text) + 1);
   envelope += key;
   if (!append_ascii_json(envelope, text)) {
-    return dump_ascii(json{{"refused", "the command answered with text that is not JSON"}});
+    return dump_ascii(json{{"refused", kNotJsonText}});
   }
-  envelope += '}';
+  envelope += kEnvelopeEnd;
   return envelope;
+}
+
+std::string_view envelope_head(AnswerKind kind) { return kind == AnswerKind::Ok ? R"({"ok":)" : R"({"error":)"; }
+
+std::string held_envelope(std::string_view address) {
+  return dump_ascii(json{{"held", std::string(address)}});
 }
 
 std::expected<std::string, std::string> event_delivery_script(std::string_view event,

@@ -16,10 +16,21 @@ enum class AnswerKind {
   Refused,  // a plain text: the promise rejects with the string
 };
 
+inline constexpr const char* kNotJsonText = "the command answered with text that is not JSON";
+
 // {"ok": VALUE}, {"error": VALUE} or {"refused": "TEXT"}, for the page to
-// parse. A value that is not JSON turns the answer into a refusal, so the
-// page never sees half a value.
+// parse. A value that is not JSON turns the answer into a refusal
+// (kNotJsonText), so the page never sees half a value.
 std::string answer_envelope(AnswerKind kind, std::string_view text);
+
+// The text before a value in its envelope: {"ok": or {"error": (Ok or
+// Error); the envelope ends with kEnvelopeEnd after the value. A large value
+// is served between the two as the command wrote it.
+std::string_view envelope_head(AnswerKind kind);
+inline constexpr std::string_view kEnvelopeEnd = "}";
+
+// {"held": "ADDRESS"}: the answer waits at ADDRESS, for the page to fetch.
+std::string held_envelope(std::string_view address);
 
 // Script that delivers one event to the built-in listener table. Fails when
 // the payload is not JSON.

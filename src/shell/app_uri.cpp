@@ -11,6 +11,11 @@ std::string app_page_uri(std::string_view page) {
   return std::string(kAppScheme) + "://" + std::string(kAppHost) + "/" + std::string(page);
 }
 
+std::string held_answer_uri(std::string_view token) {
+  return std::string(kAppScheme) + "://" + std::string(kAppHost) + std::string(kHeldAnswerPath) +
+         std::string(token);
+}
+
 bool is_app_uri(std::string_view uri) {
   std::string text(uri);
   std::unique_ptr<GUri, decltype(&g_uri_unref)> parsed(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr),

@@ -9,6 +9,13 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
+// A string's byte that stands for itself: printable ASCII but the quote and
+// the backslash.
+bool is_plain(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x20 && b < 0x80 && b != '"' && b != '\\';
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
@@ -18,9 +25,11 @@ int hex_value(char c) {
   return -1;
 }
 
+// Reads one JSON value; with an output it also writes the ASCII copy, with
+// none it only checks.
 class Copier {
  public:
-  Copier(std::string& out, std::string_view in) : out_(out), in_(in) {}
+  Copier(std::string* out, std::string_view in) : out_(out), in_(in) {}
 
   bool run() {
     std::vector<char> open;  // the containers entered and not yet closed
@@ -30,12 +39,12 @@ class Copier {
       if (at_end()) return false;
       const char c = in_[i_];
       if (c == '{' || c == '[') {
-        out_.push_back(c);
+        put(c);
         ++i_;
         skip_space();
         const char close = c == '{' ? '}' : ']';
         if (!at_end() && in_[i_] == close) {
-          out_.push_back(close);
+          put(close);
           ++i_;
         } else {
           open.push_back(c);
@@ -52,12 +61,12 @@ class Copier {
         if (at_end()) return false;
         const char next = in_[i_++];
         if (next == ',') {
-          out_.push_back(',');
+          put(',');
           if (open.back() == '{' && !key()) return false;
           break;
         }
         if (next != (open.back() == '{' ? '}' : ']')) return false;
-        out_.push_back(next);
+        put(next);
         open.pop_back();
       }
     }
@@ -76,7 +85,7 @@ class Copier {
     if (at_end() || in_[i_] != '"' || !string()) return false;
     skip_space();
     if (at_end() || in_[i_] != ':') return false;
-    out_.push_back(':');
+    put(':');
     ++i_;
     return true;
   }
@@ -87,7 +96,7 @@ class Copier {
     if (c == '-' || is_digit(c)) return number();
     for (std::string_view word : {"true", "false", "null"}) {
       if (in_.substr(i_, word.size()) == word) {
-        out_ += word;
+        put(word);
         i_ += word.size();
         return true;
       }
@@ -113,7 +122,7 @@ class Copier {
       if (!at_end() && (in_[i_] == '+' || in_[i_] == '-')) ++i_;
       if (!digits()) return false;
     }
-    out_.append(in_.substr(start, i_ - start));
+    put(in_.substr(start, i_ - start));
     return true;
   }
 
@@ -136,8 +145,8 @@ class Copier {
   }
 
   void write_unit(unsigned unit) {
-    out_ += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out_.push_back(kHex[(unit >> shift) & 0xF]);
+    put("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4) put(kHex[(unit >> shift) & 0xF]);
   }
 
   // A string from its opening quote at in_[i_].
@@ -145,11 +154,13 @@ class Copier {
     std::size_t run = i_;  // start of the bytes not yet copied
     ++i_;
     for (;;) {
+      // The bulk of a string: ASCII that needs no escape.
+      while (i_ < in_.size() && is_plain(in_[i_])) ++i_;
       if (at_end()) return false;
       const auto c = static_cast<unsigned char>(in_[i_]);
       if (c == '"') {
         ++i_;
-        out_.append(in_.substr(run, i_ - run));
+        put(in_.substr(run, i_ - run));
         return true;
       }
       if (c < 0x20) return false;
@@ -176,9 +187,15 @@ class Copier {
         ++i_;
         continue;
       }
+      if (out_ == nullptr) {
+        const std::size_t length = shared::utf8::sequence_length(in_, i_);
+        if (length == 0) return false;
+        i_ += length;
+        continue;
+      }
       const auto [code_point, length] = shared::utf8::decode(in_, i_);
       if (length == 0) return false;
-      out_.append(in_.substr(run, i_ - run));
+      put(in_.substr(run, i_ - run));
       auto code = static_cast<unsigned>(code_point);
       if (code >= 0x10000) {
         code -= 0x10000;
@@ -191,7 +208,14 @@ class Copier {
     }
   }
 
-  std::string& out_;
+  void put(char c) {
+    if (out_ != nullptr) out_->push_back(c);
+  }
+  void put(std::string_view text) {
+    if (out_ != nullptr) out_->append(text);
+  }
+
+  std::string* out_;
   std::string_view in_;
   std::size_t i_ = 0;
 };
@@ -211,9 +235,11 @@ std::size_t ascii_json_size_bound(std::string_view text) {
 
 bool append_ascii_json(std::string& out, std::string_view text) {
   const std::size_t start = out.size();
-  if (Copier(out, text).run()) return true;
+  if (Copier(&out, text).run()) return true;
   out.resize(start);
   return false;
 }
+
+bool is_json_text(std::string_view text) { return Copier(nullptr, text).run(); }
 
 }  // namespace tolvik::shell

@@ -16,6 +16,10 @@ namespace tolvik::shell {
 // leaves `out` as it was.
 bool append_ascii_json(std::string& out, std::string_view text);
 
+// Whether `text` is one JSON value by the same rules, read once without a
+// copy: a large answer that goes to the page as it was written.
+bool is_json_text(std::string_view text);
+
 // How many bytes append_ascii_json adds for `text` at most (exactly, when
 // `text` is JSON without white space): room reserved once for a large answer.
 std::size_t ascii_json_size_bound(std::string_view text);

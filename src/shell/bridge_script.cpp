@@ -12,9 +12,20 @@ std::string_view bridge_script() {
     if ('error' in answer) throw answer.error;
     throw answer.refused;
   };
+  // Taken before any page script runs, so a page cannot swap them.
+  const fetchHeld = window.fetch.bind(window);
+  const readJson = Response.prototype.json;
+  // A large answer waits in the shell and its address comes instead: the
+  // envelope is fetched once from there and parsed here.
+  const unhold = async (answer) => {
+    if (!('held' in answer)) return answer;
+    const response = await fetchHeld(answer.held, { cache: 'no-store' }).catch(() => null);
+    if (!response || !response.ok) throw new Error('the answer could not be fetched');
+    return readJson.call(response);
+  };
   // async, so a value JSON cannot carry rejects instead of throwing. The
   // answer arrives as the envelope's JSON text and is parsed here.
-  const call = async (message) => settle(JSON.parse(await post(message)));
+  const call = async (message) => settle(await unhold(JSON.parse(await post(message))));
   const json = (value) => JSON.stringify(value === undefined ? null : value);
 
   const listeners = new Map();

@@ -3,25 +3,43 @@
 #include <mutex>
 #include <utility>
 
+#include "shell/ascii_json.hpp"
 #include "shell/main_thread.hpp"
 
 namespace tolvik::shell {
 namespace {
 
-void send(std::unique_ptr<ReplyTarget> owned, AnswerKind kind, std::string text) {
-  // The envelope is built here, so a large value costs the caller's thread
-  // rather than the main thread; the value's own text goes as soon as the
-  // envelope holds it, before the envelope waits for the main thread.
+// Runs `deliver` with the target on the main thread. If the shell is gone
+// nobody is left to answer; the target is released.
+template <class Deliver>
+void on_main(std::unique_ptr<ReplyTarget> owned, Deliver deliver) {
   std::shared_ptr<ReplyTarget> target = std::move(owned);
-  auto envelope = answer_envelope(kind, text);
-  text = std::string();
   if (main_thread::is_current()) {
-    target->deliver(std::move(envelope));
+    deliver(*target);
     return;
   }
-  // If the shell is gone nobody is left to answer; the target is released.
-  (void)main_thread::post([target, envelope = std::move(envelope)]() mutable {
-    target->deliver(std::move(envelope));
+  (void)main_thread::post([target, deliver = std::move(deliver)]() mutable { deliver(*target); });
+}
+
+void send(std::unique_ptr<ReplyTarget> target, AnswerKind kind, std::string text) {
+  // The text is checked (and the envelope built) here, so a large value
+  // costs the caller's thread rather than the main thread.
+  if (kind != AnswerKind::Refused && text.size() >= kLargeAnswerBytes) {
+    if (is_json_text(text)) {
+      on_main(std::move(target), [kind, text = std::move(text)](ReplyTarget& t) mutable {
+        t.deliver_large(kind, std::move(text));
+      });
+      return;
+    }
+    kind = AnswerKind::Refused;
+    text = kNotJsonText;
+  }
+  // The value's own text goes as soon as the envelope holds it, before the
+  // envelope waits for the main thread.
+  auto envelope = answer_envelope(kind, text);
+  text = std::string();
+  on_main(std::move(target), [envelope = std::move(envelope)](ReplyTarget& t) mutable {
+    t.deliver(std::move(envelope));
   });
 }
 

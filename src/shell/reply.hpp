@@ -9,6 +9,7 @@
 // pending forever.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,11 +19,19 @@ namespace tolvik::shell {
 
 inline constexpr const char* kDroppedReplyText = "the command ended without an answer";
 
-// Where a reply's envelope goes; deliver runs on the main thread.
+// An Ok or Error value at least this long goes to deliver_large: from about
+// here on, a page reads a value faster by fetching it than from a message's
+// reply.
+inline constexpr std::size_t kLargeAnswerBytes = std::size_t{256} << 10;
+
+// Where a reply's envelope goes; both run on the main thread.
 class ReplyTarget {
  public:
   virtual ~ReplyTarget() = default;
   virtual void deliver(std::string envelope) = 0;
+  // A large Ok or Error value, checked to be JSON, as the command wrote it.
+  // By default it goes on in its envelope like any other.
+  virtual void deliver_large(AnswerKind kind, std::string value) { deliver(answer_envelope(kind, value)); }
 };
 
 class Reply {

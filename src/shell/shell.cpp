@@ -26,6 +26,7 @@ std::atomic<bool> g_shell_exists{false};
 struct Shell::Core final : WindowHost {
   ShellOptions options;
   WebKitWebContext* context = nullptr;
+  std::shared_ptr<AnswerStore> answers = std::make_shared<AnswerStore>();
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows;
   GMainLoop* loop = nullptr;
   bool quit_asked = false;
@@ -130,7 +131,7 @@ std::expected<std::unique_ptr<Shell>, std::string> Shell::create(ShellOptions op
 
   auto core = std::make_shared<Core>();
   core->context = webkit_web_context_new();
-  register_app_scheme(core->context, options.assets, options.content_security_policy);
+  register_app_scheme(core->context, options.assets, options.content_security_policy, core->answers);
   core->options = std::move(options);
   main_thread::bind();
   return std::unique_ptr<Shell>(new Shell(std::move(core)));
@@ -179,7 +180,7 @@ std::expected<Window*, std::string> Shell::create_window(const WindowConfig& con
   if (core_->find(config.label) != nullptr) {
     return std::unexpected("a window labelled \"" + config.label + "\" exists already");
   }
-  auto window = Window::create(*core_, core_->context, config);
+  auto window = Window::create(*core_, core_->context, core_->answers, config);
   if (!window) return std::unexpected(window.error());
   Window* raw = window->get();
   core_->windows.emplace(config.label, std::move(*window));

@@ -27,7 +27,8 @@
 //
 // Files: window_config.hpp (what a window is built from), window.hpp
 // (one window: show, hide, focus, geometry), display.hpp (monitors, pointer),
-// reply.hpp (answering a call), drag_events.hpp (file drags as page events),
+// reply.hpp (answering a call), answer_store.hpp (large answers the pages
+// fetch from the app scheme), drag_events.hpp (file drags as page events),
 // opener.hpp (URLs and files to the desktop), process.hpp (restart),
 // assets.hpp and directory_assets.hpp (page files), csp.hpp (page policy),
 // app_uri.hpp (the app scheme), bridge_script.hpp (the page side).

@@ -8,41 +8,69 @@
 #include <cstddef>
 #include <cmath>
 
+#include "shell/answer.hpp"
 #include "shell/app_uri.hpp"
+#include "shell/asset_scheme.hpp"
 #include "shell/bridge_script.hpp"
 
 namespace tolvik::shell {
 namespace {
 
+// Forgets the answers that expired, once the one just held has.
+void drop_expired_later(std::weak_ptr<AnswerStore> answers) {
+  using Weak = std::weak_ptr<AnswerStore>;
+  g_timeout_add_seconds_full(
+      G_PRIORITY_DEFAULT_IDLE, static_cast<guint>(AnswerStore::kLifetime.count()) + 1,
+      [](gpointer p) -> gboolean {
+        if (auto store = static_cast<Weak*>(p)->lock()) store->drop_expired(AnswerStore::Clock::now());
+        return G_SOURCE_REMOVE;
+      },
+      new Weak(std::move(answers)), [](gpointer p) { delete static_cast<Weak*>(p); });
+}
+
 // Answers one script message through WebKit's reply object. The envelope
-// goes to the page as one string, which the bridge script parses there: a
-// large answer is neither turned into script values in this process nor
-// copied value by value into the page's.
+// goes to the page as one string, which the bridge script parses there. A
+// large value is not made a script string in this process at all: it is
+// held for the page, which fetches it from the app scheme and parses it in
+// its own process.
 class WebKitReplyTarget final : public ReplyTarget {
  public:
-  static constexpr std::size_t kOwnContextBytes = std::size_t{1} << 20;
-
-  WebKitReplyTarget(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  WebKitReplyTarget(WebKitScriptMessageReply* reply, JSCContext* context, std::weak_ptr<AnswerStore> answers,
+                    AnswerStore::Owner owner)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))),
+        answers_(std::move(answers)),
+        owner_(owner) {}
   ~WebKitReplyTarget() override {
     webkit_script_message_reply_unref(reply_);
     g_object_unref(context_);
   }
   void deliver(std::string envelope) override {
-    // A large answer's script string is made in a context of its own, which
-    // goes (and the string with it) as soon as the answer is sent; in the
-    // message's context it would stay until that heap is next collected.
-    JSCContext* own = envelope.size() >= kOwnContextBytes ? jsc_context_new() : nullptr;
-    JSCValue* value = jsc_value_new_string(own ? own : context_, envelope.c_str());
+    // In the message's own context: a script string made in a context of
+    // its own, dropped right after the answer was sent, brought the
+    // process down in the script engine's allocator after a few large
+    // answers.
+    JSCValue* value = jsc_value_new_string(context_, envelope.c_str());
     envelope = std::string();  // the script string holds its own copy
     webkit_script_message_reply_return_value(reply_, value);
     g_object_unref(value);
-    if (own) g_object_unref(own);
+  }
+  void deliver_large(AnswerKind kind, std::string value) override {
+    auto store = answers_.lock();
+    if (!store) return deliver(answer_envelope(kind, value));
+    auto token = store->hold(owner_, HeldAnswer{kind, std::move(value)}, AnswerStore::Clock::now());
+    // Not held (the window went, or no token could be drawn): the envelope
+    // goes the ordinary way.
+    if (!token) return deliver(answer_envelope(token.error().kind, token.error().value));
+    drop_expired_later(answers_);
+    deliver(held_envelope(held_answer_uri(*token)));
   }
 
  private:
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
+  std::weak_ptr<AnswerStore> answers_;
+  AnswerStore::Owner owner_;
 };
 
 int logical(double physical, int scale) { return static_cast<int>(std::lround(physical / scale)); }
@@ -57,13 +85,15 @@ struct WindowSignals {
 
   static gboolean message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                           gpointer self) {
-    Reply answer(std::make_unique<WebKitReplyTarget>(reply, jsc_value_get_context(value)));
+    auto* window = static_cast<Window*>(self);
+    Reply answer(std::make_unique<WebKitReplyTarget>(reply, jsc_value_get_context(value), window->answers_,
+                                                     window->answer_owner_));
     if (!jsc_value_is_string(value)) {
       answer.refused("malformed bridge message");
       return TRUE;
     }
     gchar* text = jsc_value_to_string(value);
-    static_cast<Window*>(self)->handle_message(text, std::move(answer));
+    window->handle_message(text, std::move(answer));
     g_free(text);
     return TRUE;
   }
@@ -108,17 +138,19 @@ struct WindowSignals {
 };
 
 std::expected<std::unique_ptr<Window>, std::string> Window::create(WindowHost& host, WebKitWebContext* context,
+                                                                  std::shared_ptr<AnswerStore> answers,
                                                                   const WindowConfig& config) {
   if (config.label.empty()) return std::unexpected(std::string("a window needs a label"));
   if (config.page.empty() || config.page.find("://") != std::string::npos) {
     return std::unexpected("not a page of the app: " + config.page);
   }
-  std::unique_ptr<Window> window(new Window(host, config));
+  std::unique_ptr<Window> window(new Window(host, config, std::move(answers)));
   window->build(context);
   return window;
 }
 
-Window::Window(WindowHost& host, WindowConfig config) : host_(host), config_(std::move(config)) {}
+Window::Window(WindowHost& host, WindowConfig config, std::shared_ptr<AnswerStore> answers)
+    : host_(host), config_(std::move(config)), answers_(std::move(answers)), answer_owner_(answers_->open_owner()) {}
 
 void Window::build(WebKitWebContext* context) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -156,6 +188,7 @@ void Window::build(WebKitWebContext* context) {
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &clear);
   }
+  bind_answer_owner(WEBKIT_WEB_VIEW(view_), answer_owner_);
   gtk_container_add(GTK_CONTAINER(window_), view_);
   gtk_widget_show(view_);
 
@@ -195,6 +228,7 @@ Window::~Window() {
   g_signal_handlers_disconnect_by_data(window_, this);
   webkit_user_content_manager_unregister_script_message_handler(content_,
                                                                 std::string(kBridgeHandlerName).c_str());
+  answers_->close_owner(answer_owner_);
   gtk_widget_destroy(window_);
   g_object_unref(content_);
   if (last_press_ != nullptr) gdk_event_free(last_press_);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/answer_store.hpp"
 #include "shell/bridge_message.hpp"
 #include "shell/drop_tracker.hpp"
 #include "shell/geometry.hpp"
@@ -42,7 +43,9 @@ class WindowHost {
 
 class Window {
  public:
+  // `answers` holds the window's large answers until its page fetches them.
   static std::expected<std::unique_ptr<Window>, std::string> create(WindowHost& host, WebKitWebContext* context,
+                                                                    std::shared_ptr<AnswerStore> answers,
                                                                     const WindowConfig& config);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -75,7 +78,7 @@ class Window {
   WebKitWebView* native_web_view() const;
 
  private:
-  Window(WindowHost& host, WindowConfig config);
+  Window(WindowHost& host, WindowConfig config, std::shared_ptr<AnswerStore> answers);
   void build(WebKitWebContext* context);
   void connect_bridge();
   void connect_drops();
@@ -104,6 +107,8 @@ class Window {
 
   WindowHost& host_;
   WindowConfig config_;
+  std::shared_ptr<AnswerStore> answers_;
+  AnswerStore::Owner answer_owner_;
   GtkWidget* window_ = nullptr;
   GtkWidget* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;

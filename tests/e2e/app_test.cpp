@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <glib.h>
 #include <unistd.h>
 
 #include "db/sqlite.hpp"
@@ -159,6 +160,76 @@ TEST(App, RefusesADeeplyNestedPageEventAndRunsOn) {
   std::string window = find_window("Tolvik");
   ASSERT_FALSE(window.empty());
   EXPECT_TRUE(quit_with_ctrl_q(app, window)) << "the application did not run on";
+}
+
+// A large answer and a small one through the real bridge, as the channel
+// gives them: the small one in its envelope, the large one as the address it
+// waits at, fetched once there; and the value the page's invoke resolves with.
+const char* kLargeAnswerScript = R"(
+  const channel = window.webkit.messageHandlers.tolvik;
+  const ask = async (cmd, args) =>
+    JSON.parse(await channel.postMessage(JSON.stringify({kind: 'invoke', cmd, args: JSON.stringify(args)})));
+  const small = await ask('greet', {name: '小明'});
+  const held = (await ask('list_all_items', {})).held;
+  const response = await fetch(held);
+  const bytes = await response.arrayBuffer();
+  const hash = await crypto.subtle.digest('SHA-256', bytes);
+  const again = await fetch(held);
+  const value = await window.__TOLVIK__.invoke('list_all_items', {});
+  return {
+    small, status: response.status, type: response.headers.get('content-type'), length: bytes.byteLength,
+    sha256: [...new Uint8Array(hash)].map((b) => b.toString(16).padStart(2, '0')).join(''),
+    again: again.status,
+    sameValue: JSON.stringify(value) === JSON.stringify(JSON.parse(new TextDecoder().decode(bytes)).ok),
+  };
+)";
+
+TEST(App, ALargeAnswerArrivesAsTheDriverGivesIt) {
+  auto display = start_display();
+  ASSERT_TRUE(display);
+  TempDir dir;
+  auto data = dir / "data";
+  auto script = dir / "large.js";
+  std::ofstream(script) << kLargeAnswerScript;
+  // One record whose body alone makes the list larger than the shell sends
+  // in a message's reply: texts of every width, and escapes.
+  std::string body;
+  for (int i = 0; i < 100000; ++i) body += "记录 \xF0\x9F\x98\x80 \"引号\" \\ ";
+  const json create = {{"window", "main"},
+                       {"command", "create_item"},
+                       {"args", {{"item", {{"kind", "note"}, {"title", "大"}, {"body", body}}}, {"now", "2026-01-01T08:00"}}}};
+  const std::string list = R"({"window": "main", "command": "list_all_items", "args": {}})";
+  auto driver = run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()},
+                            create.dump() + "\n" + list + "\n");
+  ASSERT_EQ(driver.exit_code, 0) << driver.err;
+  std::vector<std::string> answers;
+  for (std::size_t at = 0, end; (end = driver.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    answers.push_back(driver.out.substr(at, end - at));
+  }
+  ASSERT_EQ(answers.size(), 3u);  // the database line, the new record, the list
+  const std::string& listed = answers[2];
+  ASSERT_GT(listed.size(), std::size_t{1} << 20);
+  std::unique_ptr<gchar, decltype(&g_free)> digest(
+      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(listed.data()), listed.size()),
+      &g_free);
+
+  setenv("TOLVIK_DATA_DIR", data.c_str(), 1);
+  Spawned app({built_program("tolvik"), "--debug-page-script", script.string()});
+  auto lines = lines_until(app, "[tolvik] page script");
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(lines.back().rfind("[tolvik] page script", 0), 0u) << "the application ended before answering";
+  auto answer = json::parse(page_script_value(lines.back()), nullptr, false);
+  ASSERT_TRUE(answer.is_object()) << lines.back();
+  EXPECT_EQ(answer["small"], json::parse(R"({"ok": "你好，小明！Tolvik 后端已就绪。"})"));
+  EXPECT_EQ(answer["status"], 200);
+  EXPECT_EQ(answer["type"], "application/json");
+  EXPECT_EQ(answer["length"], listed.size());
+  EXPECT_EQ(answer["sha256"], digest.get()) << "the fetched answer differs from the driver's";
+  EXPECT_EQ(answer["again"], 404);
+  EXPECT_EQ(answer["sameValue"], true);
+  std::string window = find_window("Tolvik");
+  ASSERT_FALSE(window.empty());
+  EXPECT_TRUE(quit_with_ctrl_q(app, window));
 }
 
 TEST(App, ADatabaseItCannotOpenEndsTheStartWithItsText) {

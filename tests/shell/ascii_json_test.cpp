@@ -12,8 +12,9 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The JSON library decides what is JSON; the copy must agree with it on
-// every text and, where it is JSON, read back as the same value in ASCII.
+// The JSON library decides what is JSON; the copy and the check without a
+// copy must agree with it on every text and, where it is JSON, the copy
+// reads back as the same value in ASCII.
 TEST(AsciiJson, AcceptsWhatTheLibraryAcceptsAndKeepsTheValue) {
   const std::string texts[] = {
       // JSON
@@ -22,17 +23,20 @@ TEST(AsciiJson, AcceptsWhatTheLibraryAcceptsAndKeepsTheValue) {
       "\"\xE5\xB0\x8F\xE6\x98\x8E \xC3\xA9 \xE2\x80\xA8 \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF\"",
       R"("\" \\ \/ \b \f \n \r \t \u00e9 \ud83d\ude00 \u0000")",
       "[\"\xE5\xB0\x8F\xC3\xA9\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\",{\"\xE2\x80\xA8\":\"\\u00e9\"}]",
+      "\"a long run of plain text ~ then \\n, \\\" and \xE5\xB0\x8F\"",
       // not JSON
       "", " ", "nul", "truex", "01", "-", "1.", ".5", "1e", "+1", "[1,]", "[1 2]", "{\"a\"}", "{\"a\":}", "{1:2}",
       "{\"a\":1,}", "[", "]", "{\"a\":1]", "[}", "1 2", "\"open", "'x'", "\"tab\there\"", "\"\\x\"", "\"\\u12\"",
       "\"\\ud83d\"", "\"\\ude00\"", "\"\\ud83d\\u0041\"", "\"\xff\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"",
       "\"\xF4\x90\x80\x80\"", "\"\xE5\xB0\"", "[\"a\"\x80]",
+      "\"plain text, then a control \x01 byte\"", "\"plain text to the end",
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(text);
     std::string out = "kept";
     const bool copied = append_ascii_json(out, text);
     ASSERT_EQ(copied, ordered_json::accept(text));
+    EXPECT_EQ(is_json_text(text), copied);
     if (!copied) {
       EXPECT_EQ(out, "kept");
       continue;

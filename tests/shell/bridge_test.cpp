@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "shell/display_support.hpp"
+#include "shell/reply.hpp"
 #include "shell/webview_support.hpp"
 
 namespace tolvik::shell::testing {
@@ -92,6 +93,96 @@ TEST_F(BridgeTest, LargeAnswersArriveWhole) {
   if (worker.joinable()) worker.join();
   ASSERT_TRUE(outcome) << outcome.error();
   EXPECT_EQ(*outcome, json::parse(R"([50000, {"n":0,"t":"记录 0 \ud83d\ude00"}, {"n":49999,"t":"记录 49999 \ud83d\ude00"}])"));
+}
+
+// A value of many records and texts of every width, over kLargeAnswerBytes.
+std::string large_value() {
+  json many = json::array();
+  for (int n = 0; n < 50000; ++n) many.push_back({{"n", n}, {"t", "记录 " + std::to_string(n) + " \xF0\x9F\x98\x80"}});
+  std::string text = many.dump();
+  EXPECT_GE(text.size(), kLargeAnswerBytes);
+  return text;
+}
+
+TEST_F(BridgeTest, LargeAnswersSettleThePagePromiseLikeSmallOnes) {
+  Window& main = open("main");
+  const std::string value = large_value();
+  const std::string message(kLargeAnswerBytes, 'x');
+  answer = [&](const Call& call, Reply reply) {
+    if (call.command == "value") reply.ok(value);
+    else if (call.command == "failure") reply.error(R"({"code":"db","message":")" + message + R"(","retryable":true})");
+    else reply.ok(value + "]");  // not JSON
+  };
+  auto outcome = run_js(main, std::string(kSettle) + R"(
+    const value = await settle('value');
+    const failure = await settle('failure');
+    return {value: value.resolved.length, failure: [failure.rejected.code, failure.rejected.message.length, failure.isError],
+            broken: await settle('broken')};)");
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ((*outcome)["value"], 50000);
+  EXPECT_EQ((*outcome)["failure"], json::parse("[\"db\", " + std::to_string(message.size()) + ", false]"));
+  EXPECT_EQ((*outcome)["broken"], json::parse(R"({"rejected":"the command answered with text that is not JSON",
+      "type":"string","isError":false})"));
+}
+
+TEST_F(BridgeTest, ALargeAnswerIsFetchedOnceByTheWindowThatAsked) {
+  Window& main = open("main");
+  Window& capture = open("capture", "second.html");
+  const std::string value = large_value();
+  answer = [&](const Call& call, Reply reply) { reply.ok(call.command == "small" ? "[1]" : value); };
+  // The envelopes as the channel answers them: a small value in its own, a
+  // large one's address instead.
+  auto envelopes = run_js(main, R"(
+    const channel = window.webkit.messageHandlers.tolvik;
+    const ask = async (cmd) => JSON.parse(await channel.postMessage(JSON.stringify({kind: 'invoke', cmd, args: '{}'})));
+    return {small: await ask('small'), large: await ask('large')};)");
+  ASSERT_TRUE(envelopes) << envelopes.error();
+  EXPECT_EQ((*envelopes)["small"], json::parse(R"({"ok":[1]})"));
+  const json& held = (*envelopes)["large"];
+  ASSERT_TRUE(held.size() == 1 && held.contains("held") && held["held"].is_string()) << held.dump();
+  const std::string address = held["held"];
+  EXPECT_TRUE(address.starts_with("tolvik-app://localhost/")) << address;
+
+  auto fetch = [&](Window& window, const std::string& options = "{}") {
+    auto got = run_js(window, "const r = await fetch(" + json(address).dump() + ", " + options +
+                                  "); return {status: r.status, type: r.headers.get('content-type'), "
+                                  "body: r.ok ? await r.text() : null};");
+    EXPECT_TRUE(got) << got.error();
+    return got ? *got : json();
+  };
+  // Another window, or another method, is refused and leaves it held.
+  EXPECT_EQ(fetch(capture)["status"], 404);
+  EXPECT_EQ(fetch(main, "{method: 'POST', body: '{}'}")["status"], 404);
+  // The envelope arrives as the command wrote the value.
+  json first = fetch(main);
+  EXPECT_EQ(first["status"], 200);
+  EXPECT_EQ(first["type"], "application/json");
+  EXPECT_TRUE(first["body"] == R"({"ok":)" + value + "}") << "the fetched envelope differs from the value";
+  // Used once, it is gone.
+  EXPECT_EQ(fetch(main)["status"], 404);
+}
+
+TEST_F(BridgeTest, AnAnswerThatCannotBeFetchedRejectsTheCall) {
+  Window& main = open("main");
+  const std::string value = large_value();
+  answer = [&](const Call&, Reply reply) { reply.ok(value); };
+  // The channel is made to answer with the address of an answer already
+  // fetched, then with one never given.
+  auto outcomes = run_js(main, R"(
+    const channel = window.webkit.messageHandlers.tolvik;
+    const forward = channel.postMessage.bind(channel);
+    const used = JSON.parse(await forward(JSON.stringify({kind: 'invoke', cmd: 'large', args: '{}'}))).held;
+    await (await fetch(used)).text();
+    const outcomes = [];
+    for (const held of [used, used.replace(/[0-9a-f]{32}$/, '0'.repeat(32))]) {
+      channel.postMessage = () => Promise.resolve(JSON.stringify({held}));
+      try { await window.__TOLVIK__.invoke('large'); outcomes.push('resolved'); }
+      catch (e) { outcomes.push({isError: e instanceof Error, message: String(e.message)}); }
+    }
+    return outcomes;)");
+  ASSERT_TRUE(outcomes) << outcomes.error();
+  const json rejected = {{"isError", true}, {"message", "the answer could not be fetched"}};
+  EXPECT_EQ(*outcomes, json::array({rejected, rejected}));
 }
 
 TEST_F(BridgeTest, AReplyMayOutliveItsWindow) {

@@ -1,9 +1,8 @@
-// Which tasks and events Today shows, and in which order. The callers pass
-// only records in an active place.
+// Which tasks and events Today shows, and in which order. `buildTodayList`'s
+// callers pass only records in an active place; `todayListOf` picks them.
 
 import type { Project } from '../../shared/bindings';
 import { datePart, minutesOfDay } from './dates';
-import { inActivePlace } from './listEntries';
 import { memoLast } from './memoLast';
 import { recordEnd, recursOn } from './recordTime';
 import { activeProjectIds, type EventRecord, type RecordEntry, type TaskRecord } from './records';
@@ -17,43 +16,52 @@ export interface TodayEntry {
 
 const hasTime = (at: string) => at.includes('T');
 
+const entryOf = (kind: 'task' | 'event', r: TaskRecord | EventRecord): RecordEntry =>
+  kind === 'task' ? { kind: 'task', task: r as TaskRecord } : { kind: 'event', event: r as EventRecord };
+
 function todayEntry(record: TaskRecord | EventRecord, kind: 'task' | 'event', today: string): TodayEntry | null {
   const at = record.at;
   if (at === null) return null;
   const day = datePart(at);
-  const wrap = (r: TaskRecord | EventRecord): RecordEntry =>
-    kind === 'task' ? { kind: 'task', task: r as TaskRecord } : { kind: 'event', event: r as EventRecord };
   if (day > today) return null;
-  if (day === today) return { entry: wrap(record), at: hasTime(at) ? at : null };
+  if (day === today) return { entry: entryOf(kind, record), at: hasTime(at) ? at : null };
   if (record.repeat !== 'none') {
     // A repeating record is never overdue: it shows on the days it falls
     // on and on no other, as the core's own today rows have it.
     if (!recursOn(record.repeat, day, today)) return null;
     const end = recordEnd(record);
-    if (end !== null && datePart(end) >= today) return { entry: wrap(record), at: hasTime(at) ? at : null };
+    if (end !== null && datePart(end) >= today) return { entry: entryOf(kind, record), at: hasTime(at) ? at : null };
     const moved = today + at.slice(10);
-    return { entry: wrap({ ...record, at: moved }), at: hasTime(moved) ? moved : null };
+    return { entry: entryOf(kind, { ...record, at: moved }), at: hasTime(moved) ? moved : null };
   }
   // Overdue: kept at its own date, sorted by it.
-  return { entry: wrap(record), at };
+  return { entry: entryOf(kind, record), at };
 }
 
-export function buildTodayList(
+// The records Today shows, in list order (tasks, then events), before they
+// are sorted; with `active`, only those in the inbox or an active project.
+function todayCandidates(
   tasks: readonly TaskRecord[],
   events: readonly EventRecord[],
   today: string,
+  active: ReadonlySet<string> | null,
 ): TodayEntry[] {
   const candidates: TodayEntry[] = [];
+  // Plain loops, the place asked last: a large library passes every record through here.
   for (const task of tasks) {
-    if (task.deletedAt !== null || task.status !== 'open') continue;
+    if (task.deletedAt !== null || task.status !== 'open' || task.at === null) continue;
     const entry = todayEntry(task, 'task', today);
-    if (entry) candidates.push(entry);
+    if (entry !== null && (active === null || task.projectId === null || active.has(task.projectId))) candidates.push(entry);
   }
   for (const event of events) {
-    if (event.deletedAt !== null || event.status !== 'scheduled') continue;
+    if (event.deletedAt !== null || event.status !== 'scheduled' || event.at === null) continue;
     const entry = todayEntry(event, 'event', today);
-    if (entry) candidates.push(entry);
+    if (entry !== null && (active === null || event.projectId === null || active.has(event.projectId))) candidates.push(entry);
   }
+  return candidates;
+}
+
+function inTimeOrder(candidates: TodayEntry[]): TodayEntry[] {
   // Each entry's key is read once, not once per comparison. Array sort is
   // stable: ties keep the candidate order.
   const keyed = candidates.map((entry) => ({ entry, key: entry.at === null ? Number.POSITIVE_INFINITY : minutesOfDay(entry.at) }));
@@ -61,13 +69,20 @@ export function buildTodayList(
   return keyed.map((k) => k.entry);
 }
 
+export function buildTodayList(
+  tasks: readonly TaskRecord[],
+  events: readonly EventRecord[],
+  today: string,
+): TodayEntry[] {
+  return inTimeOrder(todayCandidates(tasks, events, today, null));
+}
+
 /**
  * Today's list of the records in the inbox or an active project. The page
  * and the sidebar's count ask with the same lists: the second asks for free.
+ * The place is asked in the same pass, of the records Today would show.
  */
 export const todayListOf = memoLast(
-  (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): TodayEntry[] => {
-    const active = activeProjectIds(projects);
-    return buildTodayList(inActivePlace(tasks, active), inActivePlace(events, active), today);
-  },
+  (tasks: readonly TaskRecord[], events: readonly EventRecord[], projects: readonly Project[], today: string): TodayEntry[] =>
+    inTimeOrder(todayCandidates(tasks, events, today, activeProjectIds(projects))),
 );

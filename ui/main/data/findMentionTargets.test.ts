@@ -51,3 +51,33 @@ describe('findMentionTargets', () => {
     expect(found.find((t) => t.title === 'Archived alpha')?.ref).toEqual({ kind: 'project', id: 'prj_old' });
   });
 });
+
+describe('findMentionTargets over many records', () => {
+  // Titles that repeat, in and out of the project, in no order: ties must keep the order of the records.
+  const many: RecordEntry[] = Array.from({ length: 300 }, (_, i) => ({
+    kind: 'task' as const,
+    task: itemToTask(item({ id: `itm_${i}`, title: `${['周报', 'Alpha', 'alpha', '会议', 'Beta'][(i * 7) % 5]} ${(i * 13) % 17}`, projectId: i % 3 === 0 ? 'prj_work' : null })),
+  }));
+  const query = (q: string, limit?: number) => ({ items: many, people, projectId: 'prj_work', projectNames, query: q, limit });
+  // Every target in order, as a stable sort of all of them gives it.
+  const collator = new Intl.Collator();
+  const sorted = (q: string) => {
+    const all = findMentionTargets(query(q, Number.MAX_SAFE_INTEGER));
+    const again = [...all].sort((a, b) => Number(b.nearby) - Number(a.nearby) || collator.compare(a.title, b.title));
+    expect(again).toEqual(all);
+    return all;
+  };
+
+  it.each<[string, number | undefined]>([
+    ['', undefined],
+    ['', 1],
+    ['', 40],
+    ['alpha', 5],
+    ['周报 1', 3],
+    ['beta', 500],
+  ])('query %j, limit %s: the first of the whole order', (q, limit) => {
+    const found = findMentionTargets(query(q, limit));
+    const whole = sorted(q);
+    expect(found.map((t) => t.ref.id)).toEqual(whole.slice(0, limit ?? 8).map((t) => t.ref.id));
+  });
+});

@@ -28,6 +28,28 @@ export const mentionLimit = 8;
 
 const collator = new Intl.Collator();
 
+/** Nearby first, then by title. */
+const inOrder = (a: MentionTarget, b: MentionTarget) => Number(b.nearby) - Number(a.nearby) || collator.compare(a.title, b.title);
+
+/**
+ * The first `limit` targets as a stable sort of all of them would give
+ * them, without sorting the rest: a large library offers many thousands,
+ * and the search asks on every key.
+ */
+function firstInOrder(targets: MentionTarget[], limit: number): MentionTarget[] {
+  if (!Number.isInteger(limit) || limit <= 0 || targets.length <= limit) return targets.sort(inOrder).slice(0, limit);
+  const first: MentionTarget[] = [];
+  for (const target of targets) {
+    if (first.length === limit && inOrder(target, first[limit - 1]!) >= 0) continue;
+    // After every target it does not come before, as the stable sort keeps ties.
+    let at = first.length;
+    while (at > 0 && inOrder(target, first[at - 1]!) < 0) at--;
+    first.splice(at, 0, target);
+    if (first.length > limit) first.pop();
+  }
+  return first;
+}
+
 export function findMentionTargets({
   items,
   people,
@@ -55,6 +77,5 @@ export function findMentionTargets({
 
   const wanted = query.trim().toLowerCase();
   const kept = wanted === '' ? candidates : candidates.filter((c) => c.title.toLowerCase().includes(wanted));
-  kept.sort((a, b) => Number(b.nearby) - Number(a.nearby) || collator.compare(a.title, b.title));
-  return kept.slice(0, limit);
+  return firstInOrder(kept, limit);
 }

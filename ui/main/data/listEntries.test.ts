@@ -10,6 +10,7 @@ import {
   projectEntries,
 } from './listEntries';
 import { memoLast } from './memoLast';
+import { recordEnd } from './recordTime';
 
 type Over = Parameters<typeof item>[0];
 const task = (id: string, over: Over = {}) => itemToTask(item({ id, ...over }));
@@ -20,6 +21,28 @@ const ids = (entries: RecordEntry[]) => entries.map((e) => `${e.kind}:${refOf(e)
 const now = '2026-08-01T10:00';
 
 describe('isUpcomingEvent', () => {
+  // The rule itself: scheduled, and repeating or ending no earlier than now.
+  const byEnd = (e: ReturnType<typeof event>, at: string) => {
+    if (e.status !== 'scheduled' || e.at === null) return false;
+    if (e.repeat !== 'none') return true;
+    const end = recordEnd(e)!;
+    return end.includes('T') ? end >= at : end >= at.slice(0, 10);
+  };
+  const starts = ['2026-07-30', '2026-07-31', '2026-08-01', '2026-08-02'].flatMap((day) =>
+    [day, `${day}T00:00`, `${day}T09:59`, `${day}T10:00`, `${day}T10:01`, `${day}T23:30`].map((at) => at),
+  );
+  const durations = [null, 0, -5, 1, 30, 60, 29, 870, 1439, 1440, 2000, 2880, 4320];
+  it.each(['2026-08-01T10:00', '2026-08-01T00:00', '2026-08-01T23:59'])('answers as the end does for every start and length, now %s', (at) => {
+    const wrong = starts.flatMap((start) =>
+      durations
+        .map((duration) => event('e', { at: start, duration }))
+        .filter((e) => isUpcomingEvent(e, at) !== byEnd(e, at))
+        .map((e) => `${e.at} +${e.duration}`),
+    );
+    expect(wrong).toEqual([]);
+  });
+
+
   it.each([
     ['timed, ending after now', { at: '2026-08-01T09:30', duration: 60 }, true],
     ['timed, ending exactly now', { at: '2026-08-01T09:00', duration: 60 }, true],

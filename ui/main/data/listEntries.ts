@@ -2,7 +2,7 @@
 // "Live" means not in the bin. Every function here is pure, so the pages can
 // memoise each one on the lists it reads.
 
-import { datePart } from './dates';
+import { datePart, minutesOfDay, minutesPerDay } from './dates';
 import { recordEnd } from './recordTime';
 import { recordOf, type EventRecord, type NoteRecord, type PageRecord, type RecordEntry, type TaskRecord } from './records';
 
@@ -21,9 +21,22 @@ export const eventEntry = (event: EventRecord): RecordEntry => ({ kind: 'event',
 export function isUpcomingEvent(event: EventRecord, now: string): boolean {
   if (event.status !== 'scheduled' || event.at === null) return false;
   if (event.repeat !== 'none') return true;
+  // Most events are settled by their start alone, without working out the
+  // end: an event ends no earlier than it starts, and a timed one that
+  // started before today and stays within its day is over.
+  const at = event.at;
+  const today = datePart(now);
+  if (at.includes('T')) {
+    if (at >= now) return true;
+    const duration = event.duration;
+    const sameDay = duration === null || !(duration > 0) || minutesOfDay(at) + Math.round(duration) < minutesPerDay;
+    if (sameDay && datePart(at) < today) return false;
+  } else if (at >= today) {
+    return true;
+  }
   const end = recordEnd(event);
   if (end === null) return false;
-  return end.includes('T') ? end >= now : end >= datePart(now);
+  return end.includes('T') ? end >= now : end >= today;
 }
 
 const byOrd = (a: RecordEntry, b: RecordEntry) => recordOf(a).ord - recordOf(b).ord;
@@ -80,7 +93,9 @@ export function inActivePlace<T extends { projectId: string | null }>(
   records: readonly T[],
   activeProjectIds: ReadonlySet<string>,
 ): T[] {
-  return records.filter((r) => r.projectId === null || activeProjectIds.has(r.projectId));
+  const inPlace = (r: T) => r.projectId === null || activeProjectIds.has(r.projectId);
+  // Usually every record is: then the list itself, not a copy of it.
+  return records.every(inPlace) ? (records as T[]) : records.filter(inPlace);
 }
 
 /** The live done tasks of a project (or the inbox), by `ord`. */

@@ -18,6 +18,7 @@ import { commandClient, unwrapResult } from '../../shared/client';
 import { writeCount } from '../../shared/transport';
 import { agentTraceSlice } from './agentTrace';
 import { binSlice } from './binSlice';
+import { nextTask } from './nextTask';
 import { keepUnchanged } from './sameValues';
 import {
   splitItemsByKind,
@@ -111,7 +112,8 @@ function freezeDeep(value: unknown): void {
 
 /**
  * The list frozen all through, as the store keeps every value. The records
- * kept from the list before are frozen already and cost nothing.
+ * kept from the list before, and those a read of the records makes, are
+ * frozen already and cost nothing.
  */
 function freezeList<T>(list: T[]): T[] {
   if (!Object.isFrozen(list)) {
@@ -156,7 +158,13 @@ type LoadThunkOf<P> = ReturnType<typeof loadThunk<P>>;
 
 // One read of every record fills the task, note and event lists together,
 // and one read of the sidebar the folder and project lists.
-const fetchRecords = loadThunk('records/load', async () => splitItemsByKind(await unwrapResult(commandClient.listAllItems())));
+const fetchRecords = loadThunk('records/load', async () => {
+  const items = await unwrapResult(commandClient.listAllItems());
+  // A large library's answer is parsed in a task of its own; its records are
+  // made and stored in the next one.
+  await nextTask();
+  return splitItemsByKind(items);
+});
 const fetchSidebar = loadThunk('sidebar/load', async () => {
   const [folders, projects] = await unwrapResult(commandClient.listSidebar());
   return { folders, projects };

@@ -184,6 +184,30 @@ describe('wire items to page records', () => {
     expect(events.map((e) => e.id)).toEqual(['itm_c']);
   });
 
+  // Every nested value, for a check that nothing is left unfrozen.
+  const valuesIn = (value: unknown): object[] =>
+    typeof value === 'object' && value !== null ? [value, ...Object.values(value).flatMap(valuesIn)] : [];
+
+  it.each<[string, Partial<Item>]>([
+    ['a task with lists, an attachment, a reminder and an interval repeat', {}],
+    ['a done task, plain repeat, no reminder', { status: 'done', rrule: 'FREQ=DAILY', reminder: null }],
+    ['a task with an unreadable repeat and a reminder at the moment', { rrule: 'FREQ=DAILY;BYDAY=MO', reminder: { rule: 'onDue' } }],
+    ['a task with empty lists, in the inbox, binned', { tagIds: [], peopleIds: [], attachments: [], projectId: null, deletedAt: '2026-08-02T08:00', deletedWithParent: true }],
+    ['a note', { kind: 'note', rrule: null, reminder: null }],
+    ['a note with two attachments', { kind: 'note', attachments: [item().attachments[0]!, { ...item().attachments[0]!, id: 'att_2', previewUrl: null }] }],
+    ['a cancelled event', { kind: 'event', status: 'cancelled' }],
+    ['a scheduled event without a repeat', { kind: 'event', status: 'scheduled', rrule: null, starred: false, reminder: null }],
+  ])('splitItemsByKind makes %s as the copying readers do, frozen all through', (_name, over) => {
+    const source = item(over);
+    const copied = { todo: itemToTask, note: itemToNote, event: itemToEvent }[source.kind](structuredClone(source));
+    const { tasks, notes, events } = splitItemsByKind([source]);
+    const made = [...tasks, ...notes, ...events];
+    expect(made).toHaveLength(1);
+    expect(made[0]).toStrictEqual(copied);
+    expect(Object.keys(made[0]!)).toEqual(Object.keys(copied));
+    expect(valuesIn(made[0]).filter((v) => !Object.isFrozen(v))).toEqual([]);
+  });
+
   it('entry accessors give the record and its reference', () => {
     const note = itemToNote(item({ kind: 'note' }));
     const entry = { kind: 'note', note } as const;

@@ -153,6 +153,24 @@ export function itemToEvent(item: Item): EventRecord {
   };
 }
 
+const freezeRepeat = (repeat: Repeat): Repeat => (typeof repeat === 'object' ? Object.freeze(repeat) : repeat);
+
+// Most records name no tag, person or attachment: they share one empty list.
+const noEntries: never[] = Object.freeze([]) as never[];
+const frozenList = <T>(list: T[]): T[] => (list.length === 0 ? noEntries : (Object.freeze(list) as T[]));
+
+const frozenAttachments = (attachments: readonly Attachment[]): RecordAttachment[] =>
+  attachments.length === 0
+    ? noEntries
+    : frozenList(attachments.map(({ id, name, mime, size, previewUrl, addedAt }) => Object.freeze({ id, name, mime, size, previewUrl, addedAt })));
+
+/**
+ * The records of one read, frozen all through as the page store keeps them.
+ * The items are the read's own and are taken over: their lists become the
+ * records' lists, frozen where they are, rather than copied. Each record is
+ * one literal with its fields in the order of the copying readers above, so
+ * that every record of a kind has one shape (a large library makes many).
+ */
 export function splitItemsByKind(items: readonly Item[]): {
   tasks: TaskRecord[];
   notes: NoteRecord[];
@@ -162,9 +180,71 @@ export function splitItemsByKind(items: readonly Item[]): {
   const notes: NoteRecord[] = [];
   const events: EventRecord[] = [];
   for (const item of items) {
-    if (item.kind === 'todo') tasks.push(itemToTask(item));
-    else if (item.kind === 'note') notes.push(itemToNote(item));
-    else events.push(itemToEvent(item));
+    if (item.kind === 'todo') {
+      tasks.push(
+        Object.freeze<TaskRecord>({
+          id: item.id,
+          at: item.at,
+          duration: item.duration,
+          projectId: item.projectId,
+          title: item.title,
+          body: item.body,
+          tagIds: frozenList(item.tagIds),
+          peopleIds: frozenList(item.peopleIds),
+          attachments: frozenAttachments(item.attachments),
+          ord: item.ord,
+          createdAt: item.createdAt,
+          updatedAt: item.updatedAt,
+          deletedAt: item.deletedAt,
+          deletedWithParent: item.deletedWithParent,
+          status: item.status === 'done' ? 'done' : 'open',
+          starred: item.starred,
+          repeat: freezeRepeat(rruleToRepeat(item.rrule)),
+          reminder: item.reminder === null ? null : Object.freeze(item.reminder),
+        }),
+      );
+    } else if (item.kind === 'note') {
+      notes.push(
+        Object.freeze<NoteRecord>({
+          id: item.id,
+          at: item.at,
+          duration: item.duration,
+          projectId: item.projectId,
+          title: item.title,
+          body: item.body,
+          tagIds: frozenList(item.tagIds),
+          peopleIds: frozenList(item.peopleIds),
+          attachments: frozenAttachments(item.attachments),
+          ord: item.ord,
+          createdAt: item.createdAt,
+          updatedAt: item.updatedAt,
+          deletedAt: item.deletedAt,
+          deletedWithParent: item.deletedWithParent,
+          starred: item.starred,
+        }),
+      );
+    } else {
+      events.push(
+        Object.freeze<EventRecord>({
+          id: item.id,
+          at: item.at,
+          duration: item.duration,
+          projectId: item.projectId,
+          title: item.title,
+          body: item.body,
+          tagIds: frozenList(item.tagIds),
+          peopleIds: frozenList(item.peopleIds),
+          attachments: frozenAttachments(item.attachments),
+          ord: item.ord,
+          createdAt: item.createdAt,
+          updatedAt: item.updatedAt,
+          deletedAt: item.deletedAt,
+          deletedWithParent: item.deletedWithParent,
+          status: item.status === 'cancelled' ? 'cancelled' : 'scheduled',
+          repeat: freezeRepeat(rruleToRepeat(item.rrule)),
+        }),
+      );
+    }
   }
   return { tasks, notes, events };
 }

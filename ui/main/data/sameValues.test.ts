@@ -44,4 +44,11 @@ describe('keepUnchanged', () => {
     expect(keepUnchanged(old, [{ id: 'a', n: 1 }])).toEqual([{ id: 'a', n: 1 }]);
     expect(keepUnchanged(old, [...old, { id: 'c', n: 4 }])).toHaveLength(3);
   });
+  it('a first read is taken as it came, and an empty read after an empty list keeps the list', () => {
+    const empty: { id: string }[] = [];
+    const first = [{ id: 'a' }];
+    expect(keepUnchanged(empty, first)).toBe(first);
+    expect(keepUnchanged(empty, [])).toBe(empty);
+    expect(keepUnchanged(first, [])).toEqual([]);
+  });
 });

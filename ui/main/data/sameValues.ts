@@ -36,6 +36,8 @@ const idOf = (value: unknown): unknown => (typeof value === 'object' && value !=
  * by their place.
  */
 export function keepUnchanged<T>(old: readonly T[], next: T[]): T[] {
+  // The first read has nothing to keep.
+  if (old.length === 0) return next.length === 0 ? (old as T[]) : next;
   let changed = old.length !== next.length;
   let byId: Map<unknown, T> | null = null;
   const kept = new Array<T>(next.length);

@@ -2,7 +2,7 @@
 // titles: toolbar, filter rows, the filtered, sorted and grouped list or its
 // empty text, quick creation, and the done tasks.
 
-import { useCallback, useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState, type ReactNode } from 'react';
 import { useAiView } from '../parts/agent';
 import type { RecordEntry, TaskRecord } from '../data/records';
 import { CompletedSection } from './CompletedSection';
@@ -47,10 +47,14 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
   const { tasks, notes, events } = useRecordSlices();
   const ai = useAiView({ filter, setFilter, view, setView, emptyFilter, defaultView: pageView, people, tags });
 
+  // The chips and menus answer at once; the list follows in a render that
+  // yields to the frames in between, so a long list never holds up the press.
+  const listedFilter = useDeferredValue(filter);
+  const listedView = useDeferredValue(view);
   // Each step is derived again only when what it reads changes.
-  const filtered = useMemo(() => listFilter(entries, filter), [entries, filter]);
-  const sorted = useMemo(() => sortEntries(filtered, view.sort), [filtered, view.sort]);
-  const groups = useMemo(() => groupEntries(sorted, view.group, names), [sorted, view.group, names]);
+  const filtered = useMemo(() => listFilter(entries, listedFilter), [entries, listedFilter]);
+  const sorted = useMemo(() => sortEntries(filtered, listedView.sort), [filtered, listedView.sort]);
+  const groups = useMemo(() => groupEntries(sorted, listedView.group, names), [sorted, listedView.group, names]);
   const mentionable = useCallback(() => sharedMentionable(tasks, notes, events), [tasks, notes, events]);
 
   const aiViewBar = ai.active && (
@@ -73,7 +77,7 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
           {filtered.length === 0 ? (
             <p className="list-empty">{entries.length === 0 ? emptyText : noMatchText}</p>
           ) : (
-            <RecordList groups={groups} view={view} mentionable={mentionable} projectId={projectId} projectNames={names.projects} />
+            <RecordList groups={groups} view={listedView} mentionable={mentionable} projectId={projectId} projectNames={names.projects} />
           )}
           {compose}
         </>

@@ -24,6 +24,27 @@ async function shot(page: Page, name: string): Promise<void> {
   await page.screenshot({ path: join(shots, `${name}.png`) });
 }
 
+/** How many of the pixels drawn in the box of `locator` are darker than the light greys of the page behind it. */
+async function inked(page: Page, locator: ReturnType<Page['locator']>): Promise<number> {
+  // The page's own shot of the box: an element's shot would wait for it to be visible.
+  const box = await locator.boundingBox();
+  if (!box) throw new Error('nothing to look at');
+  const png = (await page.screenshot({ clip: box })).toString('base64');
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    [canvas.width, canvas.height] = [image.width, image.height];
+    const context = canvas.getContext('2d')!;
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let dark = 0;
+    for (let i = 0; i < pixels.length; i += 4) if (pixels[i]! + pixels[i + 1]! + pixels[i + 2]! < 600) dark++;
+    return dark;
+  }, png);
+}
+
 async function openRows(): Promise<Page> {
   const page = await core.newPage();
   const problems: string[] = [];
@@ -152,6 +173,33 @@ describe('record rows against the core', () => {
     await page.getByRole('status').getByText(`找不到项目：${gone}`).waitFor();
     await noteRow.getByRole('button', { name: '换个项目，现在在「长期」' }).waitFor();
     expect((await stored(kept)).projectId).toBe(keep);
+    await page.close();
+  });
+
+  it('draws the icons of the Inbox rows, the grip only under the pointer, and checks a task off from its box', async () => {
+    const task = await call<string>('create_item', { item: { projectId: null, kind: 'todo', title: '交房租', body: '', ord: 11 }, now });
+    await call('create_item', { item: { projectId: null, kind: 'note', title: '随手记', body: '', ord: 12 }, now });
+    await call('create_item', { item: { projectId: null, kind: 'event', title: '年会', body: '', at: '2099-01-20T18:00', duration: 120, ord: 13 }, now });
+    const page = await core.newPage();
+    await page.setViewportSize({ width: 1000, height: 760 });
+    await page.goto(`${core.base()}/inbox`);
+    const row = (title: string) => page.locator('.record-row-box', { hasText: title });
+    await row('年会').waitFor();
+    await page.mouse.move(990, 750);
+    for (const [title, icon] of [
+      ['随手记', 'pen-line'],
+      ['年会', 'calendar-days'],
+    ]) {
+      const drawn = row(title!).locator(`.card-leading [data-icon="${icon}"]`);
+      expect([title, await drawn.count(), (await inked(page, drawn)) > 10]).toEqual([title, 1, true]);
+    }
+    const grip = row('交房租').locator('.record-grip [data-icon="grip-vertical"]');
+    expect(await inked(page, grip)).toBe(0);
+    await row('交房租').hover();
+    await expect.poll(() => inked(page, grip)).toBeGreaterThan(10);
+
+    await row('交房租').getByRole('checkbox', { name: 'Mark 交房租 as done' }).click();
+    await expect.poll(async () => (await stored(task)).status).toBe('done');
     await page.close();
   });
 

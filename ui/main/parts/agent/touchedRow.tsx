@@ -3,9 +3,11 @@
 // agent asked to focus. Clicking anywhere in it puts the mark away.
 
 import { useEffect, useRef, type ReactNode } from 'react';
+import { shallowEqual } from 'react-redux';
 import { touchSeen } from '../../data/agentTrace';
 import { selectFocused, selectFocusSeq, selectStagedIds, selectTouched } from '../../data/agentSelectors';
 import { FocusFlash } from './focusFlash';
+import type { PageState } from '../../data/pageStore';
 import { useAppDispatch, useAppSelector, useAppStore } from '../../data/storeHooks';
 import './agent.css';
 
@@ -22,13 +24,21 @@ const centredSeq = new WeakMap<object, number>();
 /** Whether the row of focus request `seq` has yet to be scrolled to. */
 export const focusPending = (store: object, seq: number): boolean => seq !== (centredSeq.get(store) ?? 0);
 
+/** What marks row `id`, read through one subscription (a long list mounts many rows); the focus count only while it is focused. */
+const rowMarks = (state: PageState, id: string) => {
+  const focused = selectFocused(state) === id;
+  return {
+    mark: selectTouched(state, id),
+    staged: selectStagedIds(state).has(id),
+    focused,
+    focusSeq: focused ? selectFocusSeq(state) : 0,
+  };
+};
+
 export function TouchedRow(props: { id: string; children: ReactNode }) {
   const dispatch = useAppDispatch();
   const store = useAppStore();
-  const mark = useAppSelector((s) => selectTouched(s, props.id));
-  const staged = useAppSelector((s) => selectStagedIds(s).has(props.id));
-  const focused = useAppSelector((s) => selectFocused(s) === props.id);
-  const focusSeq = useAppSelector(selectFocusSeq);
+  const { mark, staged, focused, focusSeq } = useAppSelector((s) => rowMarks(s, props.id), shallowEqual);
   const row = useRef<HTMLDivElement>(null);
 
   useEffect(() => {

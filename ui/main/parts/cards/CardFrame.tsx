@@ -41,21 +41,27 @@ export function CardFrame(props: CardFrameProps) {
   const className = `record-card ${props.kindClass}-card${props.closed ? ' closed' : ''}${opened ? ' opened' : ''}`;
 
   if (!opened) {
+    // One line, without positioned boxes (a long list draws many): the title
+    // is the toggle, and a click anywhere else on the line that is not on a
+    // control opens the card too.
+    const openOnPlainClick = (event: MouseEvent) => {
+      if (!landsOnControl(event.target)) setOpened(true);
+    };
     return (
-      <div className={className}>
+      <div className={className} onClick={openOnPlainClick}>
+        <span className="card-leading">{props.leading}</span>
         <button
           type="button"
           className="card-toggle"
           aria-expanded={false}
+          aria-label={props.showText}
           data-drag-through=""
           onClick={() => setOpened(true)}
         >
-          <span className="visually-hidden">{props.showText}</span>
+          <span className="card-title">{props.title}</span>
         </button>
-        <span className="card-leading">{props.leading}</span>
-        <span className="card-title">{props.title}</span>
-        <span className="card-badges">{props.badges}</span>
-        <span className="card-trailing">{props.foldedTrailing}</span>
+        {props.badges != null && <span className="card-badges">{props.badges}</span>}
+        {props.foldedTrailing != null && <span className="card-trailing">{props.foldedTrailing}</span>}
       </div>
     );
   }

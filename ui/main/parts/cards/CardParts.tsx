@@ -3,13 +3,11 @@
 
 import {
   Bell,
-  Check,
   File,
   FileImage,
   FileSpreadsheet,
   FileText,
   Film,
-  Folder,
   Repeat as RepeatIcon,
   Star,
   X,
@@ -20,6 +18,7 @@ import type { Person, Reminder, Tag } from '../../../shared/bindings';
 import type { RecordAttachment, Repeat } from '../../data/records';
 import { projectTitle } from '../../data/containerNames';
 import type { MenuPoint } from '../widgets/PopupMenu';
+import { ShapeIcon } from '../widgets/ShapeIcon';
 import { attachmentIconKind, initials, reminderLabel, repeatLabel, type AttachmentIconKind } from './labels';
 
 /** Opens a pick at a point the button chooses. */
@@ -35,7 +34,7 @@ export function ProjectBadge({ name, onPick }: { name: string; onPick?: PickActi
   const shown = projectTitle(name);
   const content = (
     <>
-      <Folder size={12} aria-hidden="true" />
+      <ShapeIcon name="folder" size={12} />
       <span>{shown}</span>
     </>
   );
@@ -68,7 +67,7 @@ export function DoneCheckBox({ title, checked, onToggle }: { title: string; chec
         onToggle();
       }}
     >
-      {checked && <Check size={12} aria-hidden="true" />}
+      {checked && <ShapeIcon name="check" size={12} />}
     </button>
   );
 }

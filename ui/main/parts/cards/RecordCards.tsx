@@ -1,12 +1,12 @@
 // The task, note and event cards: what each kind shows folded and opened.
 
-import { CalendarDays, Clock, PenLine } from 'lucide-react';
 import type { Person, Tag } from '../../../shared/bindings';
 import { nowDate } from '../../data/dates';
 import { BodyEditor, type MentionSearch } from '../editor/BodyEditor';
 import type { RecordWriter } from '../../data/recordWriter';
 import { recordEnd } from '../../data/recordTime';
 import type { EventRecord, NoteRecord, PageRecord, RecordEntry, RecordKind, TaskRecord } from '../../data/records';
+import { ShapeIcon } from '../widgets/ShapeIcon';
 import { CardFrame } from './CardFrame';
 import { AttachmentStrip, DoneCheckBox, MarksRow, ProjectBadge, StarButton, type PickAction } from './CardParts';
 import { isPastValue, whenLabel } from './labels';
@@ -103,7 +103,7 @@ export function NoteCard(props: RecordCardProps<NoteRecord>) {
   const timeBadge =
     when === null ? null : (
       <span className="card-badge outline">
-        <Clock size={12} aria-hidden="true" />
+        <ShapeIcon name="clock" size={12} />
         {when}
       </span>
     );
@@ -113,7 +113,7 @@ export function NoteCard(props: RecordCardProps<NoteRecord>) {
       kindClass="note"
       showText={`Show details for note ${note.title}`}
       hideText={`Hide details for note ${note.title}`}
-      leading={<PenLine size={15} aria-hidden="true" className="card-kind-icon" />}
+      leading={<ShapeIcon name="pen-line" size={15} className="card-kind-icon" />}
       openedBadges={timeBadge}
       foldedTrailing={timeBadge}
       openedTrailing={<StarButton title={note.title} starred={note.starred} onToggle={() => actions.toggleStar?.()} />}
@@ -133,7 +133,7 @@ export function EventCard(props: RecordCardProps<EventRecord>) {
       kindClass="event"
       showText={`Show details for event ${event.title}`}
       hideText={`Hide details for event ${event.title}`}
-      leading={<CalendarDays size={15} aria-hidden="true" className="card-kind-icon" />}
+      leading={<ShapeIcon name="calendar-days" size={15} className="card-kind-icon" />}
       openedBadges={span}
       foldedTrailing={span}
       marks={

@@ -40,7 +40,9 @@ const pathsOf = (payload: DragPayload | null): string[] =>
   Array.isArray(payload?.paths) ? payload.paths.filter((p): p is string => typeof p === 'string' && p !== '') : [];
 
 export function createFileDropRegistry(shell: () => Transport | undefined, screen: PageScreen = browserScreen) {
-  const zones = new Set<FileDropZoneEntry>();
+  // By element, so that finding the zone under the pointer is one look-up per ancestor.
+  const zones = new Map<Element, FileDropZoneEntry>();
+  let hovered: FileDropZoneEntry | null = null;
   let subscribed = false;
 
   /** The registered zone met first walking up from the element at the point. */
@@ -50,13 +52,18 @@ export function createFileDropRegistry(shell: () => Transport | undefined, scree
     if (!Number.isFinite(x) || !Number.isFinite(y)) return null;
     const point = pagePoint({ x, y }, screen);
     for (let el = document.elementFromPoint(point.x, point.y); el !== null; el = el.parentElement) {
-      for (const zone of zones) if (zone.element === el) return zone;
+      const zone = zones.get(el);
+      if (zone) return zone;
     }
     return null;
   }
 
+  // Only the zone left and the zone entered hear of a move.
   const hoverOnly = (chosen: FileDropZoneEntry | null) => {
-    for (const zone of zones) zone.setHovered(zone === chosen);
+    if (chosen === hovered) return;
+    hovered?.setHovered(false);
+    hovered = chosen;
+    chosen?.setHovered(true);
   };
 
   const handlers: Record<string, (payload: DragPayload | null) => void> = {
@@ -82,12 +89,15 @@ export function createFileDropRegistry(shell: () => Transport | undefined, scree
   }
 
   return {
-    /** Adds a zone; returns its removal. */
+    /** Adds a zone (in place of one registered before for the same element); returns its removal. */
     register(zone: FileDropZoneEntry): () => void {
-      zones.add(zone);
+      const before = zones.get(zone.element);
+      if (before && before === hovered) hoverOnly(null);
+      zones.set(zone.element, zone);
       subscribe();
       return () => {
-        zones.delete(zone);
+        if (zones.get(zone.element) === zone) zones.delete(zone.element);
+        if (hovered === zone) hovered = null;
         zone.setHovered(false);
       };
     },

@@ -1,6 +1,6 @@
 // A place on the page that takes files dragged from the desktop.
 
-import { useCallback, useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
+import { useCallback, useRef, useState, type DragEvent, type ReactNode } from 'react';
 import { fileDropRegistry, type FileDropRegistry } from './fileDropRegistry';
 import './fileDrop.css';
 
@@ -8,29 +8,37 @@ export const fileDropHint = '放开就挂到这条上';
 
 /**
  * Registers the element given to `ref` as a file drop zone while it is
- * mounted; `hovered` is true while dragged files are over it.
+ * attached; `hovered` is true while dragged files are over it. The zone is
+ * registered by the ref itself, so mounting one renders nothing again.
  */
 export function useFileDropZone(onPaths: (paths: string[]) => void, registry: FileDropRegistry = fileDropRegistry) {
-  const [element, setElement] = useState<Element | null>(null);
   const [hovered, setHovered] = useState(false);
   const latest = useRef(onPaths);
   latest.current = onPaths;
-
-  useEffect(() => {
-    if (!element) return;
-    return registry.register({ element, onPaths: (paths) => latest.current(paths), setHovered });
-  }, [element, registry]);
-
-  const ref = useCallback((node: Element | null) => setElement(node), []);
+  const ref = useCallback(
+    (element: Element | null) => {
+      if (!element) return;
+      return registry.register({ element, onPaths: (paths) => latest.current(paths), setHovered });
+    },
+    [registry],
+  );
   return { ref, hovered };
 }
 
 const carriesFiles = (event: DragEvent) => [...event.dataTransfer.types].includes('Files');
-const keepFromBrowser = (event: DragEvent) => {
+/** For a zone's drag over and drop: files dropped there are the page's, not the browser's to open. */
+export const keepFilesFromBrowser = (event: DragEvent) => {
   if (carriesFiles(event)) event.preventDefault();
 };
 
-/** Wraps a record's card so files dropped on it reach `onPaths`. */
+/** The class names of a zone's element, hovered or not. */
+export const fileDropClasses = (hovered: boolean, className?: string) =>
+  ['file-drop-zone', className, hovered ? 'file-drop-hover' : ''].filter(Boolean).join(' ');
+
+/** What a hovered zone shows over its content. */
+export const FileDropHint = () => <div className="file-drop-hint">{fileDropHint}</div>;
+
+/** Wraps content so files dropped on it reach `onPaths`. */
 export function FileDropZone({
   onPaths,
   className,
@@ -41,11 +49,10 @@ export function FileDropZone({
   children: ReactNode;
 }) {
   const zone = useFileDropZone(onPaths);
-  const classes = ['file-drop-zone', className, zone.hovered ? 'file-drop-hover' : ''].filter(Boolean).join(' ');
   return (
-    <div ref={zone.ref} className={classes} onDragOver={keepFromBrowser} onDrop={keepFromBrowser}>
+    <div ref={zone.ref} className={fileDropClasses(zone.hovered, className)} onDragOver={keepFilesFromBrowser} onDrop={keepFilesFromBrowser}>
       {children}
-      {zone.hovered && <div className="file-drop-hint">{fileDropHint}</div>}
+      {zone.hovered && <FileDropHint />}
     </div>
   );
 }

@@ -19,7 +19,6 @@ import {
 import { arrayMove, SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import type { VirtualItem, Virtualizer } from '@tanstack/react-virtual';
-import { GripVertical } from 'lucide-react';
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { focusPending, selectFocused, selectFocusSeq, TouchedRow } from '../agent';
 import { recordCarry } from '../carry/recordCarry';
@@ -28,6 +27,7 @@ import { loadSlices, reloadsAfter } from '../../data/pageStore';
 import { reorderTasks } from '../../data/recordCommands';
 import { recordOf, type RecordEntry } from '../../data/records';
 import { RecordRow, type RecordRowProps } from '../rows/RecordRow';
+import { ShapeIcon } from '../widgets/ShapeIcon';
 import { projectTitle } from '../../data/containerNames';
 import { findMentionTargets } from '../../data/findMentionTargets';
 import { defaultView, type ListGroupOf, type ListView } from '../../data/listView';
@@ -344,7 +344,7 @@ const SortableRow = memo(function SortableRow({
         {...attributes}
         {...listeners}
       >
-        <GripVertical size={14} aria-hidden="true" />
+        <ShapeIcon name="grip-vertical" size={14} />
       </button>
       <RowContent entry={entry} row={row} />
     </li>

@@ -3,13 +3,14 @@
 // behind the card's badge.
 
 import { useMemo, useState, type MouseEvent, type PointerEvent } from 'react';
+import { shallowEqual } from 'react-redux';
 import type { Person, Tag } from '../../../shared/bindings';
 import { RecordPicker, type OpenRecordPicker } from '../cards/RecordPicker';
 import { RecordCard, type CardPicks } from '../cards/RecordCards';
 import { recordCarry } from '../carry/recordCarry';
 import type { MentionRow, MentionSearch } from '../editor/BodyEditor';
 import { objectLinkHref } from '../editor/objectLinks';
-import { FileDropZone } from '../files/fileDropZone';
+import { FileDropHint, fileDropClasses, keepFilesFromBrowser, useFileDropZone } from '../files/fileDropZone';
 import type { MentionTarget } from '../../data/findMentionTargets';
 import { recordOf, refOf, type RecordEntry, type RecordRef } from '../../data/records';
 import { useRecordWriter } from '../../data/usePageTools';
@@ -18,6 +19,7 @@ import { ProjectPickerSheet } from './ProjectPickerSheet';
 import { RecordMenu } from './RecordMenu';
 import { rowActions } from './rowWrites';
 import { useAppSelector } from '../../data/storeHooks';
+import type { PageState } from '../../data/pageStore';
 import './rows.css';
 
 export interface RecordRowProps {
@@ -45,10 +47,12 @@ export function rowMentionSearch(search: (query: string) => readonly MentionTarg
       .map((t): MentionRow => ({ href: objectLinkHref(t.ref), label: t.title, detail: t.projectName }));
 }
 
+// Both lists through one subscription: a long list mounts rows many times over.
+const peopleAndTags = (s: PageState) => [s.person.items, s.tag.items] as const;
+
 export function RecordRow({ entry, projectName, mentionSearch, openCard, withoutTimeline }: RecordRowProps) {
   const writer = useRecordWriter();
-  const allPeople = useAppSelector((s) => s.person.items);
-  const allTags = useAppSelector((s) => s.tag.items);
+  const [allPeople, allTags] = useAppSelector(peopleAndTags, shallowEqual);
   const [menuPoint, setMenuPoint] = useState<MenuPoint | null>(null);
   const [projectPoint, setProjectPoint] = useState<MenuPoint | null>(null);
   const [picker, setPicker] = useState<OpenRecordPicker | null>(null);
@@ -89,6 +93,9 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
     setMenuPoint({ x: event.clientX, y: event.clientY });
   };
 
+  // The row itself takes files dropped from the desktop onto its card.
+  const drop = useFileDropZone((paths) => actions.addFiles(paths));
+
   const move = (projectId: string | null) => {
     if (projectId === record.projectId) return;
     void writer.common(ref, { projectId });
@@ -96,40 +103,48 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
 
   return (
     <>
-      <div className="record-row" onContextMenu={onContextMenu} onPointerDown={onPointerDown}>
-        <FileDropZone onPaths={(paths) => actions.addFiles(paths)}>
-          <RecordCard
-            entry={entry}
-            projectName={projectName}
-            people={people}
-            tags={tags}
-            picks={picks}
-            actions={actions}
-            mentionSearch={mentions}
-            bodyWriter={writer}
-            startOpen={openCard}
-          />
-        </FileDropZone>
+      <div
+        ref={drop.ref}
+        className={fileDropClasses(drop.hovered, 'record-row')}
+        onContextMenu={onContextMenu}
+        onPointerDown={onPointerDown}
+        onDragOver={keepFilesFromBrowser}
+        onDrop={keepFilesFromBrowser}
+      >
+        <RecordCard
+          entry={entry}
+          projectName={projectName}
+          people={people}
+          tags={tags}
+          picks={picks}
+          actions={actions}
+          mentionSearch={mentions}
+          bodyWriter={writer}
+          startOpen={openCard}
+        />
+        {drop.hovered && <FileDropHint />}
       </div>
-      {/* Beside the row, and kept from whatever holds it, so that presses on them never carry the record. */}
-      <div className="record-row-overlays" onPointerDown={(event) => event.stopPropagation()}>
-        {menuPoint !== null && (
-          <RecordMenu entry={entry} point={menuPoint} withoutTimeline={withoutTimeline} onClose={() => setMenuPoint(null)} />
-        )}
-        {projectPoint !== null && (
-          <ProjectPickerSheet point={projectPoint} projectId={record.projectId} onMove={move} onClose={() => setProjectPoint(null)} />
-        )}
-        {picker !== null && (
-          <RecordPicker
-            which={picker.which}
-            point={picker.point}
-            recordRef={ref}
-            record={record}
-            write={writer.common}
-            onClose={() => setPicker(null)}
-          />
-        )}
-      </div>
+      {/* Beside the row, and kept from whatever holds it, so that presses on them never carry the record; only while one is open. */}
+      {(menuPoint !== null || projectPoint !== null || picker !== null) && (
+        <div className="record-row-overlays" onPointerDown={(event) => event.stopPropagation()}>
+          {menuPoint !== null && (
+            <RecordMenu entry={entry} point={menuPoint} withoutTimeline={withoutTimeline} onClose={() => setMenuPoint(null)} />
+          )}
+          {projectPoint !== null && (
+            <ProjectPickerSheet point={projectPoint} projectId={record.projectId} onMove={move} onClose={() => setProjectPoint(null)} />
+          )}
+          {picker !== null && (
+            <RecordPicker
+              which={picker.which}
+              point={picker.point}
+              recordRef={ref}
+              record={record}
+              write={writer.common}
+              onClose={() => setPicker(null)}
+            />
+          )}
+        </div>
+      )}
     </>
   );
 }

@@ -1,8 +1,12 @@
 // @vitest-environment happy-dom
+import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Item } from '../../../shared/bindings';
 import { item } from '../../../tests/fakeCore';
+import { settle } from '../../../tests/renderPage';
+import { dragDropEvent, dragEnterEvent, dragLeaveEvent } from '../../../shared/client';
 import { setTransport } from '../../../shared/transport';
+import { fileDropHint } from '../files/fileDropZone';
 import { RecordRow } from './RecordRow';
 import { mount, project, useStoredEntry as useEntry, rowWorld, type RowWorld } from './rowHarness';
 
@@ -47,7 +51,7 @@ describe('the cards of the three kinds', () => {
     ['event', event({ at: '2026-08-01T09:00', duration: 60 }), 'Show details for event 周会', 'Hide details for event 周会', null, null],
   ])('a %s card folds to one line and opens in place', async (_, record, showText, hideText, checkLabel, starLabel) => {
     const { view } = await showRow({ items: [record] }, record.id);
-    const toggle = view.byText(showText, 'span')?.closest('button');
+    const toggle = view.byLabel(showText);
     expect(toggle?.getAttribute('aria-expanded')).toBe('false');
     expect(toggle?.hasAttribute('data-drag-through')).toBe(true);
     expect(view.byLabel(checkLabel ?? 'none') !== undefined).toBe(checkLabel !== null);
@@ -57,7 +61,7 @@ describe('the cards of the three kinds', () => {
     expect(view.byLabel(starLabel ?? 'none') !== undefined).toBe(starLabel !== null);
     // A click on the card's plain surface folds it again.
     await view.click(view.container.querySelector('.card-footer')!);
-    expect(view.byText(showText, 'span')).toBeDefined();
+    expect(view.byLabel(showText)?.getAttribute('aria-expanded')).toBe('false');
   });
 
   it.each([
@@ -82,7 +86,7 @@ describe('the cards of the three kinds', () => {
       ],
     };
     const { view } = await showRow(world, 'itm_t');
-    await view.click(view.byText('Show details for 写周报', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for 写周报'));
     // People in the order of the people list, not the record's.
     expect(view.all('.mark-person').map((b) => [b.textContent, b.getAttribute('aria-label')])).toEqual([
       ['AL', '换人员，现在有 ada lovelace'],
@@ -102,7 +106,7 @@ describe('the cards of the three kinds', () => {
     const { view, core } = await showRow({ items: [note({ attachments: files })] }, 'itm_n');
     core.handlers.open_attachment = () => null;
     core.handlers.remove_attachment = () => null;
-    await view.click(view.byText('Show details for note 读书笔记', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for note 读书笔记'));
     expect(view.byLabel('打开 scan.png')?.querySelector('img')?.getAttribute('src')).toBe(files[0]!.previewUrl);
     expect(view.byLabel('打开 plan.pdf')?.getAttribute('title')).toBe('plan.pdf');
     await view.click(view.byLabel('打开 plan.pdf'));
@@ -112,12 +116,64 @@ describe('the cards of the three kinds', () => {
   });
 });
 
+describe('the folded line', () => {
+  const icons = (view: { all: (selector: string) => HTMLElement[] }) => view.all('.record-card [data-icon]').map((i) => i.dataset.icon);
+  it.each([
+    ['an open task', task(), null, []],
+    ['a done task', task({ status: 'done' }), null, ['check']],
+    ['a note at a time', note({ at: '2026-08-01T09:00' }), null, ['pen-line', 'clock']],
+    ['an event', event({ at: '2026-08-01T09:00' }), null, ['calendar-days']],
+    ['a task in a project', task({ projectId: 'prj_1' }), '家里', ['folder']],
+  ])('%s shows its icons', async (_, record, projectName, shown) => {
+    const { view } = await showRow({ items: [record] }, record.id, projectName);
+    expect(icons(view)).toEqual(shown);
+  });
+
+  it.each([
+    ['its title', '.card-toggle', true],
+    ['its due label', '.card-trailing', true],
+    ['the line beside its check box', '.card-leading', true],
+    ['its check box', '.card-check', false],
+  ])('a click on %s opens the card: %s', async (_, selector, opens) => {
+    const { view, core } = await showRow({ items: [task({ at: '2026-08-02' })] }, 'itm_t');
+    await view.click(view.container.querySelector(selector) ?? undefined);
+    expect(view.byText('Hide details for 写周报', 'span') !== undefined).toBe(opens);
+    expect(core.names().includes('save_item')).toBe(!opens);
+  });
+
+  it('takes files dragged from the desktop onto it, hinting while they hover', async () => {
+    const w = await rowWorld({ items: [task()] });
+    w.core.handlers.add_attachment = () => 'att_1';
+    // The desktop shell's drag events come over its bridge, here the fake core's; the row's zone listens from its mount.
+    window.__TOLVIK__ = w.core.transport;
+    const view = await mount(w.store, () => <LiveRow id="itm_t" />);
+    cleanup = async () => {
+      await view.unmount();
+      delete window.__TOLVIK__;
+    };
+    const row = view.container.querySelector('.record-row')!;
+    document.elementFromPoint = () => view.container.querySelector('.card-title');
+    const hinted = () => [row.querySelector('.file-drop-hint')?.textContent ?? null, row.classList.contains('file-drop-hover')];
+    const position = { x: 40, y: 12 };
+    await act(async () => w.core.transport.emit(dragEnterEvent, { paths: ['/tmp/报销.pdf'], position }));
+    expect(hinted()).toEqual([fileDropHint, true]);
+    await act(async () => w.core.transport.emit(dragLeaveEvent, null));
+    expect(hinted()).toEqual([null, false]);
+    await act(async () => w.core.transport.emit(dragDropEvent, { paths: ['/tmp/报销.pdf', '/tmp/发票.png'], position }));
+    await settle();
+    expect(w.core.calls.filter((c) => c.cmd === 'add_attachment').map((c) => [c.args.itemId, c.args.sourcePath])).toEqual([
+      ['itm_t', '/tmp/报销.pdf'],
+      ['itm_t', '/tmp/发票.png'],
+    ]);
+  });
+});
+
 describe('the row\'s writes', () => {
   it('checks, stars and renames a task, each saved as it shows', async () => {
     const { view, saves, store } = await showRow({ items: [task()] }, 'itm_t');
     await view.click(view.byLabel('Mark 写周报 as done'));
     expect(store.getState().task.all[0]?.status).toBe('done');
-    await view.click(view.byText('Show details for 写周报', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for 写周报'));
     await view.click(view.byLabel('Star 写周报'));
     expect(view.byLabel('Star 写周报')?.getAttribute('aria-pressed')).toBe('true');
     await view.click(view.byText('写周报', 'button'));
@@ -173,7 +229,7 @@ describe('the people and tag pickers', () => {
   it('toggles people from the marks and makes a new one at the end', async () => {
     const people = [{ id: 'psn_1', name: 'Ada' }, { id: 'psn_2', name: 'Bob' }];
     const { view, saves, core } = await showRow({ items: [task({ peopleIds: ['psn_2'] })], people }, 'itm_t');
-    await view.click(view.byText('Show details for 写周报', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for 写周报'));
     await view.click(view.byLabel('换人员，现在有 Bob'));
     const search = view.container.querySelector('input[aria-label="找人或新建"]') as HTMLInputElement;
     expect(document.activeElement).toBe(search);
@@ -196,7 +252,7 @@ describe('the people and tag pickers', () => {
   it('offers no new tag for a name that exists, and says when nothing matches', async () => {
     const tags = [{ id: 'tag_1', name: 'Work', color: 'blue' as const }];
     const { view, saves } = await showRow({ items: [task()], tags }, 'itm_t');
-    await view.click(view.byText('Show details for 写周报', 'span')?.closest('button') ?? undefined);
+    await view.click(view.byLabel('Show details for 写周报'));
     await view.click(view.byText('加标签'));
     const search = view.container.querySelector('input[aria-label="找标签或新建"]') as HTMLInputElement;
     await view.set(search, 'work');

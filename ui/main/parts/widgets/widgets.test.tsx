@@ -6,6 +6,7 @@ import { ConfirmDialog } from './ConfirmDialog';
 import { InlineRenameField } from './InlineRenameField';
 import { placeInWindow } from './keepInWindow';
 import { PopupMenu } from './PopupMenu';
+import { iconShapes, iconSheetId, ShapeIcon, type ShapeIconName } from './ShapeIcon';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -117,5 +118,29 @@ describe('placeInWindow', () => {
   });
   it('a box taller than the window starts at the top margin', () => {
     expect(placeInWindow({ x: 10, y: 400 }, { width: 100, height: 2000 }, room)).toEqual({ left: 10, top: 8 });
+  });
+});
+
+describe('shape icons', () => {
+  const names = Object.keys(iconShapes) as ShapeIconName[];
+  it('every icon has its shapes, and the page one sheet with a mask of each however many are drawn', async () => {
+    expect(names.filter((name) => iconShapes[name].length === 0)).toEqual([]);
+    const c = await render(
+      <>
+        {names.map((name) => (
+          <ShapeIcon key={name} name={name} size={14} />
+        ))}
+        <ShapeIcon name="check" size={12} className="extra" />
+      </>,
+    );
+    expect(document.querySelectorAll(`#${iconSheetId}`).length).toBe(1);
+    const sheet = document.getElementById(iconSheetId)!.textContent ?? '';
+    for (const name of names) {
+      const mask = new RegExp(`\\.icon-${name} \\{ --shape: url\\("data:image/svg\\+xml,([^"]+)"\\)`).exec(sheet)?.[1];
+      const svg = decodeURIComponent(mask ?? '');
+      expect([name, svg.startsWith('<svg'), (svg.match(/<(path|circle|rect|line|polyline)/g) ?? []).length]).toEqual([name, true, iconShapes[name].length]);
+    }
+    const last = [...c.querySelectorAll('span[data-icon]')].at(-1)!;
+    expect([last.className, last.getAttribute('aria-hidden')]).toEqual(['shape-icon icon-check size-12 extra', 'true']);
   });
 });
