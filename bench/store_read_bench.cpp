@@ -7,15 +7,20 @@
 // The database: a third each of to-dos, notes and events over 50 projects in
 // 10 folders; each record with 2 tags, 1 person and 1 attachment row; every
 // tenth record in the bin. Built once per size with bare INSERTs in one
-// transaction.
+// transaction. The records' ord follows the order they are stored in, except
+// in the library where records go to projects picked at random and each
+// project counts its own records from 0, as when they are added to the end
+// of their lists one by one: there stored order and ord order differ.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +80,10 @@ class Insert {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-void fill(Connection& conn, long records) {
+// How the records' ord is given.
+enum class Ords { Stored, ByProject };
+
+void fill(Connection& conn, long records, Ords ords) {
   sqlite3* db = conn.raw();
   check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
   {
@@ -105,18 +113,27 @@ void fill(Connection& conn, long records) {
     Insert attachment(db,
                       "INSERT INTO attachment (id, item_id, name, mime, size, rel_path, added_at) "
                       "VALUES (?1, ?2, ?3, 'application/pdf', ?4, ?5, '2026-07-01T09:00')");
+    std::vector<long> project_size(kProjects, 0);
+    std::uint64_t pick = 1;  // a fixed pseudo-random sequence
     static const char* kKinds[] = {"todo", "note", "event"};
     static const char* kStatuses[] = {"open", "open", "scheduled"};
     for (long n = 0; n < records; ++n) {
       const std::string id = id_of("itm_", n);
       const int kind = static_cast<int>(n % 3);
-      item.text(1, id).text(2, id_of("prj_", n % kProjects)).text(3, kKinds[kind]);
+      long project = n % kProjects;
+      long ord = n;
+      if (ords == Ords::ByProject) {
+        pick = pick * 6364136223846793005u + 1442695040888963407u;
+        project = static_cast<long>((pick >> 33) % kProjects);
+        ord = project_size[static_cast<std::size_t>(project)]++;
+      }
+      item.text(1, id).text(2, id_of("prj_", project)).text(3, kKinds[kind]);
       item.text(4, "记录 " + std::to_string(n) + " 的标题");
       item.text(5, "一段正文，写着第 " + std::to_string(n) + " 条记录的细节。\n\n- 一\n- 二\n");
       item.text(6, "2026-08-" + std::string(n % 28 < 9 ? "0" : "") + std::to_string(n % 28 + 1) + "T09:30");
       if (kind == 2) item.integer(7, 60); else item.null(7);
       if (kind == 1) item.null(8).null(9); else item.text(8, "minutes_before").integer(9, 30);
-      item.text(10, kStatuses[kind]).integer(11, n);
+      item.text(10, kStatuses[kind]).integer(11, ord);
       if (n % 10 == 9) item.text(12, "2026-07-20T08:00"); else item.null(12);
       item.run();
       item_tag.text(1, id).text(2, id_of("tag_", n % kTags)).run();
@@ -139,10 +156,10 @@ struct Database {
   }
 };
 
-// One database per size, built the first time it is asked for.
-Database& database(long records) {
-  static std::map<long, std::unique_ptr<Database>> built;
-  auto& slot = built[records];
+// One database per size and way of giving ords, built the first time it is asked for.
+Database& database(long records, Ords ords = Ords::Stored) {
+  static std::map<std::pair<long, Ords>, std::unique_ptr<Database>> built;
+  auto& slot = built[{records, ords}];
   if (!slot) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tolvik-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::exit(1);
@@ -154,7 +171,7 @@ Database& database(long records) {
       std::exit(1);
     }
     slot->conn = std::move(*opened);
-    fill(slot->conn, records);
+    fill(slot->conn, records, ords);
   }
   return *slot;
 }
@@ -179,8 +196,8 @@ void BM_AllItems(benchmark::State& state) {
 
 // The JSON text list_all_items answers with, written while the rows are read:
 // what grows with the library on the core's side of a call.
-void BM_AllItemsAnswer(benchmark::State& state) {
-  Connection& conn = database(state.range(0)).conn;
+void answer(benchmark::State& state, Ords ords) {
+  Connection& conn = database(state.range(0), ords).conn;
   std::size_t bytes = 0;
   for (auto _ : state) {
     auto text = tolvik::store::read::all_items_text(conn, {});
@@ -194,6 +211,9 @@ void BM_AllItemsAnswer(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
+void BM_AllItemsAnswer(benchmark::State& state) { answer(state, Ords::Stored); }
+// The same where ord order is not stored order.
+void BM_AllItemsAnswerByProject(benchmark::State& state) { answer(state, Ords::ByProject); }
 
 // The same text from every record read into one list first, then written:
 // the answer's cost beside the streamed one.
@@ -345,6 +365,7 @@ BENCHMARK(BM_BareJoin)->Apply(Sizes);
 BENCHMARK(BM_BareSameSql)->Apply(Sizes);
 BENCHMARK(BM_AllItems)->Apply(Sizes);
 BENCHMARK(BM_AllItemsAnswer)->Apply(Sizes);
+BENCHMARK(BM_AllItemsAnswerByProject)->Apply(Sizes);
 BENCHMARK(BM_AllItemsListThenText)->Apply(Sizes);
 
 // Prints the usual table, then each read's time as a ratio to both baselines
@@ -380,7 +401,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       previous = read;
     }
     std::cout << "\nthe JSON text of every record (growth per tenfold; target at most x11):\n";
-    for (const char* name : {"BM_AllItemsAnswer", "BM_AllItemsListThenText"}) {
+    for (const char* name : {"BM_AllItemsAnswer", "BM_AllItemsAnswerByProject", "BM_AllItemsListThenText"}) {
       std::printf("  %s\n", name);
       previous = 0;
       for (const char* size : {"1000", "10000", "100000"}) {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -45,34 +47,63 @@ void append_word(std::string& out, std::string_view word) {
 
 }  // namespace
 
+namespace {
+
+// Whether any of the eight bytes packed in `word` is one the escaper must
+// look at: a control character, a quote, a backslash, or 0x80 and up. No
+// byte that needs looking at is missed; the bytes of such a word are then
+// looked at one by one.
+constexpr bool needs_a_look(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const auto has_zero = [](std::uint64_t w) { return (w - kOnes) & ~w & kHigh; };
+  const std::uint64_t below_space = (word - kOnes * 0x20) & ~word & kHigh;
+  return (below_space | has_zero(word ^ (kOnes * '"')) | has_zero(word ^ (kOnes * '\\')) | (word & kHigh)) != 0;
+}
+
+}  // namespace
+
 void append_json_string(std::string& out, std::string_view text, NonUtf8 non_utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
   const std::size_t start = out.size();
+  const char* const data = text.data();
+  const std::size_t size = text.size();
   out.push_back('"');
   std::size_t run = 0;  // start of the bytes not yet copied
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  for (std::size_t i = 0; i < size;) {
+    // Plain ASCII is passed over eight bytes at a time and copied as one run.
+    while (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, sizeof word);
+      if (needs_a_look(word)) break;
+      i += 8;
+    }
+    if (i >= size) break;
+    const auto c = static_cast<unsigned char>(data[i]);
     if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
       ++i;
       continue;
     }
     if (c >= 0x80) {
-      const std::size_t length = shared::utf8::sequence_length(text, i);
-      if (length == 0 && non_utf8 == NonUtf8::Keep) {
-        ++i;
-        continue;
-      }
-      if (length == 0) {
-        // Not UTF-8: the library's replacement rules, for this string alone.
-        out.resize(start);
-        out += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,
-                                                              nlohmann::ordered_json::error_handler_t::replace);
-        return;
-      }
-      i += length;
+      // A stretch of text that is not ASCII, one sequence after the other.
+      do {
+        const std::size_t length = shared::utf8::sequence_length(text, i);
+        if (length == 0 && non_utf8 == NonUtf8::Keep) {
+          ++i;
+          continue;
+        }
+        if (length == 0) {
+          // Not UTF-8: the library's replacement rules, for this string alone.
+          out.resize(start);
+          out += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false,
+                                                                nlohmann::ordered_json::error_handler_t::replace);
+          return;
+        }
+        i += length;
+      } while (i < size && static_cast<unsigned char>(data[i]) >= 0x80);
       continue;
     }
-    out.append(text.substr(run, i - run));
+    out.append(data + run, i - run);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -88,7 +119,7 @@ void append_json_string(std::string& out, std::string_view text, NonUtf8 non_utf
     }
     run = ++i;
   }
-  out.append(text.substr(run));
+  out.append(data + run, size - run);
   out.push_back('"');
 }
 

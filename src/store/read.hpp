@@ -30,12 +30,13 @@ StoreResult<std::vector<model::Item>> list_items(Connection& conn, std::optional
 // Every record not in the bin, by ord.
 StoreResult<std::vector<model::Item>> all_items(Connection& conn);
 // What all_items answers, as its JSON text (the bytes model::json_text
-// gives for that list), written record by record while the rows are read, so
-// the records are never all held at once. A record `hold` picks is not
-// written: it is kept in `held`, its text's place in `held_at`, for the
-// caller to complete (after the connection is let go) and then place with
-// write_held. Tags, people and attachments are read with one query each,
-// in the records' order, beside the records.
+// gives for that list), written record by record while the rows are read in
+// stored order, so the records are never all held at once; the texts are put
+// in ord order at the end. A record `hold` picks (it is asked in stored
+// order) is not written: it is kept in `held`, its text's place in
+// `held_at`, for the caller to complete (after the connection is let go) and
+// then place with write_held. Tags, people and attachments are read first,
+// with one query each, and grouped by record in memory.
 struct ItemsText {
   std::string json;
   std::vector<model::Item> held;      // in list order

@@ -44,10 +44,31 @@ struct PlainColumn {
   static void finish(RowReader&, T&, Pending&) {}
 };
 
+// Texts are copied into the member's own room, so a record read again into
+// the same object does not allocate for texts that fit what it held.
 template <>
-struct StoredColumn<std::string> : PlainColumn<&RowReader::text> {};
+struct StoredColumn<std::string> {
+  static constexpr int kColumns = 1;
+  using Pending = std::monostate;
+  static void read(RowReader& r, int& column, std::string& out, Pending&) { out.assign(r.text_view(column++)); }
+  static void finish(RowReader&, std::string&, Pending&) {}
+};
 template <>
-struct StoredColumn<std::optional<std::string>> : PlainColumn<&RowReader::optional_text> {};
+struct StoredColumn<std::optional<std::string>> {
+  static constexpr int kColumns = 1;
+  using Pending = std::monostate;
+  static void read(RowReader& r, int& column, std::optional<std::string>& out, Pending&) {
+    const std::optional<std::string_view> text = r.optional_text_view(column++);
+    if (!text) {
+      out.reset();
+    } else if (out) {
+      out->assign(*text);
+    } else {
+      out.emplace(*text);
+    }
+  }
+  static void finish(RowReader&, std::optional<std::string>&, Pending&) {}
+};
 template <>
 struct StoredColumn<std::int64_t> : PlainColumn<&RowReader::int64> {};
 template <>
@@ -165,14 +186,24 @@ class RecordRow {
     }(Indices{});
   }
 
-  // The record from a row that selects exactly its stored columns.
-  static StoreResult<Record> read(const shared::db::Statement& row) {
+  // Reads a row that selects exactly the stored columns into `record`, over
+  // what it held: each stored field is assigned in place (a text keeps its
+  // room), the fields without a column are left as they are. After a
+  // failure the record is partly overwritten.
+  static StoreResult<void> read_into(const shared::db::Statement& row, Record& record) {
     RowReader r(row);
-    Record record;
     Pending pending;
     read_columns(r, record, pending);
     if (!r.failed()) read_words(r, record, pending);
-    return r.finish(std::move(record));
+    if (auto read = r.finish(true); !read) return std::unexpected(std::move(read.error()));
+    return {};
+  }
+
+  // The record from a row that selects exactly its stored columns.
+  static StoreResult<Record> read(const shared::db::Statement& row) {
+    Record record;
+    if (auto done = read_into(row, record); !done) return std::unexpected(std::move(done.error()));
+    return record;
   }
 };
 

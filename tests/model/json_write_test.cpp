@@ -4,6 +4,7 @@
 
 #include "model/descriptions.hpp"
 #include "model/json_text.hpp"
+#include "shared/utf8.hpp"
 
 namespace tolvik::model {
 namespace {
@@ -241,6 +242,31 @@ TEST(JsonText, StringsAreWrittenAsTheLibraryWritesThem) {
     std::string ours;
     append_json_string(ours, text);
     EXPECT_EQ(ours, dump_json(ordered_json(text))) << text;
+  }
+}
+
+// Plain ASCII is passed over in runs of eight bytes: a byte that needs
+// escaping, a sequence of several bytes or a byte that is not UTF-8 is
+// written right at every place in and around such a run, kept as it is
+// when asked.
+TEST(JsonText, EveryPlaceInARunIsLookedAt) {
+  const std::string pieces[] = {"\"", "\\", std::string(1, '\0'), "\x1f", "\x7f", " ", "~",
+                                "é", "记", "\xF0\x9F\x98\x80", "\xff", "\xe4\xb8"};
+  for (std::size_t p = 0; p < std::size(pieces); ++p) {
+    for (std::size_t before = 0; before < 18; ++before) {
+      const std::string text = std::string(before, 'a') + pieces[p] + std::string(17 - before, 'b');
+      SCOPED_TRACE(testing::Message() << "piece " << p << " after " << before << " bytes");
+      std::string replaced = "[";
+      append_json_string(replaced, text);
+      EXPECT_EQ(replaced, "[" + dump_json(ordered_json(text)));
+      std::string kept;
+      append_json_string(kept, text, NonUtf8::Keep);
+      if (shared::utf8::is_valid(text)) {
+        EXPECT_EQ(kept, replaced.substr(1));
+      } else {
+        EXPECT_EQ(kept, "\"" + text + "\"");
+      }
+    }
   }
 }
 

@@ -54,7 +54,50 @@ void seed_library(Fixture& db) {
   for (const char* id : {"itm_y", "itm_m", "itm_b", "itm_a"}) db.attachment(std::string("att_of_") + id, id, "2026-07-03T08:00");
 }
 
+// Records stored already in ord order (ties too), so their text needs no
+// reordering, with a binned one between them.
+void seed_in_order(Fixture& db) {
+  db.tag("tag_a", "a");
+  db.person("psn_1", "一");
+  db.item({.id = "itm_q", .title = "第一", .ord = -1});
+  db.item({.id = "itm_p", .kind = "note", .title = "同序 \"一\"", .ord = 4});
+  db.item({.id = "itm_gone", .title = "在回收站", .ord = 0, .deleted_at = "2026-07-03T08:00"});
+  db.item({.id = "itm_o", .title = "同序 二", .body = "\\ \n", .ord = 4});
+  db.item({.id = "itm_n", .title = "末尾", .ord = 7});
+  db.tag_item("itm_o", "tag_a");
+  db.person_item("itm_q", "psn_1");
+  db.attachment("att_1", "itm_p", "2026-07-01T08:00");
+}
+
+// More records than the text's first sample, their ords out of stored order
+// with many ties, and texts with escapes at every place in an eight-byte run.
+void seed_many(Fixture& db) {
+  db.project("prj_p", std::nullopt);
+  db.tag("tag_a", "a");
+  db.tag("tag_b", "b");
+  for (int n = 0; n < 300; ++n) {
+    const std::string id = "itm_" + std::to_string(1000 + n);
+    std::string body(static_cast<std::size_t>(n % 23), 'x');
+    body.insert(static_cast<std::size_t>(n % 11) % (body.size() + 1), n % 2 ? "\"" : "记");
+    db.item({.id = id, .project_id = n % 4 ? std::optional<std::string>("prj_p") : std::nullopt,
+             .title = "记录 " + std::to_string(n), .body = body, .ord = (n * 37) % 50,
+             .deleted_at = n % 10 == 9 ? std::optional<std::string>("2026-07-03T08:00") : std::nullopt});
+    if (n % 3 == 0) db.tag_item(id, n % 2 ? "tag_a" : "tag_b");
+    if (n % 7 == 0) db.attachment("att_" + std::to_string(n), id, "2026-07-0" + std::to_string(1 + n % 5) + "T08:00");
+  }
+}
+
 TEST(ItemsText, IsTheTextOfTheListReadFirst) {
+  struct Library {
+    const char* what;
+    void (*seed)(Fixture&);
+    std::size_t records;
+  };
+  const Library libraries[] = {
+      {"mixed order", seed_library, 6},
+      {"stored in ord order", seed_in_order, 4},
+      {"many records", seed_many, 270},
+  };
   struct Case {
     const char* what;
     std::function<bool(const model::Item&)> hold;
@@ -63,31 +106,37 @@ TEST(ItemsText, IsTheTextOfTheListReadFirst) {
       {"none held (no chooser)", {}},
       {"none held", [](const model::Item&) { return false; }},
       {"every record held", [](const model::Item&) { return true; }},
-      {"the first held", [](const model::Item& item) { return item.id == "itm_m"; }},
-      {"the last held", [](const model::Item& item) { return item.id == "itm_y"; }},
+      {"the first held", [](const model::Item& item) { return item.id == "itm_m" || item.id == "itm_q"; }},
+      {"the last held", [](const model::Item& item) { return item.id == "itm_y" || item.id == "itm_n"; }},
       {"those with attachments held", [](const model::Item& item) { return !item.attachments.empty(); }},
       {"every other held", [n = 0](const model::Item&) mutable { return n++ % 2 == 0; }},
   };
-  Fixture db;
-  seed_library(db);
-  auto list = all_items(db.conn());
-  ASSERT_TRUE(list) << list.error().message();
-  ASSERT_EQ(list->size(), 6u);
-  const std::string want = model::json_text(*list);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto text = all_items_text(db.conn(), c.hold);
-    ASSERT_TRUE(text) << text.error().message();
-    ASSERT_EQ(text->held.size(), text->held_at.size());
-    // A held record is the one the list has, tags, people and attachments too.
-    for (const auto& held : text->held) {
-      const auto same = std::find_if(list->begin(), list->end(), [&](const auto& r) { return r.id == held.id; });
-      ASSERT_NE(same, list->end());
-      EXPECT_EQ(held, *same);
+  for (const auto& library : libraries) {
+    SCOPED_TRACE(library.what);
+    Fixture db;
+    library.seed(db);
+    auto list = all_items(db.conn());
+    ASSERT_TRUE(list) << list.error().message();
+    ASSERT_EQ(list->size(), library.records);
+    const std::string want = model::json_text(*list);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      auto text = all_items_text(db.conn(), c.hold);
+      ASSERT_TRUE(text) << text.error().message();
+      ASSERT_EQ(text->held.size(), text->held_at.size());
+      // A held record is the one the list has, tags, people and attachments
+      // too, and the held ones come in list order.
+      auto next = list->begin();
+      for (const auto& held : text->held) {
+        const auto same = std::find_if(next, list->end(), [&](const auto& r) { return r.id == held.id; });
+        ASSERT_NE(same, list->end());
+        EXPECT_EQ(held, *same);
+        next = same + 1;
+      }
+      write_held(*text);
+      EXPECT_TRUE(text->held.empty());
+      EXPECT_EQ(text->json, want);
     }
-    write_held(*text);
-    EXPECT_TRUE(text->held.empty());
-    EXPECT_EQ(text->json, want);
   }
 }
 

@@ -1,21 +1,24 @@
 // Every record's JSON text, written while the records are read. The tag,
 // person and attachment rows are read first, each table with one plain scan
 // in stored order (no join, no sort in SQLite), and grouped by record id in
-// memory; the records then come one at a time, by ord, each completed from
-// its groups, written and dropped.
+// memory; the records then come one at a time, by ord, each read into the
+// same record, completed from its groups and written.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <tuple>
-#include <vector>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/json_text.hpp"
 #include "store/columns.hpp"
 #include "store/read.hpp"
 #include "store/read/item_query.hpp"
 #include "store/read/rows.hpp"
+#include "store/record_row.hpp"
 
 namespace tolvik::store::read {
 
@@ -26,6 +29,67 @@ constexpr std::string_view kPeopleSql = "SELECT item_id, person_id FROM item_per
 constexpr std::string_view kAttachmentsSql =
     "SELECT id, item_id, name, mime, size, added_at FROM attachment ORDER BY rowid";
 
+// Rows grouped by record id: for each id, the positions of its rows in the
+// order they were added, found through one open-addressed table of small
+// slots (a record's lookup touches one slot, not a chain of nodes). The ids
+// are views into text the owner keeps unchanged while the groups are used.
+class Chains {
+ public:
+  // Called once, before the first add, with the number of rows to come:
+  // the table is then at most two thirds full.
+  void reserve(std::size_t rows) {
+    std::size_t slots = 16;
+    while (slots < rows + rows / 2) slots *= 2;
+    slots_.assign(slots, Slot{});
+    ids_.reserve(rows);
+    next_.reserve(rows);
+  }
+  // Adds the next row (position 0, 1, ...) to the group of `id`.
+  void add(std::string_view id) {
+    const auto row = static_cast<std::uint32_t>(next_.size());
+    ids_.push_back(id);
+    next_.push_back(kEnd);
+    const std::size_t hash = hash_of(id);
+    Slot& slot = slots_[slot_of(id, hash)];
+    if (slot.first == kEnd) {
+      slot = Slot{tag_of(hash), row, row};
+    } else {
+      next_[slot.last] = row;
+      slot.last = row;
+    }
+  }
+  // Calls f(position) for each row of `id`, in the order they were added.
+  template <class F>
+  void each(std::string_view id, F&& f) const {
+    if (slots_.empty()) return;
+    for (std::uint32_t row = slots_[slot_of(id, hash_of(id))].first; row != kEnd; row = next_[row]) f(row);
+  }
+
+ private:
+  static constexpr std::uint32_t kEnd = static_cast<std::uint32_t>(-1);
+  // A group: its first and last rows, and the upper half of its id's hash
+  // (the lower bits pick where it sits), so most other ids are told apart
+  // without comparing text.
+  struct Slot {
+    std::uint32_t tag = 0, first = kEnd, last = kEnd;
+  };
+  static std::size_t hash_of(std::string_view id) { return std::hash<std::string_view>{}(id); }
+  static std::uint32_t tag_of(std::size_t hash) { return static_cast<std::uint32_t>(std::uint64_t{hash} >> 32); }
+  // Where the slot of `id` is, or the empty one where it would go.
+  std::size_t slot_of(std::string_view id, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = tag_of(hash);
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const Slot& slot = slots_[at];
+      if (slot.first == kEnd || (slot.tag == tag && ids_[slot.first] == id)) return at;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> ids_;  // each row's id
+  std::vector<std::uint32_t> next_;    // each row's next row in its group
+};
+
 // The (item_id, other_id) rows of one table, their texts kept one after the
 // other in one block, grouped by record id; within a record they keep the
 // order they are stored in. A row that cannot be read fails only the record
@@ -33,7 +97,8 @@ constexpr std::string_view kAttachmentsSql =
 // whose record id cannot be read belongs to no record.
 class IdGroups {
  public:
-  StoreResult<void> read(Connection& conn, std::string_view sql) {
+  StoreResult<void> read(Connection& conn, std::string_view sql, std::size_t expected_rows) {
+    rows_.reserve(expected_rows);
     auto done = query::each_row(conn, sql, [&](const Statement& row) -> StoreResult<void> {
       auto item_id = col::text_view(row, 0);
       if (!item_id) return {};
@@ -51,17 +116,32 @@ class IdGroups {
       return {};
     });
     if (!done) return done;
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) { return item(a) < item(b); });
+    // The block no longer moves: the groups can look at it.
+    groups_.reserve(rows_.size());
+    for (const Row& row : rows_) groups_.add(item(row));
     return {};
   }
 
-  // Appends the ids of record `id` to `into`.
-  StoreResult<void> add_to(std::string_view id, std::vector<std::string>& into) const {
-    auto [first, last] = std::equal_range(rows_.begin(), rows_.end(), id, Less{this});
-    for (auto it = first; it != last; ++it) {
-      if (it->error != kReadable) return std::unexpected(errors_[it->error]);
-      into.emplace_back(other(*it));
-    }
+  // Sets `into` to the ids of record `id`, reusing the room of the texts it held.
+  StoreResult<void> set(std::string_view id, std::vector<std::string>& into) const {
+    std::size_t count = 0;
+    std::optional<std::size_t> error;
+    groups_.each(id, [&](std::uint32_t at) {
+      const Row& row = rows_[at];
+      if (error) return;
+      if (row.error != kReadable) {
+        error = row.error;
+        return;
+      }
+      if (count < into.size()) {
+        into[count].assign(other(row));
+      } else {
+        into.emplace_back(other(row));
+      }
+      ++count;
+    });
+    if (error) return std::unexpected(errors_[*error]);
+    into.resize(count);
     return {};
   }
 
@@ -69,11 +149,6 @@ class IdGroups {
   static constexpr std::size_t kReadable = static_cast<std::size_t>(-1);
   struct Row {
     std::size_t at, item_size, other_size, error;
-  };
-  struct Less {
-    const IdGroups* groups;
-    bool operator()(const Row& row, std::string_view id) const { return groups->item(row) < id; }
-    bool operator()(std::string_view id, const Row& row) const { return id < groups->item(row); }
   };
   std::string_view item(const Row& row) const { return std::string_view(texts_).substr(row.at, row.item_size); }
   std::string_view other(const Row& row) const {
@@ -83,16 +158,22 @@ class IdGroups {
   std::string texts_;
   std::vector<Row> rows_;
   std::vector<StoreError> errors_;
+  Chains groups_;
 };
 
 // Every attachment, grouped by record id, oldest first within a record
 // (ties in stored order); unreadable rows as with IdGroups.
 class AttachmentGroups {
  public:
-  StoreResult<void> read(Connection& conn) {
+  StoreResult<void> read(Connection& conn, std::size_t expected_rows) {
+    rows_.reserve(expected_rows);
+    std::vector<std::size_t> ids_at;  // where each row's record id starts in ids_
+    ids_at.reserve(expected_rows);
     auto done = query::each_row(conn, kAttachmentsSql, [&](const Statement& row) -> StoreResult<void> {
       auto attachment = attachment_from_row(row);
       if (attachment) {
+        ids_at.push_back(ids_.size());
+        ids_ += attachment->item_id;
         rows_.push_back(std::move(*attachment));
       } else if (auto item_id = col::text(row, 1)) {
         unreadable_.emplace_back(std::move(*item_id), std::move(attachment.error()));
@@ -100,45 +181,47 @@ class AttachmentGroups {
       return {};
     });
     if (!done) return done;
-    // Sorted by position, so the attachments themselves are never moved about.
-    order_.resize(rows_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-      return std::tie(rows_[a].item_id, rows_[a].added_at) < std::tie(rows_[b].item_id, rows_[b].added_at);
-    });
+    // Keyed by the copies in ids_, which stay put while the attachments are
+    // moved out one by one.
+    groups_.reserve(rows_.size());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      groups_.add(std::string_view(ids_).substr(ids_at[i], rows_[i].item_id.size()));
+    }
     std::stable_sort(unreadable_.begin(), unreadable_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     return {};
   }
 
-  // Moves the attachments of record `id` into `into`; each is handed out once.
+  // Sets `into` to the attachments of record `id`; each is handed out once.
   StoreResult<void> move_to(std::string_view id, std::vector<model::Attachment>& into) {
+    into.clear();
     if (!unreadable_.empty()) {
       auto bad = std::lower_bound(unreadable_.begin(), unreadable_.end(), id,
                                   [](const auto& entry, std::string_view key) { return entry.first < key; });
       if (bad != unreadable_.end() && bad->first == id) return std::unexpected(bad->second);
     }
-    auto first = std::lower_bound(order_.begin(), order_.end(), id,
-                                  [&](std::size_t i, std::string_view key) { return rows_[i].item_id < key; });
-    for (auto it = first; it != order_.end() && rows_[*it].item_id == id; ++it) {
-      model::Attachment& attachment = rows_[*it];
-      into.push_back(std::move(attachment));
-      attachment.item_id = into.back().item_id;  // later searches still compare it
-    }
+    groups_.each(id, [&](std::uint32_t at) { into.push_back(std::move(rows_[at])); });
+    std::stable_sort(into.begin(), into.end(),
+                     [](const model::Attachment& a, const model::Attachment& b) { return a.added_at < b.added_at; });
     return {};
   }
 
  private:
   std::vector<model::Attachment> rows_;  // in stored order
-  std::vector<std::size_t> order_;       // positions in rows_, by record id, then oldest first
+  std::string ids_;                      // the record id of each row, one after the other
+  Chains groups_;
   std::vector<std::pair<std::string, StoreError>> unreadable_;
 };
 
 }  // namespace
 
 StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool(const model::Item&)>& hold) {
-  static const std::string sql = item_select("WHERE deleted_at IS NULL ORDER BY ord, rowid");
-  auto count = query::first<std::int64_t>(conn, "SELECT count(*) FROM item WHERE deleted_at IS NULL",
+  // Read in stored order, which needs no sort in SQLite; the texts are put in
+  // ord order at the end (ties in stored order, as ORDER BY ord, rowid).
+  static const std::string sql = item_select("WHERE deleted_at IS NULL ORDER BY rowid");
+  // Every record, binned ones too: SQLite counts these without reading the
+  // rows, and the number only sizes what is reserved.
+  auto count = query::first<std::int64_t>(conn, "SELECT count(*) FROM item",
                                           [](const Statement& row) { return col::int64(row, 0); });
   if (!count) return std::unexpected(std::move(count.error()));
   const auto records = static_cast<std::size_t>(count->value_or(0));
@@ -147,39 +230,84 @@ StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool
   IdGroups people;
   AttachmentGroups attachments;
   if (records > 0) {
-    if (auto done = tags.read(conn, kTagsSql); !done) return std::unexpected(std::move(done.error()));
-    if (auto done = people.read(conn, kPeopleSql); !done) return std::unexpected(std::move(done.error()));
-    if (auto done = attachments.read(conn); !done) return std::unexpected(std::move(done.error()));
+    if (auto done = tags.read(conn, kTagsSql, records); !done) return std::unexpected(std::move(done.error()));
+    if (auto done = people.read(conn, kPeopleSql, records); !done) return std::unexpected(std::move(done.error()));
+    if (auto done = attachments.read(conn, records); !done) return std::unexpected(std::move(done.error()));
   }
   auto items = conn.prepare_bound(sql);
   if (!items) return std::unexpected(StoreError(std::move(items.error())));
 
-  ItemsText out;
-  out.json.push_back('[');
+  // Where each record's text is, in stored order.
+  constexpr std::size_t kNotHeld = static_cast<std::size_t>(-1);
+  struct Place {
+    std::int64_t ord;
+    std::size_t begin, end;
+    std::size_t held;  // its place in `held`, or kNotHeld
+  };
+  std::vector<Place> places;
+  places.reserve(records);
+  std::vector<model::Item> held;
+  bool in_order = true;  // stored order is already ord order
+
+  std::string text = "[";
   // Once the first records are written, room for the rest at their average
   // size and a quarter more, so the text grows in one step.
   constexpr std::size_t kSample = 64;
-  std::size_t done = 0;
-  for (;; ++done) {
+  // One record read into again and again, so its texts keep their room;
+  // a held one is moved out and the next read starts afresh.
+  model::Item record;
+  for (;;) {
     auto more = items->step();
     if (!more) return std::unexpected(StoreError(std::move(more.error())));
     if (!*more) break;
-    auto record = item_from_row(*items);
-    if (!record) return std::unexpected(std::move(record.error()));
-    auto completed = tags.add_to(record->id, record->tag_ids);
-    if (completed) completed = people.add_to(record->id, record->people_ids);
-    if (completed) completed = attachments.move_to(record->id, record->attachments);
+    auto completed = RecordRow<model::fields::kItem>::read_into(*items, record);
+    if (completed) completed = tags.set(record.id, record.tag_ids);
+    if (completed) completed = people.set(record.id, record.people_ids);
+    if (completed) completed = attachments.move_to(record.id, record.attachments);
     if (!completed) return std::unexpected(std::move(completed.error()));
 
-    if (done == kSample && records > 2 * kSample) {
-      out.json.reserve(out.json.size() + (out.json.size() / kSample + 1) * (records - kSample) / 4 * 5);
+    if (places.size() == kSample && records > 2 * kSample) {
+      text.reserve(text.size() + (text.size() / kSample + 1) * (records - kSample) / 4 * 5);
     }
-    if (done > 0) out.json.push_back(',');
-    if (hold && hold(*record)) {
-      out.held_at.push_back(out.json.size());
-      out.held.push_back(std::move(*record));
+    if (!places.empty()) {
+      text.push_back(',');
+      if (record.ord < places.back().ord) in_order = false;
+    }
+    Place place{record.ord, text.size(), 0, kNotHeld};
+    if (hold && hold(record)) {
+      place.held = held.size();
+      held.push_back(std::move(record));
+      record = model::Item();
     } else {
-      model::JsonText<model::Item>::append(out.json, *record);
+      model::JsonText<model::Item>::append(text, record);
+    }
+    place.end = text.size();
+    places.push_back(place);
+  }
+  text.push_back(']');
+
+  ItemsText out;
+  out.held.reserve(held.size());
+  out.held_at.reserve(held.size());
+  if (in_order) {
+    for (const Place& place : places) {
+      if (place.held == kNotHeld) continue;
+      out.held_at.push_back(place.begin);
+      out.held.push_back(std::move(held[place.held]));
+    }
+    out.json = std::move(text);
+    return out;
+  }
+  std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.ord < b.ord; });
+  out.json.reserve(text.size());
+  out.json.push_back('[');
+  for (const Place& place : places) {
+    if (&place != &places.front()) out.json.push_back(',');
+    if (place.held != kNotHeld) {
+      out.held_at.push_back(out.json.size());
+      out.held.push_back(std::move(held[place.held]));
+    } else {
+      out.json.append(text, place.begin, place.end - place.begin);
     }
   }
   out.json.push_back(']');
