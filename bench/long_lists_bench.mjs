@@ -11,7 +11,8 @@
 //
 //   node bench/long_lists_bench.mjs [--driver PATH] [--rounds N] [--only NAME] [--pages DIR]
 //
-// --only runs the libraries whose name contains NAME; --pages serves pages
+// --only runs the libraries whose name contains NAME (the largest only when
+// NAME is its whole name); --pages serves pages
 // built before (to compare two builds) instead of building the current ones;
 // --shots DIR keeps a screenshot of each list scrolled to its middle;
 // --profile prints the functions that took the most time of their own while
@@ -81,15 +82,17 @@ const titleOf = (n) => `记录 ${n + 1}：${kindOf(n) === 'note' ? '想法' : ki
  * `count` open records of one place, in `ord` order: seven in ten tasks, two
  * notes, one event; tasks and events fall on `day` at times spread over the
  * day, but every `plainEvery`-th task has no time: no date at all, or with
- * `plainDated` the day alone.
+ * `plainDated` the day alone. With `elsewhere`, only the records for which
+ * `onDay` holds fall on `day`, the others on `elsewhere`.
  */
-function records(count, { projectId = null, day, plainEvery, plainDated = false }) {
+function records(count, { projectId = null, day, plainEvery, plainDated = false, elsewhere = null, onDay = () => true }) {
   const out = [];
   for (let n = 0; n < count; n++) {
     const kind = kindOf(n);
-    const timed = `${day}T${pad(7 + (n % 14))}:${pad((n * 7) % 60)}`;
+    const date = elsewhere === null || onDay(n) ? day : elsewhere;
+    const timed = `${date}T${pad(7 + (n % 14))}:${pad((n * 7) % 60)}`;
     const plain = kind === 'todo' && n % plainEvery === 0;
-    const at = kind === 'note' ? null : plain ? (plainDated ? day : null) : timed;
+    const at = kind === 'note' ? null : plain ? (plainDated ? date : null) : timed;
     out.push({
       command: 'create_item',
       args: {
@@ -111,6 +114,12 @@ function records(count, { projectId = null, day, plainEvery, plainDated = false 
   return out;
 }
 
+const onTodayOfMany = (n) => n % 16 < 5;
+const lastOf = (count, holds) => {
+  for (let n = count - 1; n >= 0; n--) if (holds(n)) return n;
+  throw new Error('no record holds');
+};
+
 const libraries = [
   // Dated next year, so every event stays in the list whatever the clock says.
   // Dated next year, so every event stays in the list whatever the clock says; the last row is the last record.
@@ -124,6 +133,19 @@ const libraries = [
     seed: () => [{ command: 'create_project', args: { name: '大项目', folderId: null, now: '2026-01-01T08:00' } }],
     seedMore: (projectId) => records(6250, { projectId, day: todayKey, plainEvery: 2, plainDated: true }),
     last: titleOf(6246),
+    chip: false,
+  },
+  // The start page of a large library: 100,000 records of one project, 25,000 of them due today (five in sixteen
+  // tasks and events), the others next year. Run only when --only gives its whole name: seeding takes minutes.
+  {
+    name: 'Today 25,000 of 100,000',
+    byName: true,
+    href: '/today',
+    seed: () => [{ command: 'create_project', args: { name: '大项目', folderId: null, now: '2026-01-01T08:00' } }],
+    seedMore: (projectId) =>
+      records(100000, { projectId, day: todayKey, plainEvery: 2, plainDated: true, elsewhere: `${nextYear}-03-02`, onDay: onTodayOfMany }),
+    // The last record due today without a time: the last row of "Unscheduled".
+    last: titleOf(lastOf(100000, (n) => onTodayOfMany(n) && kindOf(n) === 'todo' && n % 2 === 0)),
     chip: false,
   },
 ];
@@ -244,11 +266,17 @@ try {
   context = await chromium.launchPersistentContext(join(scratch, 'profile'), { ...chromiumOptions, viewport: { width: 1280, height: 820 } });
   let failed = false;
   for (const library of libraries) {
-    if (only && !library.name.toLowerCase().includes(only.toLowerCase())) continue;
+    const name = library.name.toLowerCase();
+    if (library.byName ? only?.toLowerCase() !== name : only && !name.includes(only.toLowerCase())) continue;
     const dataDir = join(scratch, `data-${libraries.indexOf(library)}`);
     const started = Date.now();
-    const [first] = await seedThroughStdin(dataDir, library.seed());
-    if (library.seedMore) await seedThroughStdin(dataDir, library.seedMore(first));
+    const seeded = library.seed();
+    const [first] = await seedThroughStdin(dataDir, seeded);
+    if (library.seedMore) {
+      const more = library.seedMore(first);
+      await seedThroughStdin(dataDir, more);
+      seeded.push(...more);
+    }
     const seconds = ((Date.now() - started) / 1000).toFixed(1);
     let base;
     ({ child: server, base } = await startDriver(driver, pagesDir, dataDir));
@@ -319,8 +347,10 @@ try {
       await page.screenshot({ path: join(shotsDir, `${library.name.replace(/[^A-Za-z0-9]+/g, '-')}middle.png`) });
     }
     if (library.href === '/today') {
-      const groups = await page.evaluate(() => document.querySelectorAll('.today-group').length);
-      console.log(`${library.name}: seeded in ${seconds} s, ${groups} time groups`);
+      // Today draws only the groups in view: count them from what was seeded, by time of day, the untimed as one.
+      const due = seeded.map((r) => r.args.item).filter((item) => item && item.kind !== 'note' && item.at?.startsWith(todayKey));
+      const groups = new Set(due.map((item) => item.at.slice(11) || 'untimed')).size;
+      console.log(`${library.name}: seeded in ${seconds} s, ${due.length} records due today in ${groups} time groups`);
     } else {
       console.log(`${library.name}: seeded in ${seconds} s`);
     }

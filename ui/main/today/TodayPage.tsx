@@ -1,15 +1,18 @@
 // Today: what is due, overdue or on today, on a time line with a marker
-// for now. "Now" is taken once when the page opens.
+// for now. "Now" is taken once when the page opens. The groups' headings and
+// rows make one windowed list, however many groups there are.
 
-import { useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
 import { timeLabel } from '../parts/cards/labels';
 import { datePart, minutesOfDay, nowStamp } from '../data/dates';
 import { eventEntry, inActivePlace, isLive, taskEntry } from '../data/listEntries';
 import { usePageLoads, useGroupNames } from '../data/listHooks';
-import { RecordList } from '../parts/recordList/RecordList';
-import { activeProjectIds, type PageRecord } from '../data/records';
+import { PlainRow, useFocusedInReach, useRowOptions, type MentionSource } from '../parts/recordList/RecordList';
+import { useWindowedRows } from '../parts/recordList/useWindowedRows';
+import { activeProjectIds, recordOf, type PageRecord } from '../data/records';
 import { todayListOf } from '../data/buildTodayList';
 import { groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
+import { lineEstimate, todayLines } from './todayLines';
 import { useAppSelector } from '../data/storeHooks';
 import '../parts/recordList/lists.css';
 
@@ -58,30 +61,107 @@ export function TodayPage() {
   if (taskError !== null) note = taskError;
   else if (groups.length === 0) note = taskStatus === 'ready' ? '今天没有欠着的事。' : taskStatus === 'failed' ? null : '正在读取…';
 
-  const groupView = (group: TodayTimeGroup, rows: readonly TodayTimeGroup['rows'][number][]) => (
-    <section key={group.time} className={group.past ? 'today-group past' : 'today-group'}>
-      <span className={group.past ? 'time-pill past' : 'time-pill'}>{group.time}</span>
-      <RecordList
-        groups={[{ key: group.time, label: null, items: rows.map((r) => r.entry) }]}
-        mentionable={mentionable}
-        projectNames={names.projects}
-      />
-    </section>
-  );
-
   return (
     <section className="today-page">
       <h1 className="page-title">Today</h1>
       <div className="today-line">
         {note !== null && <p className="list-empty">{note}</p>}
-        {groups.map((group, i) => (
-          <div key={group.time} className="today-slot">
-            {marker === i && <NowMarker label={nowLabel} />}
-            {groupView(group, group.rows)}
-          </div>
-        ))}
-        {marker === groups.length && groups.length > 0 && <NowMarker label={nowLabel} />}
+        {groups.length > 0 && (
+          <TodayRows groups={groups} marker={marker} nowLabel={nowLabel} mentionable={mentionable} projectNames={names.projects} />
+        )}
       </div>
     </section>
   );
 }
+
+interface TodayRowsProps {
+  groups: readonly TodayTimeGroup[];
+  marker: number | null;
+  nowLabel: string;
+  mentionable: MentionSource;
+  projectNames: ReadonlyMap<string, string>;
+}
+
+const placeStyle = (top: number): CSSProperties => ({ position: 'absolute', top, left: 0, right: 0 });
+
+/**
+ * Every group's heading and rows, and the now marker, as one windowed list:
+ * only the lines in and near the view are in the page. The drawn lines of a
+ * group stand inside that group's section, which lays out nothing itself.
+ */
+function TodayRows({ groups, marker, nowLabel, mentionable, projectNames }: TodayRowsProps) {
+  const lines = useMemo(() => todayLines(groups, marker), [groups, marker]);
+  const keyOf = useCallback((index: number) => lines[index]?.key ?? String(index), [lines]);
+  const estimate = useCallback((index: number) => lineEstimate(lines[index]), [lines]);
+  const { virtualizer, listRef, height, items, topOf } = useWindowedRows<HTMLDivElement>(lines.length, keyOf, null, estimate);
+  const indexOf = useCallback((id: string) => lines.findIndex((l) => l.kind === 'row' && recordOf(l.entry).id === id), [lines]);
+  useFocusedInReach(virtualizer, items, indexOf);
+  const row = useRowOptions({ mentionable, projectNames });
+  const measure = virtualizer.measureElement;
+
+  const drawn: ReactNode[] = [];
+  let section: { group: number; heading: ReactNode; rows: ReactNode[] } | null = null;
+  const close = () => {
+    if (section === null) return;
+    const group = groups[section.group]!;
+    drawn.push(
+      <section key={`time:${group.time}`} className={group.past ? 'today-group past' : 'today-group'}>
+        {section.heading}
+        <ul className="record-rows">{section.rows}</ul>
+      </section>,
+    );
+    section = null;
+  };
+  for (const item of items) {
+    const line = lines[item.index]!;
+    const top = topOf(item.start);
+    if (line.kind === 'marker') {
+      close();
+      drawn.push(<MarkerLine key={line.key} index={item.index} top={top} measure={measure} afterGroup={line.afterGroup} label={nowLabel} />);
+      continue;
+    }
+    if (section === null || section.group !== line.group) {
+      close();
+      section = { group: line.group, heading: null, rows: [] };
+    }
+    if (line.kind === 'heading') {
+      const group = groups[line.group]!;
+      section.heading = (
+        <GroupHeading key={line.key} index={item.index} top={top} measure={measure} afterGroup={line.afterGroup} time={group.time} past={group.past} />
+      );
+    } else {
+      section.rows.push(<PlainRow key={line.key} entry={line.entry} row={row} index={item.index} top={top} measure={measure} />);
+    }
+  }
+  close();
+
+  return (
+    <div ref={listRef} className="record-list today-rows" style={{ height }}>
+      {drawn}
+    </div>
+  );
+}
+
+interface LinePlace {
+  index: number;
+  top: number;
+  measure: (element: HTMLElement | null) => void;
+  /** Below another group's rows: the line keeps the gap between groups above itself. */
+  afterGroup: boolean;
+}
+
+const GroupHeading = memo(function GroupHeading({ index, top, measure, afterGroup, time, past }: LinePlace & { time: string; past: boolean }) {
+  return (
+    <div ref={measure} data-index={index} className={afterGroup ? 'today-heading after-group' : 'today-heading'} style={placeStyle(top)}>
+      <span className={past ? 'time-pill past' : 'time-pill'}>{time}</span>
+    </div>
+  );
+});
+
+const MarkerLine = memo(function MarkerLine({ index, top, measure, afterGroup, label }: LinePlace & { label: string }) {
+  return (
+    <div ref={measure} data-index={index} className={afterGroup ? 'today-marker after-group' : 'today-marker'} style={placeStyle(top)}>
+      <NowMarker label={label} />
+    </div>
+  );
+});

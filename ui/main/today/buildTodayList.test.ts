@@ -3,6 +3,7 @@ import { item } from '../../tests/fakeCore';
 import { itemToEvent, itemToTask, recordOf } from '../data/records';
 import { buildTodayList, type TodayEntry } from '../data/buildTodayList';
 import { groupTodayByTime, nowMarkerIndex } from './groupTodayByTime';
+import { todayLines } from './todayLines';
 
 const task = (id: string, at: string | null, over: Parameters<typeof item>[0] = {}) => itemToTask(item({ id, at, ...over }));
 const event = (id: string, at: string, over: Parameters<typeof item>[0] = {}) =>
@@ -107,3 +108,29 @@ describe('groupTodayByTime', () => {
   });
 });
 
+
+describe('todayLines', () => {
+  const entry = (id: string, at: string | null): TodayEntry => ({ entry: { kind: 'task', task: task(id, at) }, at });
+  const groups = groupTodayByTime([entry('a', '2026-08-01T08:00'), entry('b', '2026-08-01T08:00'), entry('c', '2026-08-01T11:00'), entry('d', null)], 0);
+  // A line as text: the marker "now", a heading by its time, a row by its record; "+" where it keeps the gap above.
+  const shape = (marker: number | null) =>
+    todayLines(groups, marker).map((l) => {
+      const name = l.kind === 'marker' ? 'now' : l.kind === 'heading' ? groups[l.group]!.time : recordOf(l.entry).id;
+      return l.kind !== 'row' && l.afterGroup ? `+${name}` : name;
+    });
+
+  it.each([
+    ['first', 0, ['now', '8:00 AM', 'a', 'b', '+11:00 AM', 'c', '+Unscheduled', 'd']],
+    ['between two groups, which leaves the gap to it', 1, ['8:00 AM', 'a', 'b', '+now', '11:00 AM', 'c', '+Unscheduled', 'd']],
+    ['after the last group', 3, ['8:00 AM', 'a', 'b', '+11:00 AM', 'c', '+Unscheduled', 'd', '+now']],
+    ['nowhere', null, ['8:00 AM', 'a', 'b', '+11:00 AM', 'c', '+Unscheduled', 'd']],
+  ])('lays out the groups with the marker %s', (_name, marker, lines) => {
+    expect(shape(marker)).toEqual(lines);
+  });
+
+  it('keys every line once, rows by kind and record', () => {
+    const keys = todayLines(groups, 1).map((l) => l.key);
+    expect(new Set(keys).size).toBe(keys.length);
+    expect(keys).toContain('task:a');
+  });
+});

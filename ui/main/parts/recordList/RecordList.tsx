@@ -18,6 +18,7 @@ import {
 } from '@dnd-kit/core';
 import { arrayMove, SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
+import type { VirtualItem, Virtualizer } from '@tanstack/react-virtual';
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { focusPending, selectFocused, selectFocusSeq, TouchedRow } from '../agent';
 import { recordCarry } from '../carry/recordCarry';
@@ -52,7 +53,7 @@ export interface RecordListProps {
 }
 
 /** What every row of one list shares. */
-interface RowOptions {
+export interface RowOptions {
   projectNames?: ReadonlyMap<string, string>;
   mentionSearch?: RecordRowProps['mentionSearch'];
   openCards?: boolean;
@@ -61,7 +62,7 @@ interface RowOptions {
 
 export type MentionSource = readonly RecordEntry[] | (() => readonly RecordEntry[]);
 
-const rowKey = (entry: RecordEntry) => `${entry.kind}:${recordOf(entry).id}`;
+export const rowKey = (entry: RecordEntry) => `${entry.kind}:${recordOf(entry).id}`;
 
 // The row's box starts the record carry; the grip passes its press through.
 const carryOf = (entry: RecordEntry) => recordCarry({ kind: entry.kind, id: recordOf(entry).id }, recordOf(entry).title);
@@ -111,13 +112,45 @@ function useMentionSearch(
   return mentionable ? search : undefined;
 }
 
-export function RecordList({ groups, view, mentionable, projectId = null, projectNames, openCards, withoutTimeline }: RecordListProps) {
-  const sortable = view !== undefined && view.sort === defaultView.sort && view.group === defaultView.group;
+/** What every row of a list shares, kept while its parts stay. */
+export function useRowOptions({
+  mentionable,
+  projectId = null,
+  projectNames,
+  openCards,
+  withoutTimeline,
+}: Pick<RecordListProps, 'mentionable' | 'projectId' | 'projectNames' | 'openCards' | 'withoutTimeline'>): RowOptions {
   const mentionSearch = useMentionSearch(mentionable, projectId, projectNames);
-  const row = useMemo<RowOptions>(
+  return useMemo<RowOptions>(
     () => ({ projectNames, mentionSearch, openCards, withoutTimeline }),
     [projectNames, mentionSearch, openCards, withoutTimeline],
   );
+}
+
+/**
+ * Scrolls a windowed list to the row the agent asks to focus (`indexOf` its
+ * record) until that row is drawn; the row then centres itself and flashes.
+ */
+export function useFocusedInReach(
+  virtualizer: Virtualizer<HTMLElement, HTMLElement>,
+  items: readonly VirtualItem[],
+  indexOf: (id: string) => number,
+): void {
+  const store = useAppStore();
+  const focused = useAppSelector(selectFocused);
+  const focusSeq = useAppSelector(selectFocusSeq);
+  const focusedIndex = useMemo(() => (focused === null ? -1 : indexOf(focused)), [indexOf, focused]);
+  const drawn = focusedIndex >= 0 && items.some((item) => item.index === focusedIndex);
+  useEffect(() => {
+    // Again on every render until the row is drawn: the list may only now know where it stands.
+    if (focusedIndex < 0 || drawn || !focusPending(store, focusSeq)) return;
+    virtualizer.scrollToIndex(focusedIndex, { align: 'center' });
+  }, [focusedIndex, drawn, focusSeq, virtualizer, store, items]);
+}
+
+export function RecordList({ groups, view, mentionable, projectId = null, projectNames, openCards, withoutTimeline }: RecordListProps) {
+  const sortable = view !== undefined && view.sort === defaultView.sort && view.group === defaultView.group;
+  const row = useRowOptions({ mentionable, projectId, projectNames, openCards, withoutTimeline });
   return (
     <div className="record-list">
       {groups.map((group) => (
@@ -136,7 +169,7 @@ export function RecordList({ groups, view, mentionable, projectId = null, projec
 }
 
 /** Where a windowed row stands, and how it reports its height. */
-interface RowPlace {
+export interface RowPlace {
   index: number;
   top: number;
   measure: (element: HTMLElement | null) => void;
@@ -164,16 +197,8 @@ function RowWindow({
   const keys = useMemo(() => entries.map(rowKey), [entries]);
   const keyOf = useCallback((index: number) => keys[index] ?? String(index), [keys]);
   const { virtualizer, listRef, height, items, topOf } = useWindowedRows(entries.length, keyOf, keep);
-  const store = useAppStore();
-  const focused = useAppSelector(selectFocused);
-  const focusSeq = useAppSelector(selectFocusSeq);
-  const focusedIndex = useMemo(() => (focused === null ? -1 : entries.findIndex((e) => recordOf(e).id === focused)), [entries, focused]);
-  const drawn = focusedIndex >= 0 && items.some((item) => item.index === focusedIndex);
-  useEffect(() => {
-    // Again on every render until the row is drawn: the list may only now know where it stands.
-    if (focusedIndex < 0 || drawn || !focusPending(store, focusSeq)) return;
-    virtualizer.scrollToIndex(focusedIndex, { align: 'center' });
-  }, [focusedIndex, drawn, focusSeq, virtualizer, store, items]);
+  const indexOf = useCallback((id: string) => entries.findIndex((e) => recordOf(e).id === id), [entries]);
+  useFocusedInReach(virtualizer, items, indexOf);
 
   const drawnKeys = useSameList(items.map((item) => keyOf(item.index)));
 
@@ -202,7 +227,7 @@ function useSameList(list: string[]): string[] {
   return last.current;
 }
 
-const PlainRow = memo(function PlainRow({ entry, row, index, top, measure }: { entry: RecordEntry; row: RowOptions } & RowPlace) {
+export const PlainRow = memo(function PlainRow({ entry, row, index, top, measure }: { entry: RecordEntry; row: RowOptions } & RowPlace) {
   return (
     <li
       ref={measure}

@@ -1,11 +1,11 @@
 // Windowing for a list of record rows: only the rows inside the scroller's
 // view, and a few on either side, are in the page, each placed at its own
 // offset inside a list as tall as all rows together, so the scroller's extent
-// (and every row) is there from the first frame. Several lists can share one scroller (Today's time groups):
-// each finds where it starts inside the scroller's content and windows
-// itself against that.
+// (and every row) is there from the first frame. Several lists can share one
+// scroller: each finds where it starts inside the scroller's content and
+// windows itself against that.
 
-import { observeElementRect, useVirtualizer, type Range, type Virtualizer } from '@tanstack/react-virtual';
+import { observeElementRect, useVirtualizer, type Range, type VirtualItem, type Virtualizer } from '@tanstack/react-virtual';
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 
 const noItems: ReturnType<Virtualizer<HTMLElement, HTMLElement>['getVirtualItems']> = [];
@@ -88,20 +88,65 @@ const observeScrollerRect: typeof observeElementRect = (instance, cb) =>
 
 /**
  * A row's height from the size its observer reports after layout. A row just
- * drawn has no report yet: it counts at its last known height, or as folded,
- * rather than forcing a layout of the page for every row that comes in.
+ * drawn has no report yet: it counts at its last known height, or as
+ * estimated, rather than forcing a layout of the page for every row that
+ * comes in.
  */
 const measureRow = (element: HTMLElement, entry: ResizeObserverEntry | undefined, instance: Virtualizer<HTMLElement, HTMLElement>) => {
   const box = entry?.borderBoxSize?.[0];
   if (box) return Math.round(box.blockSize);
-  const key = instance.options.getItemKey(instance.indexFromElement(element));
-  return instance.itemSizeCache.get(key) ?? foldedRowHeight;
+  const index = instance.indexFromElement(element);
+  return instance.itemSizeCache.get(instance.options.getItemKey(index)) ?? instance.options.estimateSize(index);
 };
 
-export interface WindowedRows {
+const foldedEstimate = () => foldedRowHeight;
+
+/** Rows that come into a window already drawn are made this many a frame. */
+const rowsPerFrame = 10;
+
+/**
+ * The rows of `items` to draw now; rows already drawn stay. Of a list's first
+ * rows, and of a list that changed, those in the view are drawn at once and
+ * the rest on the frames after. When the window moves over the same rows, the
+ * rows that come in are made at most `rowsPerFrame` a frame, those in the
+ * view before those beyond its edges: a window that jumps (the scroller
+ * dragged, or put at the end) would otherwise make a frame's worth of rows
+ * many times over in one frame.
+ */
+function useRowsByFrame(
+  items: VirtualItem[],
+  keyOf: (index: number) => string,
+  view: { startIndex: number; endIndex: number } | null,
+  keep: number | null,
+): VirtualItem[] {
+  const shown = useRef<{ keys: Set<VirtualItem['key']>; keyOf: (index: number) => string } | null>(null);
+  const [, again] = useState(0);
+  const before = shown.current;
+  const away = (index: number) => (view === null ? 0 : index < view.startIndex ? view.startIndex - index : Math.max(0, index - view.endIndex));
+  const had = (item: VirtualItem) => before?.keys.has(item.key) === true || item.index === keep;
+  const fresh = items.filter((item) => !had(item));
+  let drawn = items;
+  if (before === null || before.keys.size === 0 || before.keyOf !== keyOf) {
+    // A list drawn anew or changed: the rows in view now, the others on the frames after.
+    if (fresh.some((item) => away(item.index) > 0)) drawn = items.filter((item) => had(item) || away(item.index) === 0);
+  } else if (fresh.length > rowsPerFrame) {
+    const now = new Set(fresh.sort((a, b) => away(a.index) - away(b.index)).slice(0, rowsPerFrame).map((item) => item.key));
+    drawn = items.filter((item) => had(item) || now.has(item.key));
+  }
+  const waiting = drawn.length < items.length;
+  useLayoutEffect(() => {
+    shown.current = { keys: new Set(drawn.map((item) => item.key)), keyOf };
+    if (!waiting) return;
+    const frame = requestAnimationFrame(() => again((n) => n + 1));
+    return () => cancelAnimationFrame(frame);
+  });
+  return drawn;
+}
+
+export interface WindowedRows<L extends HTMLElement = HTMLUListElement> {
   virtualizer: Virtualizer<HTMLElement, HTMLElement>;
   /** The list element to attach: its position decides the window. */
-  listRef: RefObject<HTMLUListElement | null>;
+  listRef: RefObject<L | null>;
   /** The height of all rows together. */
   height: number;
   /**
@@ -116,10 +161,16 @@ export interface WindowedRows {
 
 /**
  * Windows `count` rows keyed by `keyOf`; the row at `keep` (a row being
- * dragged) stays in the page wherever the view is.
+ * dragged) stays in the page wherever the view is. A row counts as
+ * `estimate` tall (folded, unless given) until it has been drawn and measured.
  */
-export function useWindowedRows(count: number, keyOf: (index: number) => string, keep: number | null = null): WindowedRows {
-  const listRef = useRef<HTMLUListElement>(null);
+export function useWindowedRows<L extends HTMLElement = HTMLUListElement>(
+  count: number,
+  keyOf: (index: number) => string,
+  keep: number | null = null,
+  estimate: (index: number) => number = foldedEstimate,
+): WindowedRows<L> {
+  const listRef = useRef<L>(null);
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
   useLayoutEffect(() => {
     setScroller(scrollParentOf(listRef.current));
@@ -141,7 +192,7 @@ export function useWindowedRows(count: number, keyOf: (index: number) => string,
   const virtualizer = useVirtualizer<HTMLElement, HTMLElement>({
     count,
     getScrollElement: () => scroller,
-    estimateSize: () => foldedRowHeight,
+    estimateSize: estimate,
     getItemKey: keyOf,
     overscan,
     scrollMargin: scrollMargin ?? 0,
@@ -159,11 +210,12 @@ export function useWindowedRows(count: number, keyOf: (index: number) => string,
   // The same list while the window stays, so that what is drawn from it is not drawn again.
   // Out of reach, the list keeps only a row being dragged.
   const items = useMemo(() => (near ? all : all.filter((item) => item.index === keep)), [near, all, keep]);
+  const drawn = useRowsByFrame(items, keyOf, virtualizer.range, keep);
   return {
     virtualizer,
     listRef,
     height,
-    items,
+    items: drawn,
     topOf: (start) => start - margin,
   };
 }
