@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 
 namespace tolvik::testing {
 
@@ -143,10 +144,22 @@ std::string find_window(const std::string& name, int tries) {
 }
 
 bool quit_with_ctrl_q(Spawned& app, const std::string& window) {
-  auto keys = run_process({"/usr/bin/xdotool", "windowactivate", "--sync", window, "key", "--clearmodifiers", "ctrl+q"},
-                          "", 30);
-  if (keys.exit_code != 0) return false;
-  return app.wait() == 0;
+  // A press fails outright when a short-lived window of the application is
+  // active just as it goes (xdotool then ends with BadWindow): the main
+  // window is looked up again and the press repeated. When no window is
+  // left, the press has landed and the application is on its way out.
+  std::string target = window;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    auto keys = run_process(
+        {"/usr/bin/xdotool", "windowactivate", "--sync", target, "key", "--clearmodifiers", "ctrl+q"}, "", 30);
+    if (keys.exit_code == 0) break;
+    std::cerr << "the Ctrl+Q press failed: " << keys.err << "\n";
+    target = find_window("Tolvik", 5);
+    if (target.empty()) break;
+  }
+  const int status = app.wait();
+  if (status != 0) std::cerr << "the application ended with status " << status << "\n";
+  return status == 0;
 }
 
 struct SelectionOwner::State {
