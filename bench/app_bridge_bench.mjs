@@ -15,11 +15,11 @@
 //
 // Targets: bridge <= 1.5x HTTP; first rows <= 3 s; application <= 2x the
 // driver's peak; main web process <= 1.5 GB.
-import { spawn, spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { buildPages, chromium, chromiumOptions, defaultDriver, median, repo, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, chromium, chromiumOptions, defaultDriver, median, repo, seedLargeLibrary, startDriver, stopDriver } from './pageBench.mjs';
 
 const app = resolve(process.argv[2] ?? process.env.TOLVIK_APP ?? join(repo, 'build/tolvik'));
 const driver = defaultDriver(process.argv[3]);
@@ -27,39 +27,6 @@ const RUNS = Number(process.env.RUNS ?? 7);
 const SIZES = (process.env.SIZES ?? '10000,100000').split(',').map(Number);
 const scratch = mkdtempSync(join(tmpdir(), 'tolvik-app-bench-'));
 const ROW = '.record-row-box';
-
-const pad = (n) => String(n).padStart(2, '0');
-const now = new Date();
-const today = `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
-
-function sql(dbFile, text) {
-  const r = spawnSync('sqlite3', [dbFile], { input: text, encoding: 'utf8' });
-  if (r.status !== 0) throw new Error(r.stderr);
-}
-
-// Records over 50 projects and the inbox (one in five), a third each of
-// to-dos, notes and events; one in four due today; each with a tag.
-function seed(dbFile, records) {
-  sql(
-    dbFile,
-    `BEGIN;
-     WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49)
-       INSERT INTO project (id, name, status, status_changed_at, ord, created_at, updated_at)
-       SELECT printf('prj_%032d', i), '项目 ' || i, 'Active', '2026-01-01T08:00', i, '2026-01-01T08:00', '2026-01-01T08:00' FROM n;
-     INSERT INTO tag (id, name, color, created_at) VALUES (printf('tag_%032d', 1), '工作', 'blue', '2026-01-01T08:00');
-     WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ${records - 1})
-       INSERT INTO item (id, project_id, kind, title, body, status, starred, ord, at, duration, created_at, updated_at)
-       SELECT printf('itm_%032d', i), CASE WHEN i % 5 = 0 THEN NULL ELSE printf('prj_%032d', i % 50) END,
-              CASE i % 3 WHEN 0 THEN 'todo' WHEN 1 THEN 'note' ELSE 'event' END,
-              '记录 ' || i || ' 的标题', '一段正文，写着第 ' || i || ' 条记录的细节。',
-              CASE i % 3 WHEN 2 THEN 'scheduled' ELSE 'open' END, 0, i,
-              CASE WHEN i % 4 = 0 THEN '${today}' WHEN i % 3 = 2 THEN '2026-08-0' || (1 + i % 9) || 'T10:00' ELSE NULL END,
-              CASE WHEN i % 3 = 2 AND i % 4 <> 0 THEN 60 ELSE NULL END,
-              '2026-01-01T08:00', '2026-01-01T08:00' FROM n;
-     INSERT INTO item_tag (item_id, tag_id) SELECT id, printf('tag_%032d', 1) FROM item;
-     COMMIT;`,
-  );
-}
 
 // ---- /proc ----------------------------------------------------------------
 
@@ -219,7 +186,7 @@ try {
     mkdirSync(dataDir);
     // The driver creates and migrates the file; then the rows go in.
     await stopDriver((await startDriver(driver, pagesDir, dataDir)).child);
-    seed(join(dataDir, 'tolvik.db'), records);
+    seedLargeLibrary(join(dataDir, 'tolvik.db'), records);
     const calls = records <= 10000 ? RUNS : 1;
     const inApp = await runApp(dataDir, calls);
     const inChromium = await runChromium(pagesDir, dataDir, calls);
