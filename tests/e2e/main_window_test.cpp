@@ -111,9 +111,19 @@ class DragSource {
     GtkTargetEntry uris{const_cast<gchar*>("text/uri-list"), 0, 0};
     gtk_drag_source_set(box, GDK_BUTTON1_MASK, &uris, 1, GDK_ACTION_COPY);
     g_signal_connect(box, "drag-data-get", G_CALLBACK(offer), this);
+    g_signal_connect(box, "drag-begin", G_CALLBACK(began), this);
+    g_signal_connect(box, "drag-end", G_CALLBACK(ended), this);
     gtk_widget_show_all(window_);
   }
-  ~DragSource() { gtk_widget_destroy(window_); }
+  ~DragSource() {
+    if (drag_ != nullptr) g_object_unref(drag_);
+    gtk_widget_destroy(window_);
+  }
+
+  // The window under the pointer has answered the drag and will take a drop.
+  bool accepted() const { return drag_ != nullptr && gdk_drag_context_get_selected_action(drag_) != 0; }
+  // The file was handed over and the drag is over.
+  bool delivered() const { return offered_ && ended_; }
 
   // The window's centre on the screen, once it is mapped.
   std::optional<std::pair<int, int>> centre() const {
@@ -125,12 +135,23 @@ class DragSource {
 
  private:
   static void offer(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer self) {
-    const gchar* list[] = {static_cast<DragSource*>(self)->uri_.c_str(), nullptr};
+    auto* source = static_cast<DragSource*>(self);
+    const gchar* list[] = {source->uri_.c_str(), nullptr};
     gtk_selection_data_set_uris(data, const_cast<gchar**>(list));
+    source->offered_ = true;
   }
+  static void began(GtkWidget*, GdkDragContext* drag, gpointer self) {
+    auto* source = static_cast<DragSource*>(self);
+    if (source->drag_ != nullptr) g_object_unref(source->drag_);
+    source->drag_ = GDK_DRAG_CONTEXT(g_object_ref(drag));
+  }
+  static void ended(GtkWidget*, GdkDragContext*, gpointer self) { static_cast<DragSource*>(self)->ended_ = true; }
 
   std::string uri_;
   GtkWidget* window_;
+  GdkDragContext* drag_ = nullptr;
+  bool offered_ = false;
+  bool ended_ = false;
 };
 
 class Mouse {
@@ -271,9 +292,17 @@ TEST(MainWindow, AFileDroppedOnARecordsCardBecomesItsAttachment) {
   mouse.press();
   mouse.glide(from->first, from->second, cx, cy);
   mouse.glide(cx, cy, cx + 4, cy + 2);
-  pump(500ms);
+  // Release only once the window has answered the drag over the card (on a
+  // busy machine its answer can take a while), nudging the pointer so it is
+  // asked again; then let this process hand the file over.
+  for (int i = 0; i < 300 && !source->accepted(); ++i) {
+    pump(100ms);
+    mouse.move(cx + 4 - i % 2, cy + 2);
+  }
+  EXPECT_TRUE(source->accepted()) << "the main window never answered the drag";
   mouse.release();
-  pump(2s);
+  for (int i = 0; i < 300 && !source->delivered(); ++i) pump(100ms);
+  EXPECT_TRUE(source->delivered()) << "the main window never took the file";
 
   lines = lines_until(app, "[tolvik] page script");
   ASSERT_FALSE(lines.empty());
