@@ -1,6 +1,6 @@
 // A place on the page that takes files dragged from the desktop.
 
-import { useCallback, useRef, useState, type DragEvent, type ReactNode } from 'react';
+import { useCallback, useRef, useState, type DragEvent, type HTMLAttributes, type ReactNode } from 'react';
 import { fileDropRegistry, type FileDropRegistry } from './fileDropRegistry';
 import './fileDrop.css';
 
@@ -38,19 +38,29 @@ export const fileDropClasses = (hovered: boolean, className?: string) =>
 /** What a hovered zone shows over its content. */
 export const FileDropHint = () => <div className="file-drop-hint">{fileDropHint}</div>;
 
-/** Wraps content so files dropped on it reach `onPaths`. */
+/**
+ * Wraps content so files dropped on it reach `onPaths`. Its hover is its own
+ * state, so the content is not drawn again while files pass over it.
+ */
 export function FileDropZone({
   onPaths,
   className,
   children,
+  ...handlers
 }: {
   onPaths: (paths: string[]) => void;
   className?: string;
   children: ReactNode;
-}) {
+} & Pick<HTMLAttributes<HTMLDivElement>, 'onContextMenu' | 'onPointerDown'>) {
   const zone = useFileDropZone(onPaths);
   return (
-    <div ref={zone.ref} className={fileDropClasses(zone.hovered, className)} onDragOver={keepFilesFromBrowser} onDrop={keepFilesFromBrowser}>
+    <div
+      ref={zone.ref}
+      className={fileDropClasses(zone.hovered, className)}
+      {...handlers}
+      onDragOver={keepFilesFromBrowser}
+      onDrop={keepFilesFromBrowser}
+    >
       {children}
       {zone.hovered && <FileDropHint />}
     </div>

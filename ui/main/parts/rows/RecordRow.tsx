@@ -10,7 +10,7 @@ import { RecordCard, type CardPicks } from '../cards/RecordCards';
 import { recordCarry } from '../carry/recordCarry';
 import type { MentionRow, MentionSearch } from '../editor/BodyEditor';
 import { objectLinkHref } from '../editor/objectLinks';
-import { FileDropHint, fileDropClasses, keepFilesFromBrowser, useFileDropZone } from '../files/fileDropZone';
+import { FileDropZone } from '../files/fileDropZone';
 import type { MentionTarget } from '../../data/findMentionTargets';
 import { recordOf, refOf, type RecordEntry, type RecordRef } from '../../data/records';
 import { useRecordWriter } from '../../data/usePageTools';
@@ -94,7 +94,7 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
   };
 
   // The row itself takes files dropped from the desktop onto its card.
-  const drop = useFileDropZone((paths) => actions.addFiles(paths));
+  const addFiles = (paths: string[]) => void actions.addFiles(paths);
 
   const move = (projectId: string | null) => {
     if (projectId === record.projectId) return;
@@ -103,14 +103,7 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
 
   return (
     <>
-      <div
-        ref={drop.ref}
-        className={fileDropClasses(drop.hovered, 'record-row')}
-        onContextMenu={onContextMenu}
-        onPointerDown={onPointerDown}
-        onDragOver={keepFilesFromBrowser}
-        onDrop={keepFilesFromBrowser}
-      >
+      <FileDropZone onPaths={addFiles} className="record-row" onContextMenu={onContextMenu} onPointerDown={onPointerDown}>
         <RecordCard
           entry={entry}
           projectName={projectName}
@@ -122,8 +115,7 @@ export function RecordRow({ entry, projectName, mentionSearch, openCard, without
           bodyWriter={writer}
           startOpen={openCard}
         />
-        {drop.hovered && <FileDropHint />}
-      </div>
+      </FileDropZone>
       {/* Beside the row, and kept from whatever holds it, so that presses on them never carry the record; only while one is open. */}
       {(menuPoint !== null || projectPoint !== null || picker !== null) && (
         <div className="record-row-overlays" onPointerDown={(event) => event.stopPropagation()}>
