@@ -32,6 +32,8 @@ void Dispatcher::shut_down() {
   if (pool_) pool_->join();
 }
 
+void Dispatcher::post(std::function<void()> task) { asio::post(*pool_, std::move(task)); }
+
 void Dispatcher::dispatch(std::string_view window, std::string_view command, Json args, Reply reply) {
   const CommandEntry* entry = find_command(command);
   if (!entry) {

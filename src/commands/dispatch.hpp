@@ -35,6 +35,9 @@ class Dispatcher {
   // The same with the argument object as JSON text.
   Outcome call_text(std::string_view window, std::string_view command, std::string_view args_text);
 
+  // Runs `task` on the worker pool.
+  void post(std::function<void()> task);
+
   // Finishes the tasks already started and stops the pool.
   void shut_down();
 

@@ -237,6 +237,15 @@ void Connection::give_back(sqlite3_stmt* stmt) {
 }
 
 int Connection::changes() const { return sqlite3_changes(db_); }
+
+DbResult<WriteMark> Connection::write_mark() {
+  auto version = prepare_cached("PRAGMA data_version");
+  if (!version) return std::unexpected(version.error());
+  auto row = version->step();
+  if (!row) return std::unexpected(row.error());
+  if (!*row) return std::unexpected(last_error());
+  return WriteMark{sqlite3_total_changes64(db_), version->column_int64(0)};
+}
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
 bool Connection::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 DbError Connection::last_error() const { return error_of(db_, sqlite3_errcode(db_)); }

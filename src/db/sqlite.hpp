@@ -107,6 +107,16 @@ class Statement {
   Connection* owner_ = nullptr;  // set when the statement goes back to owner's cache
 };
 
+// Two marks taken at different times are equal only if nothing was written
+// to the database in between: `own_changes` counts the rows this connection
+// inserted, updated or deleted (rolled-back ones too), `data_version` moves
+// when another connection commits.
+struct WriteMark {
+  std::int64_t own_changes = 0;
+  std::int64_t data_version = 0;
+  bool operator==(const WriteMark&) const = default;
+};
+
 // One SQLite connection. Not thread-safe: callers serialise access (DbState).
 class Connection {
  public:
@@ -180,6 +190,8 @@ class Connection {
   }
 
   int changes() const;
+  // What moves whenever the file's contents may have changed; see WriteMark.
+  DbResult<WriteMark> write_mark();
   std::int64_t last_insert_rowid() const;
   bool in_transaction() const;
   sqlite3* raw() const { return db_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -107,6 +108,41 @@ TEST(Connection, NestedUseOfOneCachedStatement) {
   EXPECT_EQ(outer->column_int64(0), 1);
   ASSERT_TRUE(*outer->step());
   EXPECT_EQ(outer->column_int64(0), 2);
+}
+
+TEST(Connection, TheWriteMarkMovesWithEveryWriteAndOnlyThen) {
+  tolvik::testing::TempDir dir;
+  const std::string path = (dir / "x.db").string();
+  auto conn = Connection::open_default(path);
+  auto other = Connection::open_default(path);
+  ASSERT_TRUE(conn && other);
+  ASSERT_TRUE(conn->exec("PRAGMA journal_mode=WAL; CREATE TABLE t (x); INSERT INTO t VALUES (1)"));
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a read", [&] { EXPECT_EQ(count_rows(*conn), 1); }, false},
+      {"an update that matches no row", [&] { ASSERT_TRUE(conn->exec("UPDATE t SET x = 5 WHERE x = 99")); }, false},
+      {"an insert", [&] { ASSERT_TRUE(conn->exec("INSERT INTO t VALUES (2)")); }, true},
+      {"an update", [&] { ASSERT_TRUE(conn->exec("UPDATE t SET x = 3 WHERE x = 2")); }, true},
+      {"a delete", [&] { ASSERT_TRUE(conn->exec("DELETE FROM t WHERE x = 3")); }, true},
+      {"a rolled-back insert",
+       [&] { ASSERT_TRUE(conn->exec("BEGIN; INSERT INTO t VALUES (4); ROLLBACK")); },
+       true},
+      {"another connection's commit", [&] { ASSERT_TRUE(other->exec("INSERT INTO t VALUES (7)")); }, true},
+      {"another connection's read", [&] { EXPECT_EQ(count_rows(*other), 2); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto before = conn->write_mark();
+    ASSERT_TRUE(before);
+    c.act();
+    auto after = conn->write_mark();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*before != *after, c.moves);
+  }
 }
 
 }  // namespace

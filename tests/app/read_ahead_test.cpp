@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <chrono>
+#include <deque>
+#include <future>
+#include <optional>
+#include <nlohmann/json.hpp>
+
+#include "app/app_support.hpp"
+#include "app/read_ahead.hpp"
+#include "app/reply_bridge.hpp"
+#include "app/setup.hpp"
+#include "db/state.hpp"
+#include "shell/main_thread.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tolvik::app::testing {
+namespace {
+
+using nlohmann::json;
+
+struct Envelope {
+  std::optional<std::string> text;
+};
+class Target final : public shell::ReplyTarget {
+ public:
+  explicit Target(std::shared_ptr<Envelope> into) : into_(std::move(into)) {}
+  void deliver(std::string envelope) override { into_->text = std::move(envelope); }
+
+ private:
+  std::shared_ptr<Envelope> into_;
+};
+
+// Hooks whose every step the test runs by hand: posted tasks wait in a
+// queue, the read waits for `finish_read`, the mark is what the test sets.
+struct Scripted {
+  std::deque<std::function<void()>> tasks;
+  ReadAhead::Done read_done;
+  int reads = 0;
+  int calls = 0;
+  std::optional<shared::db::WriteMark> mark = shared::db::WriteMark{1, 1};
+
+  ReadAhead::Hooks hooks() {
+    return {
+        .read = [this](ReadAhead::Done done) {
+          ++reads;
+          read_done = std::move(done);
+        },
+        .call = [this](shell::Reply reply) {
+          ++calls;
+          reply.ok(R"("fresh")");
+        },
+        .mark = [this] { return mark; },
+        .post = [this](std::function<void()> task) { tasks.push_back(std::move(task)); },
+    };
+  }
+  void run_tasks() {
+    while (!tasks.empty()) {
+      auto task = std::move(tasks.front());
+      tasks.pop_front();
+      task();
+    }
+  }
+  void finish_read(commands::Outcome outcome) {
+    ASSERT_TRUE(read_done) << "the read never started";
+    auto done = std::move(read_done);
+    read_done = nullptr;
+    done(std::move(outcome));
+  }
+};
+
+class ReadAheadTest : public ::testing::Test {
+ protected:
+  void SetUp() override { shell::main_thread::bind(); }
+  void TearDown() override { shell::main_thread::unbind(); }
+};
+
+// Takes the page's call; answers what its reply delivered, if anything yet.
+bool take(ReadAhead& ahead, std::shared_ptr<Envelope>& envelope, const char* window = "main",
+          const char* command = "list_all_items", const char* args = "{}") {
+  envelope = std::make_shared<Envelope>();
+  shell::Reply reply(std::make_unique<Target>(envelope));
+  return ahead.take(window, command, args, reply);
+}
+
+TEST_F(ReadAheadTest, TheFirstCallGetsTheReadUnlessSomethingWasWrittenSince) {
+  enum class Order { ReadThenCall, CallThenRead };
+  struct Case {
+    const char* what;
+    Order order;
+    bool written;                       // the mark moves between the read and the call
+    bool mark_fails;                    // the mark cannot be taken when the call comes
+    commands::Outcome outcome;
+    const char* answer;
+    int calls;
+  };
+  const Case cases[] = {
+      {"done before the call", Order::ReadThenCall, false, false, commands::Outcome::ok(commands::OrderedJson{1, 2}),
+       R"({"ok":[1,2]})", 0},
+      {"done after the call", Order::CallThenRead, false, false, commands::Outcome::ok(commands::OrderedJson{1, 2}),
+       R"({"ok":[1,2]})", 0},
+      {"written before the call", Order::ReadThenCall, true, false, commands::Outcome::ok(commands::OrderedJson{1}),
+       R"({"ok":"fresh"})", 1},
+      {"written while the call waited", Order::CallThenRead, true, false,
+       commands::Outcome::ok(commands::OrderedJson{1}), R"({"ok":"fresh"})", 1},
+      {"no mark to compare", Order::ReadThenCall, false, true, commands::Outcome::ok(commands::OrderedJson{1}),
+       R"({"ok":"fresh"})", 1},
+      {"the read failed", Order::ReadThenCall, false, false, commands::Outcome::refused("busy"), R"({"ok":"fresh"})",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scripted script;
+    ReadAhead ahead;
+    ahead.start("main", "list_all_items", script.hooks());
+    script.run_tasks();
+    ASSERT_EQ(script.reads, 1);
+    auto change = [&] {
+      if (c.written) script.mark = shared::db::WriteMark{2, 1};
+      if (c.mark_fails) script.mark.reset();
+    };
+    std::shared_ptr<Envelope> envelope;
+    if (c.order == Order::ReadThenCall) {
+      script.finish_read(c.outcome);
+      change();
+      ASSERT_TRUE(take(ahead, envelope));
+    } else {
+      ASSERT_TRUE(take(ahead, envelope));
+      change();
+      script.run_tasks();
+      EXPECT_FALSE(envelope->text) << "answered before the read was done";
+      script.finish_read(c.outcome);
+    }
+    script.run_tasks();
+    ASSERT_TRUE(envelope->text);
+    EXPECT_EQ(json::parse(*envelope->text), json::parse(c.answer));
+    EXPECT_EQ(script.calls, c.calls);
+
+    // Only the first call is taken.
+    std::shared_ptr<Envelope> second;
+    EXPECT_FALSE(take(ahead, second));
+  }
+}
+
+TEST_F(ReadAheadTest, OnlyTheCallThatWasReadAheadIsTaken) {
+  Scripted script;
+  ReadAhead ahead;
+  std::shared_ptr<Envelope> envelope;
+  EXPECT_FALSE(take(ahead, envelope)) << "taken before anything was read ahead";
+  ahead.start("main", "list_all_items", script.hooks());
+  script.run_tasks();
+  EXPECT_FALSE(take(ahead, envelope, "capture"));
+  EXPECT_FALSE(take(ahead, envelope, "main", "list_sidebar"));
+  EXPECT_FALSE(take(ahead, envelope, "main", "list_all_items", R"({"x":1})"));
+  EXPECT_FALSE(take(ahead, envelope, "main", "list_all_items", ""));
+  EXPECT_TRUE(take(ahead, envelope, "main", "list_all_items", " {} "));
+}
+
+TEST_F(ReadAheadTest, AnExpiredReadIsDroppedAndTheCallRunsAsUsual) {
+  for (bool read_first : {true, false}) {
+    SCOPED_TRACE(read_first ? "expired after the read" : "expired during the read");
+    Scripted script;
+    ReadAhead ahead;
+    ahead.start("main", "list_all_items", script.hooks());
+    script.run_tasks();
+    if (read_first) script.finish_read(commands::Outcome::ok(commands::OrderedJson{1}));
+    ahead.expire();
+    if (!read_first) script.finish_read(commands::Outcome::ok(commands::OrderedJson{1}));
+    std::shared_ptr<Envelope> envelope;
+    EXPECT_FALSE(take(ahead, envelope));
+    script.run_tasks();
+    EXPECT_EQ(script.calls, 0);
+  }
+}
+
+// Turns the main context until the reply arrived; gives it parsed.
+json wait(const std::shared_ptr<Envelope>& envelope) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!envelope->text && std::chrono::steady_clock::now() < until) g_main_context_iteration(nullptr, FALSE);
+  return envelope->text ? json::parse(*envelope->text) : json();
+}
+
+// Over a real library and dispatcher: the first call gets what a fresh call
+// gets, also when a record was created after the read ahead was done.
+TEST_F(ReadAheadTest, TheFirstReadEqualsAFreshOneOverARealLibrary) {
+  for (bool write_between : {false, true}) {
+    SCOPED_TRACE(write_between ? "a record created in between" : "nothing written");
+    tolvik::testing::TempDir dir;
+    Log log;
+    FakeDesktop desktop(log);
+    AppState state;
+    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(dir / "data"), desktop));
+    commands::Dispatcher dispatcher(state.managed, 2);
+    auto handler = command_handler(dispatcher);
+    auto created = std::make_shared<Envelope>();
+    handler("main", "create_item", R"({"item":{"kind":"note","title":"早先"},"now":"2026-01-01T08:00"})", shell::Reply(std::make_unique<Target>(created)));
+    ASSERT_TRUE(wait(created).contains("ok"));
+
+    auto hooks = read_ahead_hooks(dispatcher, state.managed.db, "main", "list_all_items");
+    std::promise<void> read;
+    hooks.read = [read_with = hooks.read, &read](ReadAhead::Done done) {
+      read_with([done = std::move(done), &read](commands::Outcome outcome) {
+        done(std::move(outcome));
+        read.set_value();
+      });
+    };
+    ReadAhead ahead;
+    ahead.start("main", "list_all_items", std::move(hooks));
+    read.get_future().wait();
+    if (write_between) {
+      auto note = std::make_shared<Envelope>();
+      handler("main", "create_item", R"({"item":{"kind":"note","title":"其后"},"now":"2026-01-01T08:00"})", shell::Reply(std::make_unique<Target>(note)));
+      ASSERT_TRUE(wait(note).contains("ok"));
+    }
+    auto first = std::make_shared<Envelope>();
+    shell::Reply reply(std::make_unique<Target>(first));
+    ASSERT_TRUE(ahead.take("main", "list_all_items", "{}", reply));
+    auto again = std::make_shared<Envelope>();
+    handler("main", "list_all_items", "{}", shell::Reply(std::make_unique<Target>(again)));
+    const json a = wait(first), b = wait(again);
+    ASSERT_TRUE(a.contains("ok")) << a.dump();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a["ok"].size(), write_between ? 2u : 1u);
+    dispatcher.shut_down();
+  }
+}
+
+}  // namespace
+}  // namespace tolvik::app::testing
