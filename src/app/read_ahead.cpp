@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/reply_bridge.hpp"
+#include "shell/ascii_json.hpp"
 
 namespace tolvik::app {
 
@@ -15,6 +16,7 @@ struct ReadAhead::State {
   std::optional<shared::db::WriteMark> before;  // taken before the read began
   bool read_done = false;
   std::optional<commands::Outcome> outcome;     // the read's, until a call takes it
+  bool checked = false;                         // its value was found to be JSON
   std::optional<shell::Reply> reply;            // a call that came before the read was done
   bool closed = false;                          // taken or expired
 };
@@ -34,13 +36,16 @@ bool no_arguments(std::string_view args) {
 // failure may have passed.
 void ReadAhead::settle(const std::shared_ptr<State>& s, commands::Outcome outcome, shell::Reply reply) {
   std::optional<shared::db::WriteMark> before;
+  bool checked = false;
   {
     std::lock_guard lock(s->mutex);
     before = s->before;
+    checked = s->checked;
   }
   const auto after = s->hooks.mark();
   if (outcome.kind == commands::Outcome::Kind::Ok && before && after && *before == *after) {
-    complete(reply, std::move(outcome));
+    if (checked) reply.ok_checked(std::move(outcome.json));
+    else complete(reply, std::move(outcome));
   } else {
     s->hooks.call(std::move(reply));
   }
@@ -60,10 +65,14 @@ void ReadAhead::start(std::string window, std::string command, Hooks hooks) {
       s->before = before;
     }
     s->hooks.read([s](commands::Outcome outcome) {
+      // Checked now, while no call waits for it, rather than once a call has come.
+      const bool checked = outcome.kind == commands::Outcome::Kind::Ok &&
+                           outcome.json.size() >= shell::kLargeAnswerBytes && shell::is_json_text(outcome.json);
       std::optional<shell::Reply> waiting;
       {
         std::lock_guard lock(s->mutex);
         s->read_done = true;
+        s->checked = checked;
         if (s->reply) {
           waiting = std::move(s->reply);
           s->reply.reset();

@@ -21,11 +21,11 @@ void on_main(std::unique_ptr<ReplyTarget> owned, Deliver deliver) {
   (void)main_thread::post([target, deliver = std::move(deliver)]() mutable { deliver(*target); });
 }
 
-void send(std::unique_ptr<ReplyTarget> target, AnswerKind kind, std::string text) {
+void send(std::unique_ptr<ReplyTarget> target, AnswerKind kind, std::string text, bool checked = false) {
   // The text is checked (and the envelope built) here, so a large value
   // costs the caller's thread rather than the main thread.
   if (kind != AnswerKind::Refused && text.size() >= kLargeAnswerBytes) {
-    if (is_json_text(text)) {
+    if (checked || is_json_text(text)) {
       on_main(std::move(target), [kind, text = std::move(text)](ReplyTarget& t) mutable {
         t.deliver_large(kind, std::move(text));
       });
@@ -54,13 +54,13 @@ class Reply::State {
     if (target_) send(std::move(target_), AnswerKind::Refused, kDroppedReplyText);
   }
 
-  void complete(AnswerKind kind, std::string text) {
+  void complete(AnswerKind kind, std::string text, bool checked = false) {
     std::unique_ptr<ReplyTarget> target;
     {
       std::lock_guard lock(mutex_);
       target = std::move(target_);
     }
-    if (target) send(std::move(target), kind, std::move(text));
+    if (target) send(std::move(target), kind, std::move(text), checked);
   }
 
   bool pending() {
@@ -78,6 +78,9 @@ Reply::Reply(std::unique_ptr<ReplyTarget> target) : state_(std::make_shared<Stat
 // A moved-from Reply has no state and answers nothing.
 void Reply::ok(std::string json) const {
   if (state_) state_->complete(AnswerKind::Ok, std::move(json));
+}
+void Reply::ok_checked(std::string json) const {
+  if (state_) state_->complete(AnswerKind::Ok, std::move(json), true);
 }
 void Reply::error(std::string app_error_json) const {
   if (state_) state_->complete(AnswerKind::Error, std::move(app_error_json));

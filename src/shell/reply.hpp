@@ -40,6 +40,9 @@ class Reply {
 
   // The command's value as JSON text ("null" for none).
   void ok(std::string json) const;
+  // The same for a value already found to be JSON by is_json_text, which
+  // is then not read again.
+  void ok_checked(std::string json) const;
   // The AppError object as JSON text.
   void error(std::string app_error_json) const;
   // A plain-text refusal (not granted, missing or undecodable argument).

@@ -13,6 +13,7 @@
 #include "app/reply_bridge.hpp"
 #include "app/setup.hpp"
 #include "db/state.hpp"
+#include "shell/answer.hpp"
 #include "shell/main_thread.hpp"
 #include "support/temp_dir.hpp"
 
@@ -85,7 +86,17 @@ bool take(ReadAhead& ahead, std::shared_ptr<Envelope>& envelope, const char* win
   return ahead.take(window, command, args, reply);
 }
 
+// A list longer than a message's reply carries: a large answer.
+std::string large_list() {
+  std::string text = "[";
+  while (text.size() < shell::kLargeAnswerBytes) text += "\"记录 \\\" \",";
+  text += "1]";
+  return text;
+}
+
 TEST_F(ReadAheadTest, TheFirstCallGetsTheReadUnlessSomethingWasWrittenSince) {
+  const std::string large = large_list();
+  const std::string large_envelope = R"({"ok":)" + large + "}";
   enum class Order { ReadThenCall, CallThenRead };
   struct Case {
     const char* what;
@@ -93,7 +104,7 @@ TEST_F(ReadAheadTest, TheFirstCallGetsTheReadUnlessSomethingWasWrittenSince) {
     bool written;                       // the mark moves between the read and the call
     bool mark_fails;                    // the mark cannot be taken when the call comes
     commands::Outcome outcome;
-    const char* answer;
+    std::string answer;
     int calls;
   };
   const Case cases[] = {
@@ -109,6 +120,13 @@ TEST_F(ReadAheadTest, TheFirstCallGetsTheReadUnlessSomethingWasWrittenSince) {
        R"({"ok":"fresh"})", 1},
       {"the read failed", Order::ReadThenCall, false, false, commands::Outcome::refused("busy"), R"({"ok":"fresh"})",
        1},
+      {"a large answer done before the call", Order::ReadThenCall, false, false, commands::Outcome::ok_text(large),
+       large_envelope, 0},
+      {"a large answer done after the call", Order::CallThenRead, false, false, commands::Outcome::ok_text(large),
+       large_envelope, 0},
+      {"a large answer that is not JSON", Order::ReadThenCall, false, false,
+       commands::Outcome::ok_text(large.substr(0, large.size() - 1)),
+       json{{"refused", shell::kNotJsonText}}.dump(), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
