@@ -21,6 +21,7 @@ import { writeCount } from '../../shared/transport';
 import { agentTraceSlice } from './agentTrace';
 import { binSlice } from './binSlice';
 import { nextTask } from './nextTask';
+import { readAllRecords } from './recordsAhead';
 import { keepUnchanged, sameValue } from './sameValues';
 import {
   splitItemsByKind,
@@ -203,7 +204,7 @@ type LoadThunkOf<P> = ReturnType<typeof loadThunk<P>>;
 // One read of every record fills the task, note and event lists together,
 // and one read of the sidebar the folder and project lists.
 const fetchRecords = loadThunk('records/load', async () => {
-  const items = await unwrapResult(commandClient.listAllItems());
+  const items = await unwrapResult(readAllRecords());
   // A large library's answer is parsed in a task of its own; its records are
   // made and stored in the next one.
   await nextTask();
