@@ -113,17 +113,28 @@ function freezeDeep(value: unknown): void {
   else for (const key in value) freezeDeep((value as Record<string, unknown>)[key]);
 }
 
-/**
- * The list frozen all through, as the store keeps every value. The records
- * kept from the list before, and those a read of the records makes, are
- * frozen already and cost nothing.
- */
+/** The list frozen all through, as the store keeps every value; what is frozen already costs little. */
 function freezeList<T>(list: T[]): T[] {
   if (!Object.isFrozen(list)) {
     for (const element of list) freezeDeep(element);
     Object.freeze(list);
   }
   return list;
+}
+
+/** A read's records are frozen as they are made, and those kept were before: only the list is left. */
+const freezeRecordList = <T>(list: T[]): T[] => Object.freeze(list) as T[];
+
+/**
+ * `before` with `change` made to a copy of it, frozen here. A case reducer
+ * returns it rather than changing its draft, so that Immer has nothing left
+ * to freeze: given a changed draft it asks whether each list in it is frozen,
+ * which WebKit's engine answers element by element.
+ */
+function frozenCopy<S extends object>(before: S, change: (state: Draft<S>) => void): S {
+  const state = { ...before };
+  change(state as Draft<S>);
+  return Object.freeze(state);
 }
 
 function addLoadCases<S extends { error: string | null }, P, T>(
@@ -134,6 +145,7 @@ function addLoadCases<S extends { error: string | null }, P, T>(
   setState: (state: Draft<S>, load: LoadState) => void,
   setList: (state: Draft<S>, list: T[]) => void,
   getList: (state: S) => readonly T[],
+  freeze: (list: T[]) => T[] = freezeList,
 ): void {
   builder
     .addCase(thunk.pending, (state) => {
@@ -141,13 +153,13 @@ function addLoadCases<S extends { error: string | null }, P, T>(
     })
     .addCase(thunk.fulfilled, (state, action) => {
       // The records that did not change keep their identity, and so does the list when none did.
-      const before = original(state) as S | undefined;
-      const next = pick(action.payload as P);
-      const list = before ? keepUnchanged(getList(before), next) : next;
-      // Frozen here, so the draft's own deep freeze finds nothing left to walk.
-      if (!before || list !== getList(before)) setList(state, freezeList(list));
-      setState(state, 'ready');
-      state.error = null;
+      const before = original(state) as S;
+      const list = keepUnchanged(getList(before), pick(action.payload as P));
+      return frozenCopy(before, (s) => {
+        if (list !== getList(before)) setList(s, freeze(list));
+        setState(s, 'ready');
+        s.error = null;
+      });
     })
     .addCase(thunk.rejected, (state, action) => {
       // The previous list stays.
@@ -185,7 +197,7 @@ function withRecordPlaced<T extends { id: string; ord: number }>(list: readonly 
   return rest;
 }
 
-function addReadBackCase<S, T extends { id: string; ord: number }>(
+function addReadBackCase<S extends object, T extends { id: string; ord: number }>(
   builder: ActionReducerMapBuilder<S>,
   pick: (records: SplitRecords) => T[],
   setList: (state: Draft<S>, list: T[]) => void,
@@ -194,7 +206,7 @@ function addReadBackCase<S, T extends { id: string; ord: number }>(
   builder.addCase(recordReadBack, (state, action) => {
     const before = original(state) as S;
     const list = withRecordPlaced(getList(before), action.payload.id, pick(action.payload.records)[0]);
-    if (list) setList(state, freezeList(list));
+    if (list) return frozenCopy(before, (s) => setList(s, freezeRecordList(list)));
   });
 }
 
@@ -252,6 +264,7 @@ const taskSlice = createSlice({
       (s, load) => (s.status = load),
       (s, list) => (s.all = list),
       (s) => s.all,
+      freezeRecordList,
     );
     addReadBackCase(builder, (records) => records.tasks, (s, list) => (s.all = list), (s) => s.all);
   },
@@ -274,6 +287,7 @@ const noteSlice = createSlice({
       (s, load) => (s.load = load),
       (s, list) => (s.items = list),
       (s) => s.items,
+      freezeRecordList,
     );
     addReadBackCase(builder, (records) => records.notes, (s, list) => (s.items = list), (s) => s.items);
   },
@@ -296,6 +310,7 @@ const eventSlice = createSlice({
       (s, load) => (s.load = load),
       (s, list) => (s.items = list),
       (s) => s.items,
+      freezeRecordList,
     );
     addReadBackCase(builder, (records) => records.events, (s, list) => (s.items = list), (s) => s.items);
   },
