@@ -208,6 +208,32 @@ describe('wire items to page records', () => {
     expect(valuesIn(made[0]).filter((v) => !Object.isFrozen(v))).toEqual([]);
   });
 
+  it('gives records that name the same tags or people one frozen list, and others their own', () => {
+    const { tasks, notes } = splitItemsByKind([
+      item({ id: 'itm_1', tagIds: ['tag_a'], peopleIds: ['per_a', 'per_b'] }),
+      item({ id: 'itm_2', kind: 'note', tagIds: ['tag_a'], peopleIds: ['per_a', 'per_b'] }),
+      item({ id: 'itm_3', tagIds: ['tag_b'], peopleIds: ['per_b', 'per_a'] }),
+      // Joined, these would read as the two-person list above.
+      item({ id: 'itm_4', tagIds: ['tag_a\ntag_b'], peopleIds: ['per_a\nper_b'] }),
+      item({ id: 'itm_5', tagIds: ['tag_a', 'tag_b'], peopleIds: [] }),
+    ]);
+    const [one, three, four, five] = tasks;
+    const [two] = notes;
+    expect([one, two, three, four, five].map((r) => [r!.tagIds, r!.peopleIds])).toEqual([
+      [['tag_a'], ['per_a', 'per_b']],
+      [['tag_a'], ['per_a', 'per_b']],
+      [['tag_b'], ['per_b', 'per_a']],
+      [['tag_a\ntag_b'], ['per_a\nper_b']],
+      [['tag_a', 'tag_b'], []],
+    ]);
+    expect(two!.tagIds).toBe(one!.tagIds);
+    expect(two!.peopleIds).toBe(one!.peopleIds);
+    expect(three!.peopleIds).not.toBe(one!.peopleIds);
+    expect(four!.peopleIds).not.toBe(one!.peopleIds);
+    expect(five!.tagIds).not.toBe(four!.tagIds);
+    for (const record of [one, two, three, four, five]) expect([record!.tagIds, record!.peopleIds].every((l) => Object.isFrozen(l))).toBe(true);
+  });
+
   it('entry accessors give the record and its reference', () => {
     const note = itemToNote(item({ kind: 'note' }));
     const entry = { kind: 'note', note } as const;

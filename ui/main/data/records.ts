@@ -159,6 +159,29 @@ const freezeRepeat = (repeat: Repeat): Repeat => (typeof repeat === 'object' ? O
 const noEntries: never[] = Object.freeze([]) as never[];
 const frozenList = <T>(list: T[]): T[] => (list.length === 0 ? noEntries : (Object.freeze(list) as T[]));
 
+/**
+ * Frozen lists of identifiers, one per distinct list: records naming the same
+ * tags or people share it. Many records name the same few, and WebKit's
+ * engine freezes an array slowly, element by element, however short.
+ */
+function idListsOfOneRead(): (ids: string[]) => string[] {
+  const made = new Map<string, string[]>();
+  const same = (a: readonly string[], b: readonly string[]) => {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  };
+  return (ids) => {
+    if (ids.length === 0) return noEntries;
+    const key = ids.length === 1 ? ids[0]! : ids.join('\n');
+    const held = made.get(key);
+    if (held !== undefined && same(held, ids)) return held;
+    const list = frozenList(ids);
+    if (held === undefined) made.set(key, list);
+    return list;
+  };
+}
+
 const frozenAttachments = (attachments: readonly Attachment[]): RecordAttachment[] =>
   attachments.length === 0
     ? noEntries
@@ -167,9 +190,10 @@ const frozenAttachments = (attachments: readonly Attachment[]): RecordAttachment
 /**
  * The records of one read, frozen all through as the page store keeps them.
  * The items are the read's own and are taken over: their lists become the
- * records' lists, frozen where they are, rather than copied. Each record is
- * one literal with its fields in the order of the copying readers above, so
- * that every record of a kind has one shape (a large library makes many).
+ * records' lists, frozen where they are, rather than copied, and records
+ * with equal lists of tags or people share one. Each record is one literal
+ * with its fields in the order of the copying readers above, so that every
+ * record of a kind has one shape (a large library makes many).
  */
 export function splitItemsByKind(items: readonly Item[]): {
   tasks: TaskRecord[];
@@ -179,6 +203,7 @@ export function splitItemsByKind(items: readonly Item[]): {
   const tasks: TaskRecord[] = [];
   const notes: NoteRecord[] = [];
   const events: EventRecord[] = [];
+  const idList = idListsOfOneRead();
   for (const item of items) {
     if (item.kind === 'todo') {
       tasks.push(
@@ -189,8 +214,8 @@ export function splitItemsByKind(items: readonly Item[]): {
           projectId: item.projectId,
           title: item.title,
           body: item.body,
-          tagIds: frozenList(item.tagIds),
-          peopleIds: frozenList(item.peopleIds),
+          tagIds: idList(item.tagIds),
+          peopleIds: idList(item.peopleIds),
           attachments: frozenAttachments(item.attachments),
           ord: item.ord,
           createdAt: item.createdAt,
@@ -212,8 +237,8 @@ export function splitItemsByKind(items: readonly Item[]): {
           projectId: item.projectId,
           title: item.title,
           body: item.body,
-          tagIds: frozenList(item.tagIds),
-          peopleIds: frozenList(item.peopleIds),
+          tagIds: idList(item.tagIds),
+          peopleIds: idList(item.peopleIds),
           attachments: frozenAttachments(item.attachments),
           ord: item.ord,
           createdAt: item.createdAt,
@@ -232,8 +257,8 @@ export function splitItemsByKind(items: readonly Item[]): {
           projectId: item.projectId,
           title: item.title,
           body: item.body,
-          tagIds: frozenList(item.tagIds),
-          peopleIds: frozenList(item.peopleIds),
+          tagIds: idList(item.tagIds),
+          peopleIds: idList(item.peopleIds),
           attachments: frozenAttachments(item.attachments),
           ord: item.ord,
           createdAt: item.createdAt,
