@@ -37,3 +37,25 @@ describe('todayListOf', () => {
     expect(new Set(list.map((e) => recordOf(e.entry).projectId))).toEqual(new Set([null, 'prj_on']));
   });
 });
+
+describe('the order of Today', () => {
+  const today = '2026-08-01';
+  // Many entries share a minute; bare dates among them count as untimed.
+  const times = ['T09:30', '', 'T00:00', 'T23:59', '', 'T09:30', 'T08:05', 'T00:00', 'T09:30', '', 'T23:59'];
+  // The minute a time sorts by: the untimed after every other.
+  const minuteOf = (time: string) => (time === '' ? Infinity : Number(time.slice(1, 3)) * 60 + Number(time.slice(4, 6)));
+
+  it.each<[string, string[]]>([
+    ['times within the day', times],
+    ['a time past the end of the day among them', [...times, 'T25:00', 'T09:30']],
+    ['a time that is not a number among them', ['T09:30', 'Tab:cd', '', 'T00:00', 'T09:30']],
+  ])('%s: by minute, the untimed last, each minute in list order (tasks, then events)', (_name, stamps) => {
+    const tasks = stamps.map((t, i) => itemToTask(item({ id: `itm_t${i}`, at: `${today}${t}` })));
+    const events = stamps.map((t, i) => itemToEvent(item({ id: `itm_e${i}`, kind: 'event', status: 'scheduled', at: `${today}${t}` })));
+    const keyed = [...stamps.map((t, i) => ({ id: `itm_t${i}`, minute: minuteOf(t) })), ...stamps.map((t, i) => ({ id: `itm_e${i}`, minute: minuteOf(t) }))];
+    const expected = keyed.sort((a, b) => a.minute - b.minute).map((e) => e.id);
+    const list = buildTodayList(tasks, events, today);
+    expect(list.map((e) => recordOf(e.entry).id)).toEqual(expected);
+    expect(list.map((e) => e.at)).toEqual(list.map((e) => (recordOf(e.entry).at!.length > 10 ? recordOf(e.entry).at : null)));
+  });
+});

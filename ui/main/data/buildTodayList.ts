@@ -2,7 +2,7 @@
 // callers pass only records in an active place; `todayListOf` picks them.
 
 import type { Project } from '../../shared/bindings';
-import { datePart, minutesOfDay } from './dates';
+import { datePart, minutesOfDay, minutesPerDay } from './dates';
 import { memoLast } from './memoLast';
 import { recordEnd, recursOn } from './recordTime';
 import { activeProjectIds, type EventRecord, type RecordEntry, type TaskRecord } from './records';
@@ -62,8 +62,34 @@ function todayCandidates(
 }
 
 function inTimeOrder(candidates: TodayEntry[]): TodayEntry[] {
-  // Each entry's key is read once, not once per comparison. Array sort is
-  // stable: ties keep the candidate order.
+  // Each entry's key is read once. The keys are minutes of the day, so the
+  // entries are dealt out by minute, the untimed last, each minute in
+  // candidate order: the order a stable sort gives, without the many
+  // comparisons a large library's entries would take.
+  const count = candidates.length;
+  const untimed = minutesPerDay;
+  const keys = new Int32Array(count);
+  for (let i = 0; i < count; i++) {
+    const at = candidates[i]!.at;
+    if (at === null) {
+      keys[i] = untimed;
+      continue;
+    }
+    const key = minutesOfDay(at);
+    if (!(Number.isInteger(key) && key >= 0 && key < minutesPerDay)) return sortedByKey(candidates);
+    keys[i] = key;
+  }
+  const starts = new Int32Array(minutesPerDay + 2);
+  for (let i = 0; i < count; i++) starts[keys[i]! + 1]!++;
+  for (let key = 1; key < starts.length; key++) starts[key]! += starts[key - 1]!;
+  const ordered = new Array<TodayEntry>(count);
+  for (let i = 0; i < count; i++) ordered[starts[keys[i]!]!++] = candidates[i]!;
+  return ordered;
+}
+
+// For a stamp whose time is outside the day: array sort is stable, so ties
+// keep the candidate order.
+function sortedByKey(candidates: TodayEntry[]): TodayEntry[] {
   const keyed = candidates.map((entry) => ({ entry, key: entry.at === null ? Number.POSITIVE_INFINITY : minutesOfDay(entry.at) }));
   keyed.sort((a, b) => a.key - b.key);
   return keyed.map((k) => k.entry);
