@@ -22,10 +22,13 @@ const entryOf = (kind: 'task' | 'event', r: TaskRecord | EventRecord): RecordEnt
 function todayEntry(record: TaskRecord | EventRecord, kind: 'task' | 'event', today: string): TodayEntry | null {
   const at = record.at;
   if (at === null) return null;
-  const day = datePart(at);
-  if (day > today) return null;
-  if (day === today) return { entry: entryOf(kind, record), at: hasTime(at) ? at : null };
+  // A stamp's day is its first ten characters, so it is compared with
+  // today's key without being cut out: most records are not repeats.
+  const onToday = at.startsWith(today);
+  if (!onToday && at > today) return null;
+  if (onToday) return { entry: entryOf(kind, record), at: hasTime(at) ? at : null };
   if (record.repeat !== 'none') {
+    const day = datePart(at);
     // A repeating record is never overdue: it shows on the days it falls
     // on and on no other, as the core's own today rows have it.
     if (!recursOn(record.repeat, day, today)) return null;
@@ -47,13 +50,16 @@ function todayCandidates(
   active: ReadonlySet<string> | null,
 ): TodayEntry[] {
   const candidates: TodayEntry[] = [];
-  // Plain loops, the place asked last: a large library passes every record through here.
-  for (const task of tasks) {
+  // Plain loops by index, the place asked last: a large library passes every
+  // record through here, and WebKit's engine reads a frozen list faster so.
+  for (let i = 0; i < tasks.length; i++) {
+    const task = tasks[i]!;
     if (task.deletedAt !== null || task.status !== 'open' || task.at === null) continue;
     const entry = todayEntry(task, 'task', today);
     if (entry !== null && (active === null || task.projectId === null || active.has(task.projectId))) candidates.push(entry);
   }
-  for (const event of events) {
+  for (let i = 0; i < events.length; i++) {
+    const event = events[i]!;
     if (event.deletedAt !== null || event.status !== 'scheduled' || event.at === null) continue;
     const entry = todayEntry(event, 'event', today);
     if (entry !== null && (active === null || event.projectId === null || active.has(event.projectId))) candidates.push(entry);
