@@ -14,14 +14,28 @@ std::string_view bridge_script() {
   };
   // Taken before any page script runs, so a page cannot swap them.
   const fetchHeld = window.fetch.bind(window);
-  const readJson = Response.prototype.json;
+  const bodyOf = Object.getOwnPropertyDescriptor(Response.prototype, 'body').get;
+  const readerOf = ReadableStream.prototype.getReader;
+  const readChunk = ReadableStreamDefaultReader.prototype.read;
+  const Decoder = TextDecoder;
+  const decode = TextDecoder.prototype.decode;
   // A large answer waits in the shell and its address comes instead: the
-  // envelope is fetched once from there and parsed here.
+  // envelope is fetched once from there and parsed here. Its text is decoded
+  // chunk by chunk while the rest is still arriving; the response's own
+  // json() would decode all of it only once the last byte is in.
   const unhold = async (answer) => {
     if (!('held' in answer)) return answer;
     const response = await fetchHeld(answer.held, { cache: 'no-store' }).catch(() => null);
     if (!response || !response.ok) throw new Error('the answer could not be fetched');
-    return readJson.call(response);
+    const reader = readerOf.call(bodyOf.call(response));
+    const decoder = new Decoder();
+    let text = '';
+    for (;;) {
+      const { done, value } = await readChunk.call(reader);
+      if (done) break;
+      text += decode.call(decoder, value, { stream: true });
+    }
+    return JSON.parse(text + decode.call(decoder));
   };
   // async, so a value JSON cannot carry rejects instead of throwing. The
   // answer arrives as the envelope's JSON text and is parsed here.

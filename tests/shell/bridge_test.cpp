@@ -162,6 +162,43 @@ TEST_F(BridgeTest, ALargeAnswerIsFetchedOnceByTheWindowThatAsked) {
   EXPECT_EQ(fetch(main)["status"], 404);
 }
 
+TEST_F(BridgeTest, ALargeAnswerIsDecodedWholeWhereItsChunksCutCharacters) {
+  Window& main = open("main");
+  // The envelope arrives in chunks of whole 8 KiB reads; after its 9 bytes
+  // of {"ok":["x, every chunk ends inside a four-byte character, and most
+  // inside a three-byte one.
+  std::string emoji, cjk;
+  for (int i = 0; i < 40000; ++i) emoji += "\xF0\x9F\x98\x80";
+  for (int i = 0; i < 40000; ++i) cjk += "\xE8\xAE\xB0";
+  const std::string value = R"([")" + std::string("x") + emoji + R"(",")" + cjk + R"("])";
+  ASSERT_GE(value.size(), kLargeAnswerBytes);
+  answer = [&](const Call&, Reply reply) { reply.ok(value); };
+  auto outcome = run_js(main, R"(
+    const value = await window.__TOLVIK__.invoke('large');
+    return [value.length, value[0] === 'x' + '\u{1F600}'.repeat(40000), value[1] === '\u8bb0'.repeat(40000)];)");
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ(*outcome, json::parse("[2, true, true]"));
+}
+
+TEST_F(BridgeTest, APageThatSwapsTheReadersStillGetsItsLargeAnswer) {
+  Window& main = open("main");
+  const std::string value = large_value();
+  answer = [&](const Call&, Reply reply) { reply.ok(value); };
+  // What the bridge reads a held answer with, replaced once the page runs.
+  auto outcome = run_js(main, R"(
+    const fake = () => { throw new Error('swapped'); };
+    window.fetch = fake;
+    TextDecoder.prototype.decode = fake;
+    window.TextDecoder = fake;
+    ReadableStream.prototype.getReader = fake;
+    ReadableStreamDefaultReader.prototype.read = fake;
+    Object.defineProperty(Response.prototype, 'body', {get: fake});
+    const value = await window.__TOLVIK__.invoke('large');
+    return [value.length, value[49999]];)");
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ(*outcome, json::parse(R"([50000, {"n":49999,"t":"记录 49999 \ud83d\ude00"}])"));
+}
+
 TEST_F(BridgeTest, AnAnswerThatCannotBeFetchedRejectsTheCall) {
   Window& main = open("main");
   const std::string value = large_value();
