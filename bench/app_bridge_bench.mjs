@@ -4,6 +4,8 @@
 //   1. one list_all_items of 10,000 records through the application's bridge
 //      (window.__TOLVIK__.invoke, from the call to the parsed value) and over
 //      the driver's HTTP in Chromium (fetch and parse), median of RUNS calls;
+//      and, at every size, the bridge's own share of a large answer: from the
+//      held answer's address to the parsed value, median of HELD_RUNS;
 //   2. with 100,000 records: the time from launch to the first rows of the
 //      start page (Today, a quarter of the records due today), and the peak
 //      resident memory (VmHWM in /proc) of the application, its web
@@ -11,7 +13,7 @@
 //      application's and its main web process's peaks with an empty library.
 //
 //   node bench/app_bridge_bench.mjs [path/to/tolvik] [path/to/tolvik-call]
-//   (defaults build/tolvik and build/tools/tolvik-call; RUNS=7, SIZES=10000,100000)
+//   (defaults build/tolvik and build/tools/tolvik-call; RUNS=7, HELD_RUNS=5, SIZES=10000,100000)
 //
 // Targets: bridge <= 1.5x HTTP; first rows <= 3 s; application <= 2x the
 // driver's peak; main web process <= 1.5 GB.
@@ -24,6 +26,7 @@ import { buildPages, chromium, chromiumOptions, defaultDriver, median, repo, see
 const app = resolve(process.argv[2] ?? process.env.TOLVIK_APP ?? join(repo, 'build/tolvik'));
 const driver = defaultDriver(process.argv[3]);
 const RUNS = Number(process.env.RUNS ?? 7);
+const HELD_RUNS = Number(process.env.HELD_RUNS ?? 5);
 const SIZES = (process.env.SIZES ?? '10000,100000').split(',').map(Number);
 const scratch = mkdtempSync(join(tmpdir(), 'tolvik-app-bench-'));
 const ROW = '.record-row-box';
@@ -68,8 +71,11 @@ const mb = (bytes) => `${(bytes / 1024 / 1024).toFixed(0)} MB`;
 
 // Resolves to the epoch millisecond the first rows were in the page, after
 // one frame; then waits until the page has been idle for two seconds (no
-// timer late by more than 100 ms); then times RUNS calls when asked.
-const pageScript = (calls, ready = ROW) => `
+// timer late by more than 100 ms); then times RUNS calls when asked, and
+// heldCalls calls whose command has answered already: the channel is handed
+// the envelope of the held answer beforehand, so only the bridge's fetch,
+// decoding and parse are timed.
+const pageScript = (calls, heldCalls, ready = ROW) => `
   const firstRows = await new Promise((done) => {
     const check = () => (document.querySelector(${JSON.stringify(ready)}) ? done(performance.timeOrigin + performance.now()) : setTimeout(check, 5));
     check();
@@ -87,12 +93,27 @@ const pageScript = (calls, ready = ROW) => `
     const items = await window.__TOLVIK__.invoke('list_all_items', {});
     times.push({ ms: performance.now() - start, records: items.length });
   }
-  return { firstRows, settled, rows, times };
+  const channel = window.webkit.messageHandlers.tolvik;
+  const forward = channel.postMessage.bind(channel);
+  const held = [];
+  for (let i = 0; i < ${heldCalls}; i++) {
+    const envelope = await forward(JSON.stringify({ kind: 'invoke', cmd: 'list_all_items', args: '{}' }));
+    if (!('held' in JSON.parse(envelope))) throw new Error('the answer was not held');
+    channel.postMessage = () => Promise.resolve(envelope);
+    try {
+      const start = performance.now();
+      const items = await window.__TOLVIK__.invoke('list_all_items', {});
+      held.push({ ms: performance.now() - start, records: items.length });
+    } finally {
+      channel.postMessage = forward;
+    }
+  }
+  return { firstRows, settled, rows, times, held };
 `;
 
-async function runApp(dataDir, calls, ready = ROW) {
-  const script = join(scratch, `script-${calls}.js`);
-  writeFileSync(script, pageScript(calls, ready));
+async function runApp(dataDir, calls, heldCalls, ready = ROW) {
+  const script = join(scratch, `script-${calls}-${heldCalls}.js`);
+  writeFileSync(script, pageScript(calls, heldCalls, ready));
   const started = Date.now();
   const child = spawn(
     '/usr/bin/xvfb-run',
@@ -177,7 +198,7 @@ try {
     // toolkit's and the engine's own share of the peaks below.
     const dataDir = join(scratch, 'data-empty');
     mkdirSync(dataDir);
-    const empty = await runApp(dataDir, 0, 'nav[aria-label="Main navigation"]');
+    const empty = await runApp(dataDir, 0, 0, 'nav[aria-label="Main navigation"]');
     console.log(`-- an empty library`);
     console.log(`peak memory      application ${mb(empty.peaks.app)}, main web process ${mb(empty.peaks.web[0] ?? 0)}`);
   }
@@ -188,12 +209,16 @@ try {
     await stopDriver((await startDriver(driver, pagesDir, dataDir)).child);
     seedLargeLibrary(join(dataDir, 'tolvik.db'), records);
     const calls = records <= 10000 ? RUNS : 1;
-    const inApp = await runApp(dataDir, calls);
+    const inApp = await runApp(dataDir, calls, HELD_RUNS);
     const inChromium = await runChromium(pagesDir, dataDir, calls);
     const bridge = median(inApp.times.map((t) => t.ms));
     const http = median(inChromium.times.map((t) => t.ms));
     console.log(`-- ${records} records (${inApp.times[0].records} listed)`);
     console.log(`list_all_items   bridge ${bridge.toFixed(0)} ms, HTTP in Chromium ${http.toFixed(0)} ms: ${(bridge / http).toFixed(2)}x (target <= 1.5) ${verdict(bridge <= 1.5 * http)}`);
+    if (inApp.held.length > 0) {
+      const ms = inApp.held.map((t) => t.ms);
+      console.log(`held answer      fetch and parse in the bridge ${median(ms).toFixed(0)} ms (median of ${ms.length}; ${ms.map((t) => t.toFixed(0)).join(', ')})`);
+    }
     console.log(`first rows       application ${inApp.firstRowsMs} ms after launch (settled after ${(inApp.settled - inApp.firstRows + inApp.firstRowsMs).toFixed(0)} ms), Chromium ${inChromium.firstRowsMs} ms after the page was opened`);
     const driverPeak = inChromium.peaks.driver;
     const mainWeb = inApp.peaks.web[0] ?? 0;
