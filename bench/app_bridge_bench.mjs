@@ -6,11 +6,13 @@
 //      the driver's HTTP in Chromium (fetch and parse), median of RUNS calls;
 //      and, at every size, the bridge's own share of a large answer: from the
 //      held answer's address to the parsed value, median of HELD_RUNS;
-//   2. with 100,000 records: the time from launch to the first rows of the
-//      start page (Today, a quarter of the records due today), and the peak
-//      resident memory (VmHWM in /proc) of the application, its web
-//      processes and the driver once the page has settled; and, first, the
-//      application's and its main web process's peaks with an empty library.
+//   2. with 100,000 records: the time from the application's launch (on an X
+//      server started before it) to the first rows of the start page (Today,
+//      a quarter of the records due today), and the peak resident memory
+//      (VmHWM in /proc) of the application, its web processes and the driver
+//      after the calls above (HELD_RUNS=0 leaves the repeated large answers
+//      out of the peaks); and, first, the application's and its main web
+//      process's peaks with an empty library.
 //
 //   node bench/app_bridge_bench.mjs [path/to/tolvik] [path/to/tolvik-call]
 //   (defaults build/tolvik and build/tools/tolvik-call; RUNS=7, HELD_RUNS=5, SIZES=10000,100000)
@@ -111,15 +113,32 @@ const pageScript = (calls, heldCalls, ready = ROW) => `
   return { firstRows, settled, rows, times, held };
 `;
 
+// An X server of its own, ready before the application's clock starts: the
+// first rows are timed from the application's launch, not the server's.
+async function startX() {
+  const server = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  const display = await new Promise((done, fail) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) done(text.trim());
+    });
+    server.once('exit', () => fail(new Error('Xvfb ended before it named its display')));
+  });
+  return { server, display: `:${display}` };
+}
+
 async function runApp(dataDir, calls, heldCalls, ready = ROW) {
   const script = join(scratch, `script-${calls}-${heldCalls}.js`);
   writeFileSync(script, pageScript(calls, heldCalls, ready));
+  const x = await startX();
   const started = Date.now();
-  const child = spawn(
-    '/usr/bin/xvfb-run',
-    ['-a', '-n', String(300 + (process.pid % 500)), '-s', '-screen 0 1920x1200x24', app, '--debug-page-script', script],
-    { env: { ...process.env, TOLVIK_DATA_DIR: dataDir, NO_AT_BRIDGE: '1' }, stdio: ['ignore', 'pipe', 'inherit'] },
-  );
+  const child = spawn(app, ['--debug-page-script', script], {
+    env: { ...process.env, DISPLAY: x.display, TOLVIK_DATA_DIR: dataDir, NO_AT_BRIDGE: '1' },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
   const exited = new Promise((r) => child.once('exit', r));
   let buffered = '';
   const line = await new Promise((done, fail) => {
@@ -132,11 +151,10 @@ async function runApp(dataDir, calls, heldCalls, ready = ROW) {
   });
   const result = JSON.parse(line);
   const processes = descendants(child.pid);
-  const appPid = processes.find((p) => p.name === 'tolvik')?.pid;
   const web = processes.filter((p) => p.name.startsWith('WebKitWebProces')).map((p) => peakOf(p.pid)).sort((a, b) => b - a);
   const network = processes.filter((p) => p.name.startsWith('WebKitNetworkPr')).map((p) => peakOf(p.pid));
-  const peaks = { app: appPid ? peakOf(appPid) : 0, web, network };
-  for (const p of processes.reverse()) {
+  const peaks = { app: peakOf(child.pid), web, network };
+  for (const p of [...processes.reverse(), { pid: child.pid }]) {
     try {
       process.kill(p.pid, 'SIGTERM');
     } catch {
@@ -144,6 +162,7 @@ async function runApp(dataDir, calls, heldCalls, ready = ROW) {
     }
   }
   await exited;
+  x.server.kill('SIGTERM');
   return { ...result, firstRowsMs: Math.round(result.firstRows - started), peaks };
 }
 
