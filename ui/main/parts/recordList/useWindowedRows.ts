@@ -10,7 +10,7 @@ import { useCallback, useLayoutEffect, useMemo, useRef, useState, type RefObject
 
 const noItems: ReturnType<Virtualizer<HTMLElement, HTMLElement>['getVirtualItems']> = [];
 
-/** A folded row's height, until the row has been measured. */
+/** A folded row's height, until the row has been measured; the folded card's style gives it exactly this. */
 export const foldedRowHeight = 34;
 /** Rows kept in the page beyond each edge of the view. */
 const overscan = 8;
