@@ -256,6 +256,23 @@ describe('faults found in lists, rows, cards and the time sheet', () => {
     await page.close();
   });
 
+  it('draws a folded row with a project badge as tall as one without, which is what a row not yet drawn counts as', async () => {
+    const place = await call<string>('create_project', { name: '有徽章的项目', folderId: null, now: '2026-07-20T08:00' });
+    for (const [n, kind] of (['todo', 'event', 'todo'] as const).entries()) {
+      await record(`带徽章的第 ${n} 条`, { projectId: place, kind, at: `2026-08-01T1${n}:00`, duration: kind === 'event' ? 30 : null, ord: -20 - n });
+    }
+    const heights = (page: Page) => page.locator('.record-row-box').evaluateAll((rows) => rows.map((r) => r.getBoundingClientRect().height));
+    const inbox = await open('/inbox');
+    await inbox.getByText(title(0), { exact: true }).waitFor();
+    const [plain] = new Set(await heights(inbox));
+    await inbox.close();
+    const today = await open('/today');
+    await today.getByText('带徽章的第 2 条', { exact: true }).waitFor();
+    expect(await today.locator('.record-row-box .project-badge').count()).toBeGreaterThanOrEqual(3);
+    expect(new Set(await heights(today))).toEqual(new Set([plain]));
+    await today.close();
+  });
+
   it('names tag chips like people chips, and keeps a daily event listed while it still recurs', async () => {
     await call('create_tag', { name: '家里', color: 'green', now: '2026-07-30T08:00' });
     await record('每天晚上的会', { kind: 'event', at: '2026-07-31T23:00', duration: 60, rrule: 'FREQ=DAILY', ord: -3 });
