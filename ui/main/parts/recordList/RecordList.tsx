@@ -62,14 +62,33 @@ export interface RowOptions {
 
 export type MentionSource = readonly RecordEntry[] | (() => readonly RecordEntry[]);
 
-export const rowKey = (entry: RecordEntry) => `${entry.kind}:${recordOf(entry).id}`;
+// One key string for each record: a list derived again from the same records
+// (a reload, a filter turned off) gives the very same keys, and the window
+// takes it for the list it already has.
+const keyOfRecord = new WeakMap<object, string>();
+export const rowKey = (entry: RecordEntry) => {
+  const record = recordOf(entry);
+  let key = keyOfRecord.get(record);
+  if (key === undefined) {
+    key = `${entry.kind}:${record.id}`;
+    keyOfRecord.set(record, key);
+  }
+  return key;
+};
 
 // The row's box starts the record carry; the grip passes its press through.
 const carryOf = (entry: RecordEntry) => recordCarry({ kind: entry.kind, id: recordOf(entry).id }, recordOf(entry).title);
 
 // Memoised: a windowed list renders again on every scroll step, and a row
-// that stays in the window need not.
-const RowContent = memo(function RowContent({ entry, row }: { entry: RecordEntry; row: RowOptions }) {
+// that stays in the window need not; nor when the list is derived again and
+// the row's entry is new but holds the same record.
+interface RowContentProps {
+  entry: RecordEntry;
+  row: RowOptions;
+}
+const sameRow = (a: RowContentProps, b: RowContentProps) =>
+  a.row === b.row && a.entry.kind === b.entry.kind && recordOf(a.entry) === recordOf(b.entry);
+const RowContent = memo(function RowContent({ entry, row }: RowContentProps) {
   const { projectId } = recordOf(entry);
   const name = projectId !== null ? row.projectNames?.get(projectId) : undefined;
   const projectName = name === undefined ? null : projectTitle(name);
@@ -84,7 +103,7 @@ const RowContent = memo(function RowContent({ entry, row }: { entry: RecordEntry
       />
     </TouchedRow>
   );
-});
+}, sameRow);
 
 /** Writes a group's identifiers in their new order and reads the records back. */
 export async function reorderGroup(store: PageStore, ids: readonly string[]): Promise<void> {
@@ -186,21 +205,26 @@ function RowWindow({
   entries,
   keep = null,
   sortable = false,
+  dragging = false,
   children,
 }: {
   entries: readonly RecordEntry[];
   keep?: number | null;
   /** The drawn rows take part in the order of the drag context around. */
   sortable?: boolean;
+  /** A row of the list is being dragged. */
+  dragging?: boolean;
   children: (entry: RecordEntry, place: RowPlace) => ReactNode;
 }) {
-  const keys = useMemo(() => entries.map(rowKey), [entries]);
+  // The same keys as before keep the window's measurements and drawn rows as they are.
+  const keys = useSameList(useMemo(() => entries.map(rowKey), [entries]));
   const keyOf = useCallback((index: number) => keys[index] ?? String(index), [keys]);
   const { virtualizer, listRef, height, items, topOf } = useWindowedRows(entries.length, keyOf, keep);
   const indexOf = useCallback((id: string) => entries.findIndex((e) => recordOf(e).id === id), [entries]);
   useFocusedInReach(virtualizer, items, indexOf);
 
   const drawnKeys = useSameList(items.map((item) => keyOf(item.index)));
+  const sortableKeys = useSortableKeys(drawnKeys, dragging);
 
   const rows = items.map((item) =>
     children(entries[item.index]!, { index: item.index, top: topOf(item.start), measure: virtualizer.measureElement }),
@@ -209,7 +233,7 @@ function RowWindow({
     <ul ref={listRef} className="record-rows windowed" style={{ height }}>
       {sortable ? (
         // Only the drawn rows, in their order: every sortable row looks itself up in this list.
-        <SortableContext items={drawnKeys} strategy={verticalListSortingStrategy}>
+        <SortableContext items={sortableKeys} strategy={verticalListSortingStrategy}>
           {rows}
         </SortableContext>
       ) : (
@@ -219,11 +243,31 @@ function RowWindow({
   );
 }
 
+/**
+ * The drag context's list: the drawn rows in their order while a drag runs,
+ * or when the same rows come in another order (a drop read back, which the
+ * rows glide to); otherwise the list it was last. A new list makes every
+ * drawn row draw again, and the window gives one on every scroll step; a
+ * row drawn since is missing from it, which matters to no row until a drag
+ * starts and the list is the drawn rows again.
+ */
+function useSortableKeys(drawn: string[], dragging: boolean): string[] {
+  const last = useRef(drawn);
+  if (dragging || sameKeys(last.current, drawn)) last.current = drawn;
+  return last.current;
+}
+
+function sameKeys(a: readonly string[], b: readonly string[]): boolean {
+  if (a.length !== b.length) return false;
+  const inA = new Set(a);
+  return b.every((key) => inA.has(key));
+}
+
 /** `list`, or the one given before when it holds the same keys. */
 function useSameList(list: string[]): string[] {
   const last = useRef(list);
   const before = last.current;
-  if (before.length !== list.length || before.some((key, i) => key !== list[i])) last.current = list;
+  if (list !== before && (before.length !== list.length || before.some((key, i) => key !== list[i]))) last.current = list;
   return last.current;
 }
 
@@ -271,7 +315,8 @@ const verticalInColumn: Modifier = ({ transform, activatorEvent, active }) => {
 /**
  * Every row of the group can be put in order; only those in the window are
  * drawn, and only they are in the drag context's list (a row finds itself in
- * that list on every draw). The drop is placed in the whole group.
+ * that list on every draw), which follows the window while a drag runs. The
+ * drop is placed in the whole group.
  */
 function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: RowOptions }) {
   const store = useAppStore();
@@ -303,7 +348,7 @@ function SortableRows({ entries, row }: { entries: readonly RecordEntry[]; row: 
       onDragCancel={() => setDragged(null)}
       onDragEnd={onDragEnd}
     >
-      <RowWindow entries={entries} keep={keep} sortable>
+      <RowWindow entries={entries} keep={keep} sortable dragging={dragged !== null}>
         {(entry, place) => <SortableRow key={rowKey(entry)} id={rowKey(entry)} entry={entry} row={row} {...place} />}
       </RowWindow>
     </DndContext>
