@@ -121,7 +121,6 @@ const lastOf = (count, holds) => {
 };
 
 const libraries = [
-  // Dated next year, so every event stays in the list whatever the clock says.
   // Dated next year, so every event stays in the list whatever the clock says; the last row is the last record.
   { name: 'Inbox 5,000', href: '/inbox', seed: () => records(5000, { day: `${nextYear}-03-02`, plainEvery: 4 }), last: titleOf(4999), chip: true },
   { name: 'Inbox 20,000', href: '/inbox', seed: () => records(20000, { day: `${nextYear}-03-02`, plainEvery: 4 }), last: titleOf(19999), chip: true },
