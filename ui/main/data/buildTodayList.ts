@@ -4,6 +4,7 @@
 import type { Project } from '../../shared/bindings';
 import { datePart, minutesOfDay, minutesPerDay } from './dates';
 import { memoLast } from './memoLast';
+import { readable } from './plainCopies';
 import { recordEnd, recursOn } from './recordTime';
 import { activeProjectIds, type EventRecord, type RecordEntry, type TaskRecord } from './records';
 
@@ -50,16 +51,18 @@ function todayCandidates(
   active: ReadonlySet<string> | null,
 ): TodayEntry[] {
   const candidates: TodayEntry[] = [];
-  // Plain loops by index, the place asked last: a large library passes every
-  // record through here, and WebKit's engine reads a frozen list faster so.
-  for (let i = 0; i < tasks.length; i++) {
-    const task = tasks[i]!;
+  // Plain loops by index over the lists' plain copies: a large library
+  // passes every record through here.
+  const taskList = readable(tasks);
+  for (let i = 0; i < taskList.length; i++) {
+    const task = taskList[i]!;
     if (task.deletedAt !== null || task.status !== 'open' || task.at === null) continue;
     const entry = todayEntry(task, 'task', today);
     if (entry !== null && (active === null || task.projectId === null || active.has(task.projectId))) candidates.push(entry);
   }
-  for (let i = 0; i < events.length; i++) {
-    const event = events[i]!;
+  const eventList = readable(events);
+  for (let i = 0; i < eventList.length; i++) {
+    const event = eventList[i]!;
     if (event.deletedAt !== null || event.status !== 'scheduled' || event.at === null) continue;
     const entry = todayEntry(event, 'event', today);
     if (entry !== null && (active === null || event.projectId === null || active.has(event.projectId))) candidates.push(entry);

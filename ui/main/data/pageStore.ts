@@ -21,6 +21,7 @@ import { writeCount } from '../../shared/transport';
 import { agentTraceSlice } from './agentTrace';
 import { binSlice } from './binSlice';
 import { nextTask } from './nextTask';
+import { freezeWithPlainCopy } from './plainCopies';
 import { readAllRecords } from './recordsAhead';
 import { keepUnchanged, sameValue } from './sameValues';
 import {
@@ -122,8 +123,11 @@ function freezeList<T>(list: T[]): T[] {
   return list;
 }
 
-/** A read's records are frozen as they are made, and those kept were before: only the list is left. */
-const freezeRecordList = <T>(list: T[]): T[] => Object.freeze(list) as T[];
+/**
+ * A read's records are frozen as they are made, and those kept were before:
+ * only the list is left, and it keeps a plain copy for the passes over it.
+ */
+const freezeRecordList = freezeWithPlainCopy;
 
 /**
  * `before` with `change` made to a copy of it, frozen here. A case reducer
