@@ -11,6 +11,7 @@ import { showNotice } from '../data/notices';
 import { inboxCount, todayCount } from './sidebarCounts';
 import { SidebarTree } from './SidebarTree';
 import { useRecordWriter } from '../data/usePageTools';
+import { usePaintedSince } from '../data/afterPaint';
 import { useAppDispatch, useAppSelector, useAppStore } from '../data/storeHooks';
 
 // Placeholders until there are accounts.
@@ -60,6 +61,9 @@ export function Sidebar() {
   const tasks = useAppSelector((s) => s.task.all);
   const events = useAppSelector((s) => s.event.items);
   const projects = useAppSelector((s) => s.project.items);
+  // The counts pass over every record: when the records first arrive they
+  // show a frame after the page's first rows rather than holding them up.
+  const countsShown = usePaintedSince(tasks.length > 0 || events.length > 0);
 
   useEffect(() => {
     void dispatch(loadTasks());
@@ -83,14 +87,14 @@ export function Sidebar() {
         <DropLink
           to="/inbox"
           label="Inbox"
-          count={inboxCount(tasks)}
+          count={countsShown ? inboxCount(tasks) : 0}
           patch={toInbox}
           notice="已移到 Inbox"
         />
         <DropLink
           to="/today"
           label="Today"
-          count={todayCount(tasks, events, projects)}
+          count={countsShown ? todayCount(tasks, events, projects) : 0}
           patch={toToday}
           notice="已排到今天"
         />
@@ -98,7 +102,7 @@ export function Sidebar() {
         <PlainLink to="/calendar/lab" label="Capture lab" />
         <PlainLink to="/agent/lab" label="Agent lab" />
       </ul>
-      <SidebarTree />
+      <SidebarTree countsShown={countsShown} />
       <ul className="sidebar-menu">
         <PlainLink to="/archive" label="Archive" />
         <PlainLink to="/trash" label="Trash" />

@@ -32,7 +32,10 @@ interface RowMenu {
 
 const refOfRow = (row: SidebarRow): ContainerRef => ({ kind: row.kind, id: rowId(row) });
 
-export function SidebarTree() {
+const noCounts: ReadonlyMap<string, number> = new Map();
+
+/** `countsShown`: the rows show their counts; until then, none. */
+export function SidebarTree({ countsShown }: { countsShown: boolean }) {
   const dispatch = useAppDispatch();
   const store = useAppStore();
   const actions = useSidebarActions();
@@ -54,7 +57,7 @@ export function SidebarTree() {
     void dispatch(loadEvents());
   }, [dispatch]);
 
-  const counts = openCountsByProject(tasks, events, nowStamp());
+  const counts = countsShown ? openCountsByProject(tasks, events, nowStamp()) : noCounts;
   const rows = sidebarRows(folders, projects, counts);
   const proposedIds = useMemo(() => new Set(proposal?.created.map((c) => c.id) ?? []), [proposal]);
   const { drag, listRef, onPointerDown, onKeyDown } = useSidebarDrag(rows, projects, (plan) => void applyDropPlan(plan, store).catch(showFailure));
