@@ -234,6 +234,20 @@ describe('wire items to page records', () => {
     for (const record of [one, two, three, four, five]) expect([record!.tagIds, record!.peopleIds].every((l) => Object.isFrozen(l))).toBe(true);
   });
 
+  it.each<[string, string[][]]>([
+    ['the same list in a row', [['a'], ['a'], ['a']]],
+    ['another list between', [['a'], ['b'], ['a'], ['b']]],
+    ['a list that starts as the last one', [['a'], ['a', 'b'], ['a'], ['a', 'b']]],
+    ['a list that ends as the last one', [['b'], ['a', 'b'], ['b'], ['a', 'b']]],
+    ['no tags between', [['a'], [], ['a'], []]],
+  ])('with %s, each record keeps its tags, and equal lists are one', (_name, lists) => {
+    const { tasks } = splitItemsByKind(lists.map((tagIds, i) => item({ id: `itm_${i}`, tagIds })));
+    expect(tasks.map((t) => t.tagIds)).toEqual(lists);
+    tasks.forEach((t, i) =>
+      tasks.forEach((u, j) => expect(t.tagIds === u.tagIds).toBe(lists[i]!.join() === lists[j]!.join())),
+    );
+  });
+
   it('entry accessors give the record and its reference', () => {
     const note = itemToNote(item({ kind: 'note' }));
     const entry = { kind: 'note', note } as const;

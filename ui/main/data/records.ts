@@ -171,14 +171,19 @@ function idListsOfOneRead(): (ids: string[]) => string[] {
     for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
     return true;
   };
+  // Records that follow one another often name the same: the list given
+  // last is tried first, which costs no lookup of a text in the map (each
+  // text of a read is a string of its own, hashed when first looked up).
+  let last: string[] = noEntries;
   return (ids) => {
     if (ids.length === 0) return noEntries;
+    if (same(last, ids)) return last;
     const key = ids.length === 1 ? ids[0]! : ids.join('\n');
     const held = made.get(key);
-    if (held !== undefined && same(held, ids)) return held;
+    if (held !== undefined && same(held, ids)) return (last = held);
     const list = frozenList(ids);
     if (held === undefined) made.set(key, list);
-    return list;
+    return (last = list);
   };
 }
 
