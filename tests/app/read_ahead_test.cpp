@@ -2,37 +2,22 @@
 
 #include <glib.h>
 
-#include <chrono>
 #include <deque>
 #include <future>
 #include <optional>
 #include <nlohmann/json.hpp>
 
-#include "app/app_support.hpp"
 #include "app/read_ahead.hpp"
 #include "app/reply_bridge.hpp"
-#include "app/setup.hpp"
+#include "app/reply_capture.hpp"
 #include "db/state.hpp"
 #include "shell/answer.hpp"
 #include "shell/main_thread.hpp"
-#include "support/temp_dir.hpp"
 
 namespace tolvik::app::testing {
 namespace {
 
 using nlohmann::json;
-
-struct Envelope {
-  std::optional<std::string> text;
-};
-class Target final : public shell::ReplyTarget {
- public:
-  explicit Target(std::shared_ptr<Envelope> into) : into_(std::move(into)) {}
-  void deliver(std::string envelope) override { into_->text = std::move(envelope); }
-
- private:
-  std::shared_ptr<Envelope> into_;
-};
 
 // Hooks whose every step the test runs by hand: posted tasks wait in a
 // queue, the read waits for `finish_read`, the mark is what the test sets.
@@ -193,30 +178,21 @@ TEST_F(ReadAheadTest, AnExpiredReadIsDroppedAndTheCallRunsAsUsual) {
   }
 }
 
-// Turns the main context until the reply arrived; gives it parsed.
-json wait(const std::shared_ptr<Envelope>& envelope) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!envelope->text && std::chrono::steady_clock::now() < until) g_main_context_iteration(nullptr, FALSE);
-  return envelope->text ? json::parse(*envelope->text) : json();
-}
-
 // Over a real library and dispatcher: the first call gets what a fresh call
 // gets, also when a record was created after the read ahead was done.
 TEST_F(ReadAheadTest, TheFirstReadEqualsAFreshOneOverARealLibrary) {
   for (bool write_between : {false, true}) {
     SCOPED_TRACE(write_between ? "a record created in between" : "nothing written");
-    tolvik::testing::TempDir dir;
-    Log log;
-    FakeDesktop desktop(log);
-    AppState state;
-    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(dir / "data"), desktop));
-    commands::Dispatcher dispatcher(state.managed, 2);
+    TempLibrary library;
+    ASSERT_TRUE(library.set_up());
+    commands::Dispatcher dispatcher(library.state.managed, 2);
     auto handler = command_handler(dispatcher);
     auto created = std::make_shared<Envelope>();
-    handler("main", "create_item", R"({"item":{"kind":"note","title":"早先"},"now":"2026-01-01T08:00"})", shell::Reply(std::make_unique<Target>(created)));
+    handler("main", "create_item", R"({"item":{"kind":"note","title":"早先"},"now":"2026-01-01T08:00"})",
+            shell::Reply(std::make_unique<Target>(created)));
     ASSERT_TRUE(wait(created).contains("ok"));
 
-    auto hooks = read_ahead_hooks(dispatcher, state.managed.db, "main", "list_all_items");
+    auto hooks = read_ahead_hooks(dispatcher, library.state.managed.db, "main", "list_all_items");
     std::promise<void> read;
     hooks.read = [read_with = hooks.read, &read](ReadAhead::Done done) {
       read_with([done = std::move(done), &read](commands::Outcome outcome) {
@@ -229,7 +205,8 @@ TEST_F(ReadAheadTest, TheFirstReadEqualsAFreshOneOverARealLibrary) {
     read.get_future().wait();
     if (write_between) {
       auto note = std::make_shared<Envelope>();
-      handler("main", "create_item", R"({"item":{"kind":"note","title":"其后"},"now":"2026-01-01T08:00"})", shell::Reply(std::make_unique<Target>(note)));
+      handler("main", "create_item", R"({"item":{"kind":"note","title":"其后"},"now":"2026-01-01T08:00"})",
+              shell::Reply(std::make_unique<Target>(note)));
       ASSERT_TRUE(wait(note).contains("ok"));
     }
     auto first = std::make_shared<Envelope>();

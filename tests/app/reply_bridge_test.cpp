@@ -7,6 +7,7 @@
 
 #include "app/app_support.hpp"
 #include "app/reply_bridge.hpp"
+#include "app/reply_capture.hpp"
 #include "app/setup.hpp"
 #include "shell/main_thread.hpp"
 #include "support/temp_dir.hpp"
@@ -16,30 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-// Collects the envelope a reply delivers.
-struct Envelope {
-  std::optional<std::string> text;
-};
-class Target final : public shell::ReplyTarget {
- public:
-  explicit Target(std::shared_ptr<Envelope> into) : into_(std::move(into)) {}
-  void deliver(std::string envelope) override { into_->text = std::move(envelope); }
-
- private:
-  std::shared_ptr<Envelope> into_;
-};
-
 class ReplyBridge : public ::testing::Test {
  protected:
   void SetUp() override { shell::main_thread::bind(); }
   void TearDown() override { shell::main_thread::unbind(); }
-
-  // Turns the main context until the reply arrived; gives it parsed.
-  json wait(const std::shared_ptr<Envelope>& envelope) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!envelope->text && std::chrono::steady_clock::now() < until) g_main_context_iteration(nullptr, FALSE);
-    return envelope->text ? json::parse(*envelope->text) : json();
-  }
 };
 
 TEST_F(ReplyBridge, EachOutcomeCompletesTheReplyWithItsKind) {
@@ -63,12 +44,9 @@ TEST_F(ReplyBridge, EachOutcomeCompletesTheReplyWithItsKind) {
 }
 
 TEST_F(ReplyBridge, PageCallsReachTheDispatcherWithTheirWindow) {
-  tolvik::testing::TempDir dir;
-  Log log;
-  FakeDesktop desktop(log);
-  AppState state;
-  ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(dir / "data"), desktop));
-  commands::Dispatcher dispatcher(state.managed, 2);
+  TempLibrary library;
+  ASSERT_TRUE(library.set_up());
+  commands::Dispatcher dispatcher(library.state.managed, 2);
   auto handler = command_handler(dispatcher);
 
   struct Case {
