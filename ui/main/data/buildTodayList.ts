@@ -25,9 +25,8 @@ function todayEntry(record: TaskRecord | EventRecord, kind: 'task' | 'event', to
   if (at === null) return null;
   // A stamp's day is its first ten characters, so it is compared with
   // today's key without being cut out: most records are not repeats.
-  const onToday = at.startsWith(today);
-  if (!onToday && at > today) return null;
-  if (onToday) return { entry: entryOf(kind, record), at: hasTime(at) ? at : null };
+  if (at.startsWith(today)) return { entry: entryOf(kind, record), at: hasTime(at) ? at : null };
+  if (at > today) return null;
   if (record.repeat !== 'none') {
     const day = datePart(at);
     // A repeating record is never overdue: it shows on the days it falls
