@@ -1,4 +1,4 @@
-# Writes OUT, a C++ fragment defining kUiFiles (tolvik::shell::EmbeddedFile)
+# Writes OUT, a C++ fragment defining kUiFiles (tolvik::page_files::EmbeddedFile)
 # over every file under DIST. Without DIST it writes a fragment without
 # files, and the application serves its placeholder page. OUT is rewritten
 # only when its text changes, so an unchanged build compiles nothing.
@@ -29,7 +29,7 @@ if(EXISTS "${DIST}/index.html")
     math(EXPR n "${n} + 1")
   endforeach()
   string(APPEND text "#define TOLVIK_UI_FILES 1\n"
-         "static const tolvik::shell::EmbeddedFile kUiFiles[] = {\n${table}};\n")
+         "static const tolvik::page_files::EmbeddedFile kUiFiles[] = {\n${table}};\n")
 else()
   string(APPEND text "// The pages were not built: no files.\n")
 endif()
