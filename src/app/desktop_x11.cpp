@@ -62,11 +62,9 @@ struct X11Desktop::Parts {
   commands::EventSink& events() { return *state.managed.events; }
   sel::EmittedSelections& emitted() { return *state.core->emitted; }
 
+  // No copy through the clipboard: on X11 the selection is read directly.
   sel::GrabDeps grab_deps() {
     return {.reader = reader,
-            .clipboard = clipboard,
-            .keys = keys,
-            .running = sel::grab_running(),
             .own_pid = getpid(),
             .now = [] { return std::chrono::steady_clock::now(); },
             .sleep = &sleep_for};
@@ -84,8 +82,6 @@ struct X11Desktop::Parts {
   sel::x11::XFrontmostApp frontmost;
   sel::x11::XSelectionReader reader;
   sel::x11::XPointerButtons buttons;
-  sel::x11::XTestKeySynthesiser keys;
-  sel::x11::XclipClipboard clipboard;
   hk::x11::XInputKeyboardTap tap;
   hk::Recogniser recogniser;
   shot::x11::SlopMaimTool region_tool;
