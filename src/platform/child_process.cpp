@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace tolvik::shared::platform {
+namespace tolvik::platform {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string one_line(std::string_view text, std::size_t limit) {
   return shared::utf8::make_valid(line);
 }
 
-}  // namespace tolvik::shared::platform
+}  // namespace tolvik::platform

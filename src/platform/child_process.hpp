@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tolvik::shared::platform {
+namespace tolvik::platform {
 
 struct ChildOutput {
   int status = 0;   // the exit status, or 128 + the signal that ended it
@@ -24,4 +24,4 @@ std::expected<ChildOutput, std::string> run_child(const std::vector<std::string>
 // dropped, the rest joined by single spaces, at most `limit` bytes.
 std::string one_line(std::string_view text, std::size_t limit = 400);
 
-}  // namespace tolvik::shared::platform
+}  // namespace tolvik::platform

@@ -33,9 +33,9 @@ struct Busy {
 void sweep_staged_copies(const std::filesystem::path& executable) {
   if (executable.empty()) return;
   const StaleCopies swept = remove_stale_staged_copies(executable);
-  for (const auto& failure : swept.failures) console::error(failure);
+  for (const auto& failure : swept.failures) shared::console::error(failure);
   if (swept.removed > 0)
-    console::info("removed " + std::to_string(swept.removed) + " stale update copies beside " + executable.string());
+    shared::console::info("removed " + std::to_string(swept.removed) + " stale update copies beside " + executable.string());
 }
 
 }  // namespace

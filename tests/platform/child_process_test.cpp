@@ -4,7 +4,7 @@
 
 #include "platform/child_process.hpp"
 
-namespace tolvik::shared::platform {
+namespace tolvik::platform {
 namespace {
 
 TEST(RunChild, CollectsOutputAndStatusAndFeedsInput) {
@@ -62,4 +62,4 @@ TEST(OneLine, JoinsTrimmedLinesAndCutsLongText) {
 }
 
 }  // namespace
-}  // namespace tolvik::shared::platform
+}  // namespace tolvik::platform

@@ -29,7 +29,7 @@
 namespace tolvik::testing {
 namespace {
 
-namespace hk = shared::platform::hotkey;
+namespace hk = platform::hotkey;
 using namespace std::chrono_literals;
 
 class X11Layers : public ::testing::Test {
@@ -44,7 +44,7 @@ TEST_F(X11Layers, PrimaryIsReadOnlyFromTheProgramThatOwnsIt) {
   ASSERT_TRUE(owner.write(text));
   owner.close_input();
 
-  shared::platform::selection::x11::XSelectionReader reader;
+  x11::selection::XSelectionReader reader;
   std::optional<std::string> read;
   EXPECT_TRUE(wait_until([&] { return (read = reader.selected_text(owner.pid())).has_value(); }))
       << "the owner's selection was never read";
@@ -63,7 +63,7 @@ TEST_F(X11Layers, PrimaryIsReadOnlyFromTheProgramThatOwnsIt) {
 }
 
 TEST_F(X11Layers, AnActiveWindowThatHasGoneNamesNoApplicationAndEndsNothing) {
-  shared::platform::selection::x11::XFrontmostApp front;
+  x11::selection::XFrontmostApp front;
   // The window manager still names a window that its program has just
   // destroyed: asking about it is an X error, which must not end us.
   const unsigned long gone = make_window(4242);
@@ -81,7 +81,7 @@ TEST_F(X11Layers, TheApplicationInFrontIsTheOneBeforeOurPanelWhileThePanelIsActi
   const unsigned long panel = make_window(static_cast<unsigned long>(getpid()));
   const unsigned long unnamed = make_window(std::nullopt);
 
-  shared::platform::selection::x11::XFrontmostApp front;
+  x11::selection::XFrontmostApp front;
   front.set_own_panel([panel] { return panel; });
   auto with_active = [&](unsigned long w) {
     set_active_window(w);
@@ -128,7 +128,7 @@ struct Seen {
 Seen& start_tap() {
   static Seen* seen = [] {
     auto* s = new Seen;
-    auto* tap = new hk::x11::XInputKeyboardTap;
+    auto* tap = new x11::hotkey::XInputKeyboardTap;
     std::thread([s, tap] {
       tap->run([s](const hk::KeyEvent& e) {
         {
@@ -161,7 +161,7 @@ hk::Gesture gesture_of(const std::vector<hk::KeyEvent>& events) {
 }
 
 TEST_F(X11Layers, RawKeyWatcherSeesADoubleTapOfControlFromAnotherProgram) {
-  hk::x11::XInputKeyboardTap probe;
+  x11::hotkey::XInputKeyboardTap probe;
   ASSERT_TRUE(probe.supported());
   Seen& seen = start_tap();
   // The tap selects its events on a thread of its own; tap Shift until it
@@ -252,13 +252,13 @@ TEST(RegionTool, ChildMessagesStayOffTheConsoleAndFailuresAreToldInOurOwnLine) {
     SCOPED_TRACE(c.what);
     const std::string slop = tool_script("slop", c.slop), maim = tool_script("maim", c.maim);
     std::vector<std::string> lines;
-    console::set_sink([&](int stream, const std::string& line) {
+    shared::console::set_sink([&](int stream, const std::string& line) {
       lines.push_back((stream == 2 ? "stderr " : "stdout ") + line);
     });
     const auto file = dir / "shot.png";
     std::filesystem::remove(file);
-    auto status = shared::platform::screenshot::x11::SlopMaimTool(slop, maim).run(file);
-    console::set_sink({});
+    auto status = x11::screenshot::SlopMaimTool(slop, maim).run(file);
+    shared::console::set_sink({});
     ASSERT_TRUE(status) << status.error();
     EXPECT_EQ(*status, c.status);
     EXPECT_EQ(std::filesystem::exists(file), c.file);
@@ -270,7 +270,7 @@ TEST(RegionTool, ChildMessagesStayOffTheConsoleAndFailuresAreToldInOurOwnLine) {
 
 TEST_F(X11Layers, RegionToolIsCancelledByEscapeAndShootsADraggedRegion) {
   TempDir dir;
-  shared::platform::screenshot::x11::SlopMaimTool tool;
+  x11::screenshot::SlopMaimTool tool;
 
   using Run = std::future<std::expected<int, std::string>>;
   Run cancelled, taken;

@@ -6,7 +6,7 @@
 #include "platform/child_process.hpp"
 #include "shared/console.hpp"
 
-namespace tolvik::shared::platform::screenshot::x11 {
+namespace tolvik::x11::screenshot {
 
 using platform::run_child;
 
@@ -28,7 +28,7 @@ std::string trimmed(std::string text) {
 void report_failure(const std::string& tool, const ChildOutput& run) {
   std::string line = tool + " failed with exit status " + std::to_string(run.status);
   if (const std::string said = one_line(run.err); !said.empty()) line += ": " + said;
-  console::error(line);
+  shared::console::error(line);
 }
 
 // slop ends with a non-zero status both when the person cancels and when it
@@ -55,4 +55,4 @@ std::expected<int, std::string> SlopMaimTool::run(const std::filesystem::path& f
   return shot->status;
 }
 
-}  // namespace tolvik::shared::platform::screenshot::x11
+}  // namespace tolvik::x11::screenshot

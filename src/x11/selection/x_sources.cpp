@@ -13,7 +13,7 @@
 
 #include "shared/utf8.hpp"
 
-namespace tolvik::shared::platform::selection::x11 {
+namespace tolvik::x11::selection {
 
 namespace {
 
@@ -183,4 +183,4 @@ bool XPointerButtons::left_button_down() {
   return (mask & Button1Mask) != 0;
 }
 
-}  // namespace tolvik::shared::platform::selection::x11
+}  // namespace tolvik::x11::selection

@@ -17,7 +17,9 @@
 
 typedef struct _XDisplay Display;
 
-namespace tolvik::shared::platform::selection::x11 {
+namespace tolvik::x11::selection {
+
+using namespace platform::selection;
 
 // One display connection used by one thread at a time. An X error on it
 // (a window of another program gone while we ask about it) fails only the
@@ -74,4 +76,4 @@ class XPointerButtons final : public PointerButtons {
   Connection connection_;
 };
 
-}  // namespace tolvik::shared::platform::selection::x11
+}  // namespace tolvik::x11::selection
