@@ -15,7 +15,7 @@ APT_PACKAGES=(
   libx11-dev libxi-dev libxtst-dev libxres-dev
   libical-dev
   fonts-noto-cjk fonts-symbola
-  xvfb xauth openbox xdotool xclip imagemagick maim slop x11-utils procps
+  xvfb xauth openbox xdotool xclip xterm imagemagick maim slop x11-utils procps
   chromium
   nodejs
 )

@@ -62,11 +62,9 @@ struct X11Desktop::Parts {
   commands::EventSink& events() { return *state.managed.events; }
   sel::EmittedSelections& emitted() { return *state.core->emitted; }
 
+  // No copy through the clipboard: on X11 the selection is read directly.
   sel::GrabDeps grab_deps() {
     return {.reader = reader,
-            .clipboard = clipboard,
-            .keys = keys,
-            .running = sel::grab_running(),
             .own_pid = getpid(),
             .now = [] { return std::chrono::steady_clock::now(); },
             .sleep = &sleep_for};
@@ -84,8 +82,6 @@ struct X11Desktop::Parts {
   x11::selection::XFrontmostApp frontmost;
   x11::selection::XSelectionReader reader;
   x11::selection::XPointerButtons buttons;
-  x11::selection::XTestKeySynthesiser keys;
-  x11::selection::XclipClipboard clipboard;
   x11::hotkey::XInputKeyboardTap tap;
   hk::Recogniser recogniser;
   x11::screenshot::SlopMaimTool region_tool;

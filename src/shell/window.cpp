@@ -12,6 +12,7 @@
 #include "shell/app_uri.hpp"
 #include "shell/asset_scheme.hpp"
 #include "shell/bridge_script.hpp"
+#include "shell/context_menu.hpp"
 
 namespace tolvik::shell {
 namespace {
@@ -117,6 +118,11 @@ struct WindowSignals {
     return FALSE;
   }
 
+  // Pages show no navigation menu; editing items stay for text fields.
+  static gboolean context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+    return keep_editing_items(menu) ? TRUE : FALSE;
+  }
+
   static gboolean button_press(GtkWidget*, GdkEvent* event, gpointer self) {
     auto* window = static_cast<Window*>(self);
     if (window->last_press_ != nullptr) gdk_event_free(window->last_press_);
@@ -196,6 +202,7 @@ void Window::build(WebKitWebContext* context) {
   if (config_.file_drops) connect_drops();
   g_signal_connect(view_, "decide-policy", G_CALLBACK(WindowSignals::decide_policy), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(WindowSignals::button_press), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(WindowSignals::context_menu), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(WindowSignals::delete_event), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(WindowSignals::configure), this);
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shared/console.hpp"
 #include "update/http_fetch.hpp"
 #include "update/install.hpp"
 #include "update/signed_version.hpp"
@@ -27,9 +28,19 @@ struct Busy {
   ~Busy() { flag = false; }
 };
 
+// Staged copies of installs killed midway hold as much room as the program
+// itself; each start and each new download clears them.
+void sweep_staged_copies(const std::filesystem::path& executable) {
+  if (executable.empty()) return;
+  const StaleCopies swept = remove_stale_staged_copies(executable);
+  for (const auto& failure : swept.failures) shared::console::error(failure);
+  if (swept.removed > 0)
+    shared::console::info("removed " + std::to_string(swept.removed) + " stale update copies beside " + executable.string());
+}
+
 }  // namespace
 
-Updater::Updater(UpdateSettings settings) : settings_(std::move(settings)) {}
+Updater::Updater(UpdateSettings settings) : settings_(std::move(settings)) { sweep_staged_copies(settings_.executable); }
 
 std::expected<std::optional<UpdateInfo>, std::string> Updater::check() {
   if (settings_.endpoint.empty()) return std::unexpected(std::string("no update server is set in this build"));
@@ -87,6 +98,7 @@ std::expected<void, std::string> Updater::download_and_install(const std::string
                            settings_.current_version);
   auto key = parse_public_key_setting(settings_.public_key);
   if (!key) return std::unexpected(key.error());
+  sweep_staged_copies(settings_.executable);
 
   FetchHooks hooks;
   hooks.started = [&](std::optional<std::int64_t> length) {

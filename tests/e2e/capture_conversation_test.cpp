@@ -125,9 +125,6 @@ TEST(CaptureConversation, ATypedCreateSentenceBecomesRecordsThatStayWhenConfirme
   // The panel takes the keyboard when it shows; focusing it once more with
   // --sync makes sure it holds it before the typing starts.
   run_process({"/usr/bin/xdotool", "windowfocus", "--sync", panel}, "", 20);
-  // Gaining the focus reads the selection of the program in front with a
-  // synthesised copy; its key events must be over before the typing starts.
-  std::this_thread::sleep_for(3s);
   // Page-script answers in the order they come; the main window's may come
   // before the panel's last one.
   std::vector<json> answers;

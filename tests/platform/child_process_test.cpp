@@ -30,13 +30,35 @@ TEST(RunChild, AProgramThatCannotStartIsAnError) {
   EXPECT_FALSE(run_child({}));
 }
 
-TEST(RunChild, DiscardedOutputIsNotHeldOpenByAProcessLeftBehind) {
-  const auto start = std::chrono::steady_clock::now();
-  auto done = run_child({"/bin/sh", "-c", "sleep 30 & echo started"}, "", ChildStdout::Discard);
-  ASSERT_TRUE(done);
-  EXPECT_EQ(done->status, 0);
-  EXPECT_EQ(done->out, "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "waited for the process left behind";
+TEST(RunChild, StandardErrorIsCollectedApartFromTheOutput) {
+  auto both = run_child({"/bin/sh", "-c", "echo out; echo 'Error: no display' >&2; exit 1"});
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->status, 1);
+  EXPECT_EQ(both->out, "out\n");
+  EXPECT_EQ(both->err, "Error: no display\n");
+
+  // More than a pipe holds on each stream, the error stream first: reading
+  // one stream to its end before the other would wait forever.
+  auto large = run_child({"/bin/sh", "-c", "head -c 200000 /dev/zero >&2; head -c 300000 /dev/zero"});
+  ASSERT_TRUE(large);
+  EXPECT_EQ(large->status, 0);
+  EXPECT_EQ(large->err.size(), 200000u);
+  EXPECT_EQ(large->out.size(), 300000u);
+}
+
+TEST(OneLine, JoinsTrimmedLinesAndCutsLongText) {
+  const struct {
+    std::string text;
+    std::string want;
+  } cases[] = {
+      {"", ""},
+      {"\n  \r\n", ""},
+      {"Slop encountered an error:\nError: Failed to open X display: :99\n",
+       "Slop encountered an error: Error: Failed to open X display: :99"},
+      {"  padded \t\r\n\n\nnext  ", "padded next"},
+      {std::string(500, 'x'), std::string(400, 'x') + "…"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(one_line(c.text), c.want) << c.text;
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "platform/hotkey/raw_keys.hpp"
 #include "platform/hotkey/recogniser.hpp"
 #include "platform/hotkey/status_report.hpp"
-#include "platform/hotkey/synthesised_window.hpp"
 #include "platform/hotkey/watcher.hpp"
 #include "platform/selection/fake.hpp"
 
@@ -37,7 +36,6 @@ struct Step {
   hk::Modifiers mods{};
   bool is_two = false;
   bool repeat = false;
-  bool synthesised = false;
 };
 Step ctrl_down(std::chrono::milliseconds at, hk::Modifiers also = {}) {
   also.control = true;
@@ -53,7 +51,7 @@ std::vector<Gesture> run(const std::vector<Step>& steps) {
   hk::GestureState state;
   std::vector<Gesture> seen;
   for (const auto& s : steps) {
-    KeyEvent e{s.kind, s.mods, s.is_two, s.repeat, s.synthesised, s.at};
+    KeyEvent e{s.kind, s.mods, s.is_two, s.repeat, s.at};
     const Gesture g = hk::recognise(state, e);
     if (g != Gesture::None) seen.push_back(g);
   }
@@ -103,28 +101,15 @@ TEST(Recogniser, DoubleTapAndCommandTwo) {
   for (const auto& c : cases) EXPECT_EQ(run(c.steps), c.want) << c.what;
 }
 
-TEST(Recogniser, OwnSynthesisedEventsChangeNothing) {
-  std::vector<Step> steps = {ctrl_down(0ms), ctrl_up(10ms)};
-  // A grab's synthesised copy between the presses.
-  Step c_key = key(50ms, {true, false, false});
-  c_key.synthesised = true;
-  Step synth_ctrl = ctrl_down(40ms);
-  synth_ctrl.synthesised = true;
-  steps.push_back(synth_ctrl);
-  steps.push_back(c_key);
-  steps.push_back(ctrl_down(100ms));
-  EXPECT_EQ(run(steps), (std::vector<Gesture>{Gesture::Capture}));
-}
-
 TEST(Recogniser, LockedFormStepsItsState) {
   hk::Recogniser r;
-  EXPECT_EQ(r.handle({KeyEvent::Kind::KeyDown, kCmd, true, false, false, 0ms}), Gesture::Voice);
+  EXPECT_EQ(r.handle({KeyEvent::Kind::KeyDown, kCmd, true, false, 0ms}), Gesture::Voice);
   EXPECT_EQ(r.snapshot(), (hk::GestureState{std::nullopt, true, false}));
 }
 
 TEST(ModifierTracker, RawKeysBecomeFlagChangesAndKeyDowns) {
   hk::ModifierTracker t;
-  auto at = [](hk::RawKey k, bool press, bool repeat = false) { return hk::RawKeyEvent{k, press, repeat, false, 5ms}; };
+  auto at = [](hk::RawKey k, bool press, bool repeat = false) { return hk::RawKeyEvent{k, press, repeat, 5ms}; };
   auto e = t.translate(at(hk::RawKey::ControlL, true));
   EXPECT_EQ(e.kind, KeyEvent::Kind::FlagsChanged);
   EXPECT_TRUE(e.mods.control);
@@ -153,7 +138,7 @@ TEST(ModifierTracker, DoubleTapThroughRawKeys) {
   std::vector<Gesture> seen;
   for (auto [k, press, at] : std::vector<std::tuple<hk::RawKey, bool, int>>{
            {hk::RawKey::ControlL, true, 0}, {hk::RawKey::ControlL, false, 40}, {hk::RawKey::ControlR, true, 200}}) {
-    auto g = hk::recognise(s, t.translate({k, press, false, false, std::chrono::milliseconds(at)}));
+    auto g = hk::recognise(s, t.translate({k, press, false, std::chrono::milliseconds(at)}));
     if (g != Gesture::None) seen.push_back(g);
   }
   EXPECT_EQ(seen, (std::vector<Gesture>{Gesture::Capture}));
@@ -169,7 +154,7 @@ TEST(ModifierTracker, ShiftChangesNoFlagWeRead) {
                                                                            {hk::RawKey::Modifier, true, 60},
                                                                            {hk::RawKey::Modifier, false, 80},
                                                                            {hk::RawKey::ControlL, true, 200}}) {
-    auto e = t.translate({k, press, false, false, std::chrono::milliseconds(at)});
+    auto e = t.translate({k, press, false, std::chrono::milliseconds(at)});
     if (k == hk::RawKey::Modifier) {
       EXPECT_EQ(e.kind, KeyEvent::Kind::FlagsChanged);
     }
@@ -209,10 +194,10 @@ TEST(KeyboardWatcher, WaitsForThePermissionInTwoSecondSteps) {
 TEST(KeyboardWatcher, GrantedAtOnceReportsNothingAndFeedsTheRecogniser) {
   FakeTap tap;
   tap.grants = {true};
-  tap.events = {{KeyEvent::Kind::FlagsChanged, {true, false, false}, false, false, false, 0ms},
-                {KeyEvent::Kind::FlagsChanged, {}, false, false, false, 10ms},
-                {KeyEvent::Kind::FlagsChanged, {true, false, false}, false, false, false, 300ms, 7300},
-                {KeyEvent::Kind::KeyDown, kCmd, true, false, false, 400ms, 7400}};
+  tap.events = {{KeyEvent::Kind::FlagsChanged, {true, false, false}, false, false, 0ms},
+                {KeyEvent::Kind::FlagsChanged, {}, false, false, 10ms},
+                {KeyEvent::Kind::FlagsChanged, {true, false, false}, false, false, 300ms, 7300},
+                {KeyEvent::Kind::KeyDown, kCmd, true, false, 400ms, 7400}};
   hk::Recogniser recogniser;
   std::vector<hk::HotkeyStatus> reports;
   std::vector<std::pair<Gesture, std::uint32_t>> gestures;
@@ -253,7 +238,7 @@ TEST(KeyboardWatcher, RefusedTapAndNoDisplay) {
 TEST(KeyboardWatcher, SpawnGivesTheFirstStatusAndRunsOnItsOwnThread) {
   static FakeTap tap;  // outlives the detached thread
   tap.grants = {true};
-  tap.events = {{KeyEvent::Kind::KeyDown, kCmd, true, false, false, 0ms}};
+  tap.events = {{KeyEvent::Kind::KeyDown, kCmd, true, false, 0ms}};
   static hk::Recogniser recogniser;
   static std::promise<std::thread::id> ran_on;
   const auto caller = std::this_thread::get_id();
@@ -415,20 +400,6 @@ TEST(HandedPanel, StepsRunThroughTheHandOver) {
   EXPECT_EQ(p.is_visible(), false) << "no panel counts as hidden";
   refuse = true;
   EXPECT_EQ(p.is_visible().error(), "the main thread did not answer");
-}
-
-}  // namespace
-
-namespace {
-
-TEST(SynthesisedWindow, CoversOnlyTheSpanAfterAMark) {
-  hk::SynthesisedWindow w;
-  const auto t0 = std::chrono::steady_clock::time_point{} + 10s;
-  EXPECT_FALSE(w.covers(t0));
-  w.mark(t0);
-  EXPECT_TRUE(w.covers(t0));
-  EXPECT_TRUE(w.covers(t0 + 250ms));
-  EXPECT_FALSE(w.covers(t0 + 251ms));
 }
 
 }  // namespace

@@ -261,9 +261,10 @@ struct GrabRig {
   sel::FakeClipboard clipboard;
   sel::FakeKeySynthesiser keys;
   sel::GrabLock running;
+  sel::CopyThroughClipboard copy{clipboard, keys, running};
   std::chrono::steady_clock::time_point clock{};
   std::vector<std::chrono::milliseconds> slept;
-  sel::GrabDeps deps{reader, clipboard, keys, running, 4242, [this] { return clock; },
+  sel::GrabDeps deps{reader, &copy, 4242, [this] { return clock; },
                      [this](std::chrono::milliseconds d) {
                        slept.push_back(d);
                        clock += d;
@@ -286,6 +287,25 @@ TEST(Grab, DirectReadNeedsNoClipboard) {
   EXPECT_TRUE(r.keys.posted.empty());
 }
 
+// Without a copy road (X11), an application whose selection cannot be read
+// has nothing selected: no key is posted, the clipboard is left alone and
+// nothing is waited for.
+TEST(Grab, WithoutACopyRoadOnlyTheDirectReadCounts) {
+  GrabRig r;
+  r.deps.copy = nullptr;
+  r.keys.on_copy = [&](std::optional<sel::Pid>) { r.clipboard.content.emplace("copied"); };
+  r.clipboard.content.emplace("person's text");
+  r.reader.selections[7] = "direct";
+  for (std::optional<sel::Pid> pid : {std::optional<sel::Pid>(8), std::optional<sel::Pid>()}) {
+    EXPECT_EQ(sel::grab_selected_text(pid, r.deps), std::nullopt);
+  }
+  EXPECT_EQ(sel::grab_selected_text(7, r.deps), "direct");
+  EXPECT_TRUE(r.keys.posted.empty());
+  EXPECT_TRUE(r.clipboard.writes.empty());
+  EXPECT_TRUE(r.slept.empty());
+  EXPECT_TRUE(r.running.try_take()) << "the clipboard lock is never taken";
+}
+
 TEST(Grab, CopiesThroughTheClipboardAndRestoresIt) {
   GrabRig r;
   r.clipboard.content.emplace("person's text");
@@ -305,8 +325,9 @@ TEST(Grab, CopiesThroughTheClipboardAndRestoresIt) {
     }
     void set_text(const std::string& t) override { inner.set_text(t); }
   } late(r.clipboard, reads_before_copy_lands);
-  sel::GrabDeps deps = r.deps;
-  sel::GrabDeps with_late{r.reader, late, r.keys, r.running, deps.own_pid, deps.now, deps.sleep, deps.epoch_nanos};
+  sel::CopyThroughClipboard late_copy{late, r.keys, r.running};
+  sel::GrabDeps with_late = r.deps;
+  with_late.copy = &late_copy;
   EXPECT_EQ(sel::grab_selected_text(7, with_late), "copied");
   EXPECT_EQ(r.clipboard.content, "person's text");
   EXPECT_EQ(r.slept, (std::vector<std::chrono::milliseconds>{12ms, 12ms, 12ms}));

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +16,10 @@
 #include "support/loopback_server.hpp"
 #include "update/signature.hpp"
 #include "support/minisign_key.hpp"
+#include "support/process.hpp"
 #include "support/signing_key.hpp"
 #include "update/signed_version.hpp"
+#include "update/install.hpp"
 #include "update/updater.hpp"
 #include "update/version.hpp"
 
@@ -252,6 +259,93 @@ TEST_F(UpdaterAgainstServer, AnInstallThatCannotRenameLeavesNothingBehind) {
   ASSERT_FALSE(installed);
   EXPECT_NE(installed.error().find("could not install the update"), std::string::npos) << installed.error();
   EXPECT_EQ(read_file(target_ / "kept"), old_program_);
+  EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+}
+
+TEST(StaleCopies, OnlyUnlockedStagedCopiesOfThisProgramGo) {
+  testing::TempDir dir;
+  const fs::path target = dir.path() / "tolvik-copy";
+  write_file(target, "running");
+  const fs::path outside = dir.path() / "outside";
+  write_file(outside, "not ours");
+  // Name, what it is: f a file, d a folder, l a link to `outside`, h a
+  // file an install in this process is writing (locked), and whether the
+  // sweep removes it.
+  const struct {
+    const char* name;
+    char kind;
+    bool removed;
+  } entries[] = {
+      {".tolvik-copy.update-a1B2c3", 'f', true},
+      {".tolvik-copy.update-Zz9yx0", 'f', true},
+      {".tolvik-copy.update-inUse1", 'h', false},
+      {".tolvik-copy.update-short", 'f', false},
+      {".tolvik-copy.update-sevenCh", 'f', false},
+      {".tolvik.update-a1B2c3", 'f', false},
+      {"tolvik-copy.update-a1B2c3", 'f', false},
+      {".tolvik-copy.update-linked", 'l', false},
+      {".tolvik-copy.update-folder", 'd', false},
+  };
+  std::vector<int> held;
+  for (const auto& e : entries) {
+    const fs::path path = dir.path() / e.name;
+    if (e.kind == 'd') fs::create_directory(path);
+    else if (e.kind == 'l') fs::create_symlink(outside, path);
+    else write_file(path, "partial package");
+    if (e.kind == 'h') {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+      held.push_back(fd);
+    }
+  }
+  const StaleCopies swept = remove_stale_staged_copies(target);
+  EXPECT_EQ(swept.removed, 2);
+  EXPECT_TRUE(swept.failures.empty()) << ::testing::PrintToString(swept.failures);
+  for (const auto& e : entries) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir.path() / e.name)), !e.removed) << e.name;
+  }
+  EXPECT_EQ(read_file(target), "running");
+  EXPECT_EQ(read_file(outside), "not ours");
+  for (int fd : held) ::close(fd);
+
+  const StaleCopies missing = remove_stale_staged_copies(dir.path() / "gone" / "tolvik");
+  EXPECT_EQ(missing.removed, 0);
+  ASSERT_EQ(missing.failures.size(), 1u);
+  EXPECT_NE(missing.failures[0].find("could not look for stale update copies"), std::string::npos);
+}
+
+TEST(StaleCopies, ACopyGoesOnceTheProcessWritingItIsKilled) {
+  testing::TempDir dir;
+  const fs::path target = dir.path() / "tolvik";
+  write_file(target, "running");
+  const fs::path staged = dir.path() / ".tolvik.update-Kd93xQ";
+  write_file(staged, "partial package");
+  // Another process holds the copy as an install does while it writes.
+  testing::Spawned writer({"/usr/bin/flock", "--close", "-x", staged.string(), "/bin/sh", "-c", "echo held; read x"});
+  ASSERT_EQ(writer.read_line(60000), "held");
+  EXPECT_EQ(remove_stale_staged_copies(target).removed, 0);
+  EXPECT_TRUE(fs::exists(staged));
+  writer.kill_and_wait(SIGKILL);
+  writer.close_input();
+  EXPECT_EQ(remove_stale_staged_copies(target).removed, 1);
+  EXPECT_FALSE(fs::exists(staged));
+  EXPECT_EQ(read_file(target), "running");
+}
+
+TEST_F(UpdaterAgainstServer, StaleCopiesGoAtStartAndBeforeADownload) {
+  const fs::path stale = dir_.path() / ".tolvik.update-0ld111";
+  write_file(stale, "left by a killed install");
+  LoopbackServer server(answers("0.2.0", {200, new_program_}, key_.sign(new_program_)));
+  Updater updater = updater_for(server.base());
+  EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+  EXPECT_EQ(read_file(target_), old_program_);
+
+  ASSERT_TRUE(updater.check());
+  // Killed while this copy was running, by another copy of the program.
+  write_file(dir_.path() / ".tolvik.update-0ld222", "left by a killed install");
+  auto installed = updater.download_and_install("0.2.0", {});
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(read_file(target_), new_program_);
   EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
 }
 

@@ -25,7 +25,6 @@ struct KeyEvent {
   Modifiers mods;
   bool is_two = false;       // the "2" key
   bool auto_repeat = false;  // a held key repeating
-  bool synthesised = false;  // posted by this program itself (the copy of a grab)
   Duration at{};             // when it happened, on a clock of the watcher's own
   // The window system's own time of the event, which a request for the
   // focus made on its behalf carries; 0 when the event has none.

@@ -10,7 +10,6 @@ KeyEvent ModifierTracker::translate(const RawKeyEvent& raw) {
   KeyEvent event;
   event.at = raw.at;
   event.server_time = raw.server_time;
-  event.synthesised = raw.synthesised;
   event.auto_repeat = raw.auto_repeat;
   bool* held = nullptr;
   switch (raw.key) {
@@ -25,8 +24,6 @@ KeyEvent ModifierTracker::translate(const RawKeyEvent& raw) {
     case RawKey::Other: break;
   }
   if (held) {
-    // Synthesised modifier keys still move the tracked state, so that the
-    // real keys after them are read against what is really held.
     *held = raw.press;
     event.kind = KeyEvent::Kind::FlagsChanged;
   } else if (raw.key == RawKey::Modifier) {

@@ -15,7 +15,6 @@ struct RawKeyEvent {
   RawKey key = RawKey::Other;
   bool press = true;
   bool auto_repeat = false;
-  bool synthesised = false;
   Duration at{};
   std::uint32_t server_time = 0;
 };

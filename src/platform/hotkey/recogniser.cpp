@@ -34,7 +34,6 @@ Gesture flags_changed(GestureState& state, const KeyEvent& event) {
 }  // namespace
 
 Gesture recognise(GestureState& state, const KeyEvent& event) {
-  if (event.synthesised) return Gesture::None;
   switch (event.kind) {
     case KeyEvent::Kind::KeyDown: return key_down(state, event);
     case KeyEvent::Kind::FlagsChanged: return flags_changed(state, event);

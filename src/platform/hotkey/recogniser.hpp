@@ -25,7 +25,6 @@ struct GestureState {
 };
 
 // Advances the state by one event and says which gesture it completes.
-// Events this program synthesised itself change nothing.
 Gesture recognise(GestureState& state, const KeyEvent& event);
 
 // The state behind a lock, for the watcher thread. An event arriving while

@@ -25,11 +25,11 @@ namespace {
 
 // Waits for the copy to replace the marker: the new text, or none when the
 // clipboard went empty or nothing came within the wait.
-std::optional<std::string> wait_for_copy(const GrabDeps& deps, const std::string& marker) {
+std::optional<std::string> wait_for_copy(const GrabDeps& deps, Clipboard& clipboard, const std::string& marker) {
   const auto start = deps.now();
   while (deps.now() - start < kCopyWait) {
     deps.sleep(kCopyPollStep);
-    auto text = deps.clipboard.text();
+    auto text = clipboard.text();
     if (!text) return std::nullopt;
     if (*text != marker) return text;
   }
@@ -42,15 +42,17 @@ std::optional<std::string> grab_selected_text(std::optional<Pid> pid, const Grab
   if (pid) {
     if (auto text = deps.reader.selected_text(*pid)) return text;
   }
-  auto held = deps.running.try_take();
+  if (!deps.copy) return std::nullopt;
+  const CopyThroughClipboard& copy = *deps.copy;
+  auto held = copy.running.try_take();
   if (!held) return std::nullopt;  // another grab owns the clipboard now
 
-  const auto saved = deps.clipboard.text();
+  const auto saved = copy.clipboard.text();
   const std::string marker = make_marker(deps.own_pid, deps.epoch_nanos());
-  deps.clipboard.set_text(marker);
-  deps.keys.post_copy(pid);
-  auto copied = wait_for_copy(deps, marker);
-  deps.clipboard.set_text(saved.value_or(std::string()));
+  copy.clipboard.set_text(marker);
+  copy.keys.post_copy(pid);
+  auto copied = wait_for_copy(deps, copy.clipboard, marker);
+  copy.clipboard.set_text(saved.value_or(std::string()));
   held.reset();
 
   if (!copied || is_marker(*copied) || is_blank(*copied)) return std::nullopt;

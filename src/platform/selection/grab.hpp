@@ -1,7 +1,9 @@
 // Reading the selection once, when a gesture brings the panel up or the page
-// asks: straight from the application, and when that gives nothing, by a
-// synthesised copy through the clipboard, which is saved first and put back
-// afterwards.
+// asks: straight from the application, and, on a desktop that has the road,
+// when that gives nothing, by a synthesised copy through the clipboard, which
+// is saved first and put back afterwards. X11 has no such road: there the
+// selected text is the PRIMARY selection, and keys posted into another
+// program act on it (a terminal takes Control+C for an interrupt).
 #pragma once
 
 #include <chrono>
@@ -30,11 +32,19 @@ bool is_marker(std::string_view text);
 // Nanoseconds since the Unix epoch, 0 when the clock stands before it.
 std::uint64_t epoch_nanos_now();
 
-struct GrabDeps {
-  SelectionReader& reader;
+// The copy through the clipboard: the copy shortcut posted to the
+// application, its answer read back from the clipboard.
+struct CopyThroughClipboard {
   Clipboard& clipboard;
   KeySynthesiser& keys;
   GrabLock& running;  // one clipboard grab at a time
+};
+
+struct GrabDeps {
+  SelectionReader& reader;
+  // None where the desktop reads every selection directly: an application
+  // whose selection cannot be read then has nothing selected.
+  const CopyThroughClipboard* copy = nullptr;
   Pid own_pid = 0;
   std::function<std::chrono::steady_clock::time_point()> now;
   std::function<void(std::chrono::milliseconds)> sleep;

@@ -1,6 +1,7 @@
 // Where selected text comes from: the frontmost application, its selection,
 // the clipboard and a synthesised copy. The application's implementations
-// read X11; tests use the fakes beside this file.
+// read X11, which gives the selection itself and so has no clipboard or copy
+// of its own; tests use the fakes beside this file.
 #pragma once
 
 #include <optional>

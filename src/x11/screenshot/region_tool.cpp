@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/child_process.hpp"
+#include "shared/console.hpp"
 
 namespace tolvik::x11::screenshot {
 
@@ -21,6 +22,19 @@ std::string trimmed(std::string text) {
   return text;
 }
 
+// The tools' messages never reach the console as they are (slop warns of a
+// missing compositor on every run); a tool that failed is told in a line of
+// our own, with what it said.
+void report_failure(const std::string& tool, const ChildOutput& run) {
+  std::string line = tool + " failed with exit status " + std::to_string(run.status);
+  if (const std::string said = one_line(run.err); !said.empty()) line += ": " + said;
+  shared::console::error(line);
+}
+
+// slop ends with a non-zero status both when the person cancels and when it
+// fails; only a cancel says so.
+bool cancelled(const ChildOutput& run) { return run.err.find("cancelled") != std::string::npos; }
+
 }  // namespace
 
 SlopMaimTool::SlopMaimTool() : slop_(setting("TOLVIK_SLOP", "/usr/bin/slop")), maim_(setting("TOLVIK_MAIM", "/usr/bin/maim")) {}
@@ -29,10 +43,15 @@ std::expected<int, std::string> SlopMaimTool::run(const std::filesystem::path& f
   auto region = run_child({slop_, "-f", "%g"});
   if (!region) return std::unexpected(region.error());
   const std::string geometry = trimmed(region->out);
-  // slop exits non-zero, printing no region, when the person pressed Escape.
-  if (region->status != 0 || geometry.empty()) return region->out.empty() ? 0 : region->status;
+  if (region->status != 0) {
+    if (cancelled(*region)) return 0;
+    report_failure(slop_, *region);
+    return region->status;
+  }
+  if (geometry.empty()) return 0;
   auto shot = run_child({maim_, "-g", geometry, "-f", "png", file.string()});
   if (!shot) return std::unexpected(shot.error());
+  if (shot->status != 0) report_failure(maim_, *shot);
   return shot->status;
 }
 

@@ -3,19 +3,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XRes.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <set>
 #include <vector>
 
-#include "platform/child_process.hpp"
-#include "platform/hotkey/synthesised_window.hpp"
 #include "shared/utf8.hpp"
 
 namespace tolvik::x11::selection {
@@ -186,43 +181,6 @@ bool XPointerButtons::left_button_down() {
   unsigned int mask = 0;
   if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask)) return false;
   return (mask & Button1Mask) != 0;
-}
-
-void XTestKeySynthesiser::post_copy(std::optional<Pid>) {
-  std::lock_guard lock(connection_.mutex());
-  Display* d = connection_.display();
-  if (!d) return;
-  const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
-  const KeyCode c = XKeysymToKeycode(d, XK_c);
-  if (control == 0 || c == 0) return;
-  // The keyboard watcher takes these for ours, not for a Control tap.
-  platform::hotkey::own_keys().mark(std::chrono::steady_clock::now());
-  XTestFakeKeyEvent(d, control, True, CurrentTime);
-  XTestFakeKeyEvent(d, c, True, CurrentTime);
-  XTestFakeKeyEvent(d, c, False, CurrentTime);
-  XTestFakeKeyEvent(d, control, False, CurrentTime);
-  XFlush(d);
-}
-
-XclipClipboard::XclipClipboard() {
-  const char* path = std::getenv("TOLVIK_XCLIP");
-  xclip_ = path && *path ? path : "/usr/bin/xclip";
-}
-
-std::optional<std::string> XclipClipboard::text() {
-  auto result = platform::run_child({xclip_, "-selection", "clipboard", "-o"});
-  if (!result || result->status != 0) return std::nullopt;
-  std::string text = shared::utf8::make_valid(result->out);
-  if (text.empty()) return std::nullopt;
-  return text;
-}
-
-void XclipClipboard::set_text(const std::string& text) {
-  // xclip stays behind to serve the text; it closes its output, so the read
-  // ends when the foreground process does.
-  // xclip leaves a process behind to serve the text, so its output goes
-  // nowhere rather than into a pipe that process would hold open.
-  (void)platform::run_child({xclip_, "-selection", "clipboard", "-i"}, text, platform::ChildStdout::Discard);
 }
 
 }  // namespace tolvik::x11::selection

@@ -3,10 +3,9 @@
 //   - frontmost application: _NET_ACTIVE_WINDOW and its _NET_WM_PID;
 //   - selected text: the PRIMARY selection, when the application in front
 //     owns it (owner's client process found through XRes);
-//   - pointer buttons: the core pointer's button 1;
-//   - copy: Control+C through XTest, to whatever has the focus;
-//   - clipboard: CLIPBOARD through xclip (path setting TOLVIK_XCLIP), which
-//     keeps serving a text it was given after this program lets go.
+//   - pointer buttons: the core pointer's button 1.
+// A program that owns no PRIMARY selection has nothing selected: no key is
+// posted into it to copy, since a terminal takes Control+C for an interrupt.
 #pragma once
 
 #include <functional>
@@ -75,24 +74,6 @@ class XPointerButtons final : public PointerButtons {
 
  private:
   Connection connection_;
-};
-
-class XTestKeySynthesiser final : public KeySynthesiser {
- public:
-  void post_copy(std::optional<Pid> pid) override;
-
- private:
-  Connection connection_;
-};
-
-class XclipClipboard final : public Clipboard {
- public:
-  XclipClipboard();
-  std::optional<std::string> text() override;
-  void set_text(const std::string& text) override;
-
- private:
-  std::string xclip_;
 };
 
 }  // namespace tolvik::x11::selection

@@ -18,14 +18,23 @@ const isTextField = (target: EventTarget | null) =>
   target instanceof HTMLElement && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA');
 
 /**
- * Option+Space toggles the capsule, even from a text field; while it is open,
- * a printable key pressed outside a field is typed into it.
+ * The lab's chord for the capsule: Ctrl+Shift+Space. Alt+Space is the window
+ * menu of most Linux window managers and never reaches the page, and
+ * Ctrl+Space and Super+Space switch input methods.
+ */
+export function capsuleToggleChord(event: Pick<KeyboardEvent, 'ctrlKey' | 'shiftKey' | 'altKey' | 'metaKey' | 'code'>): boolean {
+  return event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey && event.code === 'Space';
+}
+
+/**
+ * Ctrl+Shift+Space toggles the capsule, even from a text field; while it is
+ * open, a printable key pressed outside a field is typed into it.
  */
 export function useCapsuleToggleShortcut(capture: CaptureSession): void {
   const { dispatch, sessionRef } = capture;
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.altKey && event.code === 'Space') {
+      if (capsuleToggleChord(event)) {
         event.preventDefault();
         event.stopPropagation();
         dispatch({ type: 'toggled' });
@@ -106,7 +115,7 @@ export function CaptureLabPage({ loadSample = sampleImageFile }: { loadSample?: 
             跑一遍样例捕获
           </button>
           <button type="button" onClick={() => dispatch({ type: 'toggled' })}>
-            开/关胶囊（⌥ Space）
+            开/关胶囊（Ctrl+Shift+Space）
           </button>
           <button
             type="button"

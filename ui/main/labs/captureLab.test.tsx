@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { hotkeyStatusEvent } from '../../shared/client';
 import { fakeTransport } from '../../tests/fakeTransport';
 import { settle } from '../../tests/renderPage';
-import { CaptureLabPage } from './CaptureLabPage';
+import { CaptureLabPage, capsuleToggleChord } from './CaptureLabPage';
 import { hotkeyStatusText } from './hotkeyStatusRow';
 import { cornerPosition, stageSizeOf } from './pinPosition';
 
@@ -30,7 +30,7 @@ describe('gesture status texts', () => {
     ['Listening', null, '在任何应用里双击 Control 都能唤出捕获胶囊。'],
     ['NeedsPermission', 'Terminal', '双击 Control 需要「输入监控」权限。现在跑的是开发版裸程序，系统设置的列表里没有它——要勾的是启动它的「Terminal」。勾完把「Terminal」完全退出再打开（关窗口不算），然后重跑。'],
     ['NeedsPermission', null, '双击 Control 需要「输入监控」权限。授权后不用重启，当场生效。'],
-    ['Unsupported', null, '这个平台还没有全局手势，请用窗口内的 Option + Space。'],
+    ['Unsupported', null, '这个平台还没有全局手势，请用窗口内的 Ctrl+Shift+Space。'],
   ] as const)('%s with %s', (status, target, text) => {
     expect(hotkeyStatusText(status, target)).toBe(text);
   });
@@ -92,7 +92,7 @@ const gestureCore = (status: string, target: string | null = null) =>
   });
 
 describe('the capture lab', () => {
-  it('Option+Space toggles the capsule even from a text field; letters go in only while it is open', async () => {
+  it('Ctrl+Shift+Space toggles the capsule even from a text field; letters go in only while it is open', async () => {
     const page = await renderLab(gestureCore('Unsupported'));
     expect(page.capsule()).toBeNull();
     const typed = await page.key(document.body, { key: 'a', code: 'KeyA' });
@@ -101,7 +101,7 @@ describe('the capture lab', () => {
 
     const field = document.createElement('input');
     document.body.append(field);
-    const toggle = await page.key(field, { key: ' ', code: 'Space', altKey: true });
+    const toggle = await page.key(field, { key: ' ', code: 'Space', ctrlKey: true, shiftKey: true });
     expect(toggle.defaultPrevented).toBe(true);
     expect(page.capsule()).not.toBeNull();
 
@@ -113,8 +113,22 @@ describe('the capture lab', () => {
     expect(page.phase()).toBe('阶段 composing');
     field.remove();
 
-    await page.click('开/关胶囊（⌥ Space）');
+    await page.click('开/关胶囊（Ctrl+Shift+Space）');
     expect(page.capsule()).toBeNull();
+  });
+
+  it('the chord is Ctrl+Shift+Space and nothing else: Alt+Space belongs to the window manager', () => {
+    const chord = (over: Partial<KeyboardEvent>) =>
+      capsuleToggleChord({ ctrlKey: true, shiftKey: true, altKey: false, metaKey: false, code: 'Space', ...over });
+    expect([
+      chord({}),
+      chord({ ctrlKey: false, shiftKey: false, altKey: true }),
+      chord({ shiftKey: false }),
+      chord({ ctrlKey: false }),
+      chord({ altKey: true }),
+      chord({ metaKey: true }),
+      chord({ code: 'KeyS' }),
+    ]).toEqual([true, false, false, false, false, false, false]);
   });
 
   it('the fail button shows its state and 重置 restores it; a missing sample image stops the sample run', async () => {
@@ -211,6 +225,6 @@ describe('the capture lab', () => {
       throw new Error('gone');
     };
     await page.click('去授权');
-    expect(row()?.textContent).toBe('这个平台还没有全局手势，请用窗口内的 Option + Space。系统没给权限');
+    expect(row()?.textContent).toBe('这个平台还没有全局手势，请用窗口内的 Ctrl+Shift+Space。系统没给权限');
   });
 });

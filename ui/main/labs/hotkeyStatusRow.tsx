@@ -13,7 +13,7 @@ export function hotkeyStatusText(status: HotkeyStatus, target: string | null): s
         ? `双击 Control 需要「输入监控」权限。现在跑的是开发版裸程序，系统设置的列表里没有它——要勾的是启动它的「${target}」。勾完把「${target}」完全退出再打开（关窗口不算），然后重跑。`
         : '双击 Control 需要「输入监控」权限。授权后不用重启，当场生效。';
     case 'Unsupported':
-      return '这个平台还没有全局手势，请用窗口内的 Option + Space。';
+      return '这个平台还没有全局手势，请用窗口内的 Ctrl+Shift+Space。';
   }
 }
 

@@ -47,4 +47,24 @@ describe('the capture lab', () => {
     await page.screenshot({ path: join(shots, 'capture-lab-pinned.png') });
     expect(problems).toEqual([]);
   });
+
+  it('toggles the capsule with Ctrl+Shift+Space, from a field too, and not with Alt+Space', async () => {
+    const page = await core.newPage();
+    await page.setViewportSize({ width: 1280, height: 860 });
+    await page.goto(`${core.base()}/calendar/lab`);
+    const toggle = page.getByRole('button', { name: '开/关胶囊（Ctrl+Shift+Space）' });
+    await toggle.waitFor();
+    const capsule = page.getByRole('dialog', { name: '捕获' });
+    const phase = page.locator('.capsule-lab-phase');
+
+    // Were Alt+Space a toggle too, the chord after it would fold the capsule again.
+    await page.keyboard.press('Alt+Space');
+    await page.keyboard.press('Control+Shift+Space');
+    await capsule.waitFor();
+    await expect(phase.textContent()).resolves.toBe('阶段 composing');
+    await capsule.locator('textarea').focus();
+    await page.keyboard.press('Control+Shift+Space');
+    await capsule.waitFor({ state: 'detached' });
+    await expect(phase.textContent()).resolves.toBe('阶段 hidden');
+  });
 });
