@@ -126,7 +126,6 @@ export function ReceiptStack(props: ReceiptStackProps) {
 
   const open = openReceipt(receipts, openedId);
   const others = receipts.filter((r) => r !== open);
-  const pill = open === null && !peek.peeked;
 
   const pillOf = (receipt: Receipt) => {
     if (receipt.status === 'analyzing') return <StatusPill key={receipt.opId} kind="analyzing" label="正在整理…" />;
@@ -151,36 +150,42 @@ export function ReceiptStack(props: ReceiptStackProps) {
       {others.map(pillOf)}
     </div>
   ) : null;
+  const peekCard = peek.peeked ? <ReceiptPeek entities={others.flatMap((r) => r.entities)} /> : null;
 
-  // With no card open the capsule folds to a pill that holds the receipts' pills.
-  if (pill) {
+  // With no card open the capsule folds to a pill that holds the receipts'
+  // pills, and stays one while they are peeked: the window grows upward from
+  // its bottom edge and about its centre, so the peek opens above pills that
+  // stay where they were under the pointer. The peek and the pill are one
+  // region, the gap between them included.
+  if (open === null) {
     return (
-      <div className="receipt-stack">
-        <Capsule label="Agent" pill summary={summary} composer={props.composer()}>
-          {pills}
-        </Capsule>
+      <div className="receipt-stack receipt-stack-pill">
+        <div className="receipt-peek-region" {...peekRegion}>
+          {peekCard}
+          <Capsule label="Agent" pill summary={summary} composer={props.composer()}>
+            {pills}
+          </Capsule>
+        </div>
       </div>
     );
   }
 
   return (
     <div className="receipt-stack">
-      {peek.peeked ? (
-        <div {...peekRegion}>
-          <ReceiptPeek entities={others.flatMap((r) => r.entities)} />
+      {peekCard || pills ? (
+        <div className="receipt-peek-region" {...peekRegion}>
+          {peekCard}
+          {pills}
         </div>
       ) : null}
-      {pills}
       <Capsule label="Agent" summary={summary} composer={props.composer()}>
-        {open ? (
-          <ReceiptCard
-            key={open.opId}
-            receipt={open}
-            actions={player}
-            undoExpired={controls.undoExpired}
-            onClose={() => setOpenedId(null)}
-          />
-        ) : null}
+        <ReceiptCard
+          key={open.opId}
+          receipt={open}
+          actions={player}
+          undoExpired={controls.undoExpired}
+          onClose={() => setOpenedId(null)}
+        />
       </Capsule>
     </div>
   );

@@ -1,6 +1,7 @@
 // The capture page's layout read back as geometry in Chromium against the
 // real core: the error line in a panel that last held a pill, the question
-// card's key hint, and the attachment badges beside their glyphs.
+// card's key hint, the attachment badges beside their glyphs, and the peek
+// over the pill form while the page's window grows the way the panel's does.
 
 import type { Page, Request } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
@@ -138,6 +139,101 @@ describe('the capture page keeps its shapes', () => {
     ]);
     await checkFaces('.attachment-thumbs-compact');
     await shot(page, 'compact-attachments');
+    await page.close();
+  });
+
+  it('the peek over the pill form stays while the pointer rests on the pills, as the window grows upward about its centre', async () => {
+    const page = await core.newPage();
+    // The panel window, as the shell moves it: every size the page asks for
+    // keeps the window's bottom edge and centre on the screen, and the
+    // pointer stays where it is on the screen, so the page sees it at a new
+    // place of its own.
+    const screen = { centre: 960, bottom: 1100 };
+    const window_ = { x: 0, y: 0, width: 0, height: 0 };
+    const pointer = { x: -1, y: -1 };
+    let pointerOnScreen = false;
+    await page.route('**/call/capture/resize_capture_window', async (route) => {
+      const { width, height } = route.request().postDataJSON() as { width: number; height: number };
+      Object.assign(window_, { x: Math.round(screen.centre - width / 2), y: screen.bottom - height, width, height });
+      await page.setViewportSize({ width, height });
+      if (pointerOnScreen) await page.mouse.move(pointer.x - window_.x, pointer.y - window_.y);
+      await route.continue();
+    });
+    const restAt = async (clientX: number, clientY: number) => {
+      pointer.x = window_.x + clientX;
+      pointer.y = window_.y + clientY;
+      pointerOnScreen = true;
+      await page.mouse.move(clientX, clientY, { steps: 3 });
+    };
+    /** Whether the window holds the whole page, and the pointer has seen its last move. */
+    const settled = () =>
+      page.evaluate(() => {
+        const root = document.querySelector('.capture-root')!.getBoundingClientRect();
+        return Math.abs(root.width - window.innerWidth) <= 1 && Math.abs(root.height - window.innerHeight) <= 1;
+      });
+    const frames = () => page.evaluate(() => new Promise<void>((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
+    const underPointer = () =>
+      page.evaluate(
+        ({ x, y }) => {
+          const at = document.elementFromPoint(x, y);
+          return at?.closest('.receipt-peek') ? 'peek' : at?.closest('.receipt-pills') ? 'pills' : (at?.className ?? null);
+        },
+        { x: pointer.x - window_.x, y: pointer.y - window_.y },
+      );
+
+    await openCapture(page);
+    await page.evaluate(() => {
+      const log: boolean[] = [];
+      (window as unknown as { peekLog: boolean[] }).peekLog = log;
+      let open = false;
+      new MutationObserver(() => {
+        const now = document.querySelector('.receipt-peek') !== null;
+        if (now !== open) log.push((open = now));
+      }).observe(document.body, { childList: true, subtree: true });
+    });
+    const peekLog = () => page.evaluate(() => (window as unknown as { peekLog: boolean[] }).peekLog);
+    await page.addScriptTag({ url: '/probe/probe.js', type: 'module' });
+    await page.waitForFunction(() => window.tolvikProbe !== undefined);
+    const controls = { delayMs: 100, failNext: false, inboxTimeoutMs: 0, pillDismissMs: 0, highlightMs: 0, previewCount: 0, undoExpired: false, reducedMotion: false };
+    await page.evaluate((payload) => window.tolvikProbe!.emit('tolvik://agent-lab-scenario', payload), {
+      scenarioId: 'tag-create',
+      autoEnabled: true,
+      controls,
+    });
+    const composer = page.locator('textarea.composer-text');
+    await expect.poll(() => composer.inputValue()).not.toBe('');
+    await composer.press('Control+Enter');
+    const pill = page.locator('.receipt-pills .status-pill').filter({ hasText: '建标签「SEC意见」？' });
+    await pill.waitFor({ timeout: 10_000 });
+    await expect(page.locator('.receipt-confirm').count()).resolves.toBe(0);
+    await expect.poll(settled).toBe(true);
+    const small = { ...window_ };
+
+    const box = (await pill.boundingBox())!;
+    await restAt(box.x + box.width / 2, box.y + box.height / 2);
+    await page.locator('.receipt-peek').waitFor();
+    await expect.poll(settled).toBe(true);
+    await frames();
+    // The window grew upward by the peek, about the same centre and bottom;
+    // the pointer rests on the pills, and the peek stays.
+    expect(window_.height).toBeGreaterThan(small.height);
+    await expect(underPointer()).resolves.toBe('pills');
+    await expect(peekLog()).resolves.toEqual([true]);
+    await shot(page, 'peek-over-pill-form');
+
+    // Up onto the peek, across the gap: it stays.
+    const peekBox = (await page.locator('.receipt-peek').boundingBox())!;
+    await restAt(peekBox.x + peekBox.width / 2, peekBox.y + peekBox.height / 2);
+    await frames();
+    await expect(underPointer()).resolves.toBe('peek');
+    await expect(peekLog()).resolves.toEqual([true]);
+
+    // Off the panel: it closes and the window goes back to the pill.
+    await restAt(1, 1);
+    await page.locator('.receipt-peek').waitFor({ state: 'detached' });
+    await expect.poll(settled).toBe(true);
+    expect(window_.height).toBe(small.height);
+    await expect(peekLog()).resolves.toEqual([true, false]);
     await page.close();
   });
 });
