@@ -27,11 +27,22 @@ export interface ReceiptStackProps {
 /** Marks the elements the pointer may rest on while the peek is open. */
 const peekRegion = { 'data-peek-region': '' };
 
+/** Whether the point lies on an element marked as a peek region. */
+function inPeekRegion(x: number, y: number): boolean {
+  return [...document.querySelectorAll('[data-peek-region]')].some((element) => {
+    const box = element.getBoundingClientRect();
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+  });
+}
+
 /**
  * Opens after the pointer rests on the pills for `peekDelayMs`. Once open,
  * the peek and the pills change the layout under a pointer that has not
  * moved, so the elements' own leave events say nothing; it closes when the
- * pointer is over neither the pills nor the peek, or leaves the page.
+ * pointer is over neither the pills nor the peek, or leaves the page. The
+ * panel's window follows the grown page a moment later, moved before the
+ * webview has its new size: the page then hears the pointer leave at a
+ * point of its own layout, over the pills or the peek, which is no leaving.
  */
 function usePeek() {
   const [peeked, setPeeked] = useState(false);
@@ -47,7 +58,9 @@ function usePeek() {
       const target = event.target instanceof Element ? event.target : null;
       if (!target?.closest('[data-peek-region]')) setPeeked(false);
     };
-    const onLeavePage = () => setPeeked(false);
+    const onLeavePage = (event: PointerEvent) => {
+      if (!inPeekRegion(event.clientX, event.clientY)) setPeeked(false);
+    };
     document.addEventListener('pointermove', onMove);
     document.documentElement.addEventListener('pointerleave', onLeavePage);
     return () => {
