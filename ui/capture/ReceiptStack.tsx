@@ -27,11 +27,22 @@ export interface ReceiptStackProps {
 /** Marks the elements the pointer may rest on while the peek is open. */
 const peekRegion = { 'data-peek-region': '' };
 
+/** Whether the point lies on an element marked as a peek region. */
+function inPeekRegion(x: number, y: number): boolean {
+  return [...document.querySelectorAll('[data-peek-region]')].some((element) => {
+    const box = element.getBoundingClientRect();
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+  });
+}
+
 /**
  * Opens after the pointer rests on the pills for `peekDelayMs`. Once open,
  * the peek and the pills change the layout under a pointer that has not
  * moved, so the elements' own leave events say nothing; it closes when the
- * pointer is over neither the pills nor the peek, or leaves the page.
+ * pointer is over neither the pills nor the peek, or leaves the page. The
+ * panel's window follows the grown page a moment later, moved before the
+ * webview has its new size: the page then hears the pointer leave at a
+ * point of its own layout, over the pills or the peek, which is no leaving.
  */
 function usePeek() {
   const [peeked, setPeeked] = useState(false);
@@ -47,7 +58,9 @@ function usePeek() {
       const target = event.target instanceof Element ? event.target : null;
       if (!target?.closest('[data-peek-region]')) setPeeked(false);
     };
-    const onLeavePage = () => setPeeked(false);
+    const onLeavePage = (event: PointerEvent) => {
+      if (!inPeekRegion(event.clientX, event.clientY)) setPeeked(false);
+    };
     document.addEventListener('pointermove', onMove);
     document.documentElement.addEventListener('pointerleave', onLeavePage);
     return () => {
@@ -126,7 +139,6 @@ export function ReceiptStack(props: ReceiptStackProps) {
 
   const open = openReceipt(receipts, openedId);
   const others = receipts.filter((r) => r !== open);
-  const pill = open === null && !peek.peeked;
 
   const pillOf = (receipt: Receipt) => {
     if (receipt.status === 'analyzing') return <StatusPill key={receipt.opId} kind="analyzing" label="正在整理…" />;
@@ -151,36 +163,42 @@ export function ReceiptStack(props: ReceiptStackProps) {
       {others.map(pillOf)}
     </div>
   ) : null;
+  const peekCard = peek.peeked ? <ReceiptPeek entities={others.flatMap((r) => r.entities)} /> : null;
 
-  // With no card open the capsule folds to a pill that holds the receipts' pills.
-  if (pill) {
+  // With no card open the capsule folds to a pill that holds the receipts'
+  // pills, and stays one while they are peeked: the window grows upward from
+  // its bottom edge and about its centre, so the peek opens above pills that
+  // stay where they were under the pointer. The peek and the pill are one
+  // region, the gap between them included.
+  if (open === null) {
     return (
-      <div className="receipt-stack">
-        <Capsule label="Agent" pill summary={summary} composer={props.composer()}>
-          {pills}
-        </Capsule>
+      <div className="receipt-stack receipt-stack-pill">
+        <div className="receipt-peek-region" {...peekRegion}>
+          {peekCard}
+          <Capsule label="Agent" pill summary={summary} composer={props.composer()}>
+            {pills}
+          </Capsule>
+        </div>
       </div>
     );
   }
 
   return (
     <div className="receipt-stack">
-      {peek.peeked ? (
-        <div {...peekRegion}>
-          <ReceiptPeek entities={others.flatMap((r) => r.entities)} />
+      {peekCard || pills ? (
+        <div className="receipt-peek-region" {...peekRegion}>
+          {peekCard}
+          {pills}
         </div>
       ) : null}
-      {pills}
       <Capsule label="Agent" summary={summary} composer={props.composer()}>
-        {open ? (
-          <ReceiptCard
-            key={open.opId}
-            receipt={open}
-            actions={player}
-            undoExpired={controls.undoExpired}
-            onClose={() => setOpenedId(null)}
-          />
-        ) : null}
+        <ReceiptCard
+          key={open.opId}
+          receipt={open}
+          actions={player}
+          undoExpired={controls.undoExpired}
+          onClose={() => setOpenedId(null)}
+        />
       </Capsule>
     </div>
   );

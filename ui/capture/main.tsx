@@ -1,9 +1,8 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { PageErrorBoundary } from '../shared/PageErrorBoundary';
 import { CaptureRoot } from './CaptureRoot';
 import '../shared/capsule/capture.css';
-import { FreshOnNextShow } from './FreshOnNextShow';
+import { CapturePageBoundary } from './CapturePageBoundary';
 import { fakeCaptureAdapter } from '../shared/captureSession/fakeCaptureAdapter';
 import { fakeSpeech } from '../shared/captureSession/fakeSpeech';
 
@@ -11,9 +10,9 @@ const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <PageErrorBoundary afterFailure={<FreshOnNextShow />}>
+      <CapturePageBoundary>
         <CaptureRoot adapter={fakeCaptureAdapter()} speech={fakeSpeech()} />
-      </PageErrorBoundary>
+      </CapturePageBoundary>
     </StrictMode>,
   );
 }

@@ -13,6 +13,8 @@ function reloadPage(): void {
 
 export interface PageErrorLineProps {
   onReload?: () => void;
+  /** A class of the page's own beside `page-error`. */
+  className?: string;
   /** Shown beside the line, e.g. a listener that reloads on the next show. */
   children?: ReactNode;
 }
@@ -20,7 +22,7 @@ export interface PageErrorLineProps {
 /** The line and the button, also used as the router's error element. */
 export function PageErrorLine(props: PageErrorLineProps) {
   return (
-    <div className="page-error" role="alert">
+    <div className={props.className ? `page-error ${props.className}` : 'page-error'} role="alert">
       <span className="page-error-text">{pageErrorText}</span>
       <button type="button" className="page-error-reload" onClick={props.onReload ?? reloadPage}>
         {reloadLabel}
@@ -35,6 +37,7 @@ export interface PageErrorBoundaryProps {
   onReload?: () => void;
   /** Rendered inside the line once something has thrown. */
   afterFailure?: ReactNode;
+  lineClassName?: string;
 }
 
 interface State {
@@ -55,6 +58,10 @@ export class PageErrorBoundary extends Component<PageErrorBoundaryProps, State> 
 
   override render(): ReactNode {
     if (!this.state.failed) return this.props.children;
-    return <PageErrorLine onReload={this.props.onReload}>{this.props.afterFailure}</PageErrorLine>;
+    return (
+      <PageErrorLine onReload={this.props.onReload} className={this.props.lineClassName}>
+        {this.props.afterFailure}
+      </PageErrorLine>
+    );
   }
 }

@@ -35,6 +35,14 @@ void redraw_other_windows(GtkWindow* panel) {
   g_list_free(toplevels);
 }
 
+// Whether the frame `inner` lies wholly within `outer`: nothing of what
+// `outer` covered is uncovered when a window goes from it to `inner`.
+template <typename Frame>
+bool covers(const Frame& outer, const Frame& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
 Area area_of(const shell::MonitorInfo& m) {
   return {static_cast<double>(m.work_area.x), static_cast<double>(m.work_area.y),
           static_cast<double>(m.work_area.width), static_cast<double>(m.work_area.height),
@@ -64,6 +72,39 @@ std::expected<void, std::string> build_capture_window(shell::Shell& shell) {
   auto made = shell.create_window(capture_window_config());
   if (!made) return std::unexpected(made.error());
   return {};
+}
+
+ShellPanel::~ShellPanel() {
+  cancel_focus_check();
+  if (watched_ != nullptr) {
+    g_signal_handler_disconnect(watched_, frame_handler_);
+    g_object_remove_weak_pointer(G_OBJECT(watched_), &watched_);
+  }
+}
+
+void ShellPanel::watch_frame() {
+  auto* w = window();
+  if (!w || watched_ != nullptr) return;
+  watched_ = w->native_window();
+  g_object_add_weak_pointer(G_OBJECT(watched_), &watched_);
+  frame_handler_ = g_signal_connect(watched_, "configure-event", G_CALLBACK(&ShellPanel::frame_changed), this);
+}
+
+// Without a compositor the X server fills what a window uncovers with the
+// background of the window beneath; a webview there does not draw it again
+// by itself. A configure event comes once the server has applied the new
+// geometry, so the uncovered part is there to be drawn.
+int ShellPanel::frame_changed(void* widget, void*, void* self) {
+  auto* panel = static_cast<ShellPanel*>(self);
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(widget));
+  if (native == nullptr || !panel->is_visible()) return FALSE;
+  GdkRectangle extents;
+  gdk_window_get_frame_extents(native, &extents);
+  const Frame now{extents.x, extents.y, extents.width, extents.height};
+  const bool uncovered = panel->shown_frame_ && !covers(now, *panel->shown_frame_);
+  panel->shown_frame_ = now;
+  if (uncovered) redraw_other_windows(GTK_WINDOW(widget));
+  return FALSE;
 }
 
 std::optional<Point> ShellPanel::outer_position() const {
@@ -104,6 +145,8 @@ void ShellPanel::show_and_make_key(EventTime event_time) {
   if (!w) return;
   GdkDisplay* display = panel_display();
   const unsigned long before = focused_window(display);
+  watch_frame();
+  shown_frame_.reset();
   w->show();
   const unsigned long own = x_window();
   if (before != 0 && before != own) returned_to_ = before;

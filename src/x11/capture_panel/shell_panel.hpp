@@ -22,6 +22,9 @@ std::expected<void, std::string> build_capture_window(shell::Shell& shell);
 class ShellPanel final : public PanelWindow {
  public:
   explicit ShellPanel(shell::Shell& shell) : shell_(shell) {}
+  ~ShellPanel() override;
+  ShellPanel(const ShellPanel&) = delete;
+  ShellPanel& operator=(const ShellPanel&) = delete;
 
   bool exists() const override { return window() != nullptr; }
   // The shell keeps no separate panel registry: the window is the panel.
@@ -42,11 +45,22 @@ class ShellPanel final : public PanelWindow {
   shell::Window* window() const { return shell_.window(kPanelLabel); }
   void cancel_focus_check();
   static int check_focus(void* self);
+  // Follows the panel's frame on screen once it is shown, so that what a
+  // shrink or a move uncovers of the other windows is drawn again.
+  void watch_frame();
+  static int frame_changed(void* widget, void* event, void* self);
+
+  struct Frame {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
 
   shell::Shell& shell_;
   unsigned long returned_to_ = 0;  // the window that had the keyboard before the panel
   bool give_back_ = false;
   unsigned focus_check_ = 0;  // the GLib source of the pending check
+  void* watched_ = nullptr;  // the panel's GtkWindow, cleared when it goes
+  unsigned long frame_handler_ = 0;
+  std::optional<Frame> shown_frame_;  // where the shown panel was last seen
 };
 
 class ShellDisplays final : public Displays {

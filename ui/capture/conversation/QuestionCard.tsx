@@ -164,9 +164,21 @@ export function QuestionCard(props: QuestionCardProps) {
       <p className="capsule-utterance">「{props.turn.utterance}」</p>
     </div>
   );
+  // Each of the three keys with its word is kept on one line; the narrow
+  // aside breaks only between them.
   const aside = (
     <aside className="question-aside">
-      <kbd>↑↓</kbd> 选一个　·　<kbd>←→</kbd> 换一题　·　<kbd>Enter</kbd> 就是它
+      <span className="question-key">
+        <kbd>↑↓</kbd> 选一个
+      </span>
+      {'　·　'}
+      <span className="question-key">
+        <kbd>←→</kbd> 换一题
+      </span>
+      {'　·　'}
+      <span className="question-key">
+        <kbd>Enter</kbd> 就是它
+      </span>
     </aside>
   );
   return (

@@ -90,6 +90,29 @@ describe('a staged scenario in the capture panel', () => {
     expect(traces).toHaveLength(1);
   });
 
+  it('peeks the pill form above a capsule that stays a pill, until the pointer leaves pills, peek and the gap between', async () => {
+    await stage('tag-create', true);
+    click(button(view.container, '提交'));
+    await wait(600);
+    const q = (selector: string) => view.container.querySelector(selector);
+    const pointer = async (type: string, at: Element) =>
+      act(async () => void at.dispatchEvent(new PointerEvent(type, { bubbles: true })));
+    await pointer('pointerover', q('.receipt-pills .status-pill')!);
+    await wait(400);
+    expect(q('.receipt-peek')).not.toBeNull();
+    // The capsule holds its pills on its pill form, the peek above it; no composer opens.
+    expect(q('section[aria-label="Agent"]')!.className).toContain('capsule-pill');
+    expect(q('.receipt-peek-region')!.firstElementChild!.className).toBe('receipt-peek');
+    expect(q('textarea')).toBeNull();
+    for (const within of ['.receipt-peek', '.receipt-peek-region', 'section[aria-label="Agent"]', '.receipt-pills']) {
+      await pointer('pointermove', q(within)!);
+      expect(q('.receipt-peek'), within).not.toBeNull();
+    }
+    await pointer('pointermove', q('.capture-root')!);
+    expect(q('.receipt-peek')).toBeNull();
+    expect(q('section[aria-label="Agent"]')!.className).toContain('capsule-pill');
+  });
+
   it('without Auto, waits as a confirm card; a T4 receipt commits with 删除', async () => {
     await stage('tag-create');
     click(button(view.container, '提交'));
