@@ -3,7 +3,6 @@
 // page that does not answer does not hold the end.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 #include <signal.h>
 
 #include <chrono>
@@ -26,8 +25,8 @@ using namespace std::chrono_literals;
 constexpr const char* kTitle = "Quit note";
 constexpr const char* kTyped = "kept after the end";
 
-// Opens the seeded record's card on the inbox page and answers where its
-// body editor is, in page pixels, with the page's pixel ratio.
+// Opens the seeded record's card on the inbox page and puts the keyboard's
+// focus in its body editor, as a click there does; answers whether it holds it.
 const char* kOpenBodyScript = R"(
   const until = async (test) => {
     for (let i = 0; i < 600 && !test(); i++) await new Promise((r) => setTimeout(r, 100));
@@ -36,26 +35,20 @@ const char* kOpenBodyScript = R"(
   history.pushState(null, '', '/inbox');
   dispatchEvent(new PopStateEvent('popstate'));
   const toggle = () => [...document.querySelectorAll('.card-toggle')].find((b) => b.textContent.includes('Quit note'));
-  if (!(await until(toggle))) return {error: 'no card for the record on the inbox page'};
+  if (!(await until(toggle))) return 'no card for the record on the inbox page';
   toggle().click();
   const editor = () => document.querySelector('.record-card.opened .body-editor-content');
-  if (!(await until(editor))) return {error: 'the opened card shows no body editor'};
-  // The card may still settle (fonts, chips): wait for the editor to stay put.
-  let r = editor().getBoundingClientRect();
-  for (let i = 0; i < 50; i++) {
-    await new Promise((done) => setTimeout(done, 200));
-    const now = editor().getBoundingClientRect();
-    if (now.left === r.left && now.top === r.top) break;
-    r = now;
-  }
-  return {x: r.left + 24, y: r.top + Math.min(r.height / 2, 12), ratio: devicePixelRatio};
+  if (!(await until(editor))) return 'the opened card shows no body editor';
+  editor().focus();
+  return (await until(() => document.activeElement === editor())) || 'the body editor did not take the focus';
 )";
 
-// Answers once the typed text shows in the body editor (false after a minute).
+// Answers once the typed text shows in the body editor; after a minute
+// without it, what the editor shows and what holds the focus.
 const char* kTypedScript = R"(
-  const shown = () => (document.querySelector('.body-editor-content')?.textContent ?? '').includes('kept after the end');
-  for (let i = 0; i < 600 && !shown(); i++) await new Promise((r) => setTimeout(r, 100));
-  return shown();
+  const text = () => document.querySelector('.body-editor-content')?.textContent ?? '';
+  for (let i = 0; i < 600 && !text().includes('kept after the end'); i++) await new Promise((r) => setTimeout(r, 100));
+  return text().includes('kept after the end') || {shown: text(), focused: document.activeElement?.className ?? null};
 )";
 
 // Answers once the core holds the typed body (false after a minute).
@@ -99,18 +92,6 @@ json page_answer(Spawned& app) {
   return json::parse(page_script_value(lines.back()), nullptr, false);
 }
 
-// Moves the pointer to a point of a window's client area and clicks there.
-bool click_in(const std::string& window, int x, int y) {
-  ::Display* d = XOpenDisplay(nullptr);
-  if (!d) return false;
-  int rx = 0, ry = 0;
-  ::Window child = 0;
-  XTranslateCoordinates(d, std::stoul(window), DefaultRootWindow(d), x, y, &rx, &ry, &child);
-  XCloseDisplay(d);
-  return run_process({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(rx), std::to_string(ry), "click", "1"})
-             .exit_code == 0;
-}
-
 enum class End { CtrlQ, Term, BlurThenCtrlQ };
 
 struct EndCase {
@@ -138,14 +119,13 @@ TEST_P(TypedBody, IsInTheDatabaseAfterTheEnd) {
     argv.push_back(write_script(dir / "saved.js", kSavedScript));
   }
   Spawned app(argv);
-  json editor = page_answer(app);
-  ASSERT_TRUE(editor.is_object() && editor.contains("x")) << editor.dump();
+  ASSERT_EQ(page_answer(app), json(true));
   std::string window = find_window("Tolvik");
   ASSERT_FALSE(window.empty()) << "no window named Tolvik";
-  const double ratio = editor["ratio"].get<double>();
-  ASSERT_TRUE(click_in(window, static_cast<int>(editor["x"].get<double>() * ratio),
-                       static_cast<int>(editor["y"].get<double>() * ratio)));
-  ASSERT_EQ(run_process({"/usr/bin/xdotool", "type", "--delay", "20", kTyped}).exit_code, 0);
+  // Typed by the keyboard into the active window, as a person types.
+  ASSERT_EQ(run_process({"/usr/bin/xdotool", "windowactivate", "--sync", window, "type", "--delay", "20", kTyped})
+                .exit_code,
+            0);
   ASSERT_EQ(page_answer(app), json(true)) << "the typed text never showed in the body";
 
   switch (end) {
