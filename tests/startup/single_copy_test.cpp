@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,11 +23,23 @@ namespace {
 using namespace std::chrono_literals;
 using lib::FolderClaim;
 
-FolderClaim claim_of(const std::filesystem::path& dir) {
+// The claim on `dir`, or none (with the failure) when it cannot be had.
+std::optional<FolderClaim> claim_of(const std::filesystem::path& dir) {
   auto claimed = lib::try_claim_folder(dir);
-  EXPECT_TRUE(claimed.has_value()) << claimed.error();
-  EXPECT_TRUE(claimed->has_value()) << "the folder was held already";
-  return std::move(**claimed);
+  if (!claimed) {
+    ADD_FAILURE() << claimed.error();
+    return std::nullopt;
+  }
+  if (!*claimed) ADD_FAILURE() << "the folder was held already";
+  return std::move(*claimed);
+}
+
+// What /proc says a process runs, once it has started the program.
+std::string program_of(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
 }
 
 // Answers later starts on a thread of its own, as the application's main
@@ -60,20 +74,23 @@ TEST(SingleCopy, TheFolderIsHeldOnceAndOtherFoldersStayFree) {
   TempDir dir;
   std::filesystem::create_directories(dir / "a");
   std::filesystem::create_directories(dir / "b");
-  FolderClaim a = claim_of(dir / "a");
-  EXPECT_GE(a.listen_fd(), 0) << a.socket_error();
+  auto a = claim_of(dir / "a");
+  ASSERT_TRUE(a);
+  EXPECT_GE(a->listen_fd(), 0) << a->socket_error();
   auto again = lib::try_claim_folder(dir / "a");
   ASSERT_TRUE(again) << again.error();
   EXPECT_FALSE(*again) << "a second claim on the same folder";
-  FolderClaim b = claim_of(dir / "b");
-  EXPECT_GE(b.listen_fd(), 0) << b.socket_error();
+  auto b = claim_of(dir / "b");
+  ASSERT_TRUE(b);
+  EXPECT_GE(b->listen_fd(), 0) << b->socket_error();
 }
 
 TEST(SingleCopy, TheFolderIsFreeOnceItsClaimGoes) {
   TempDir dir;
-  { FolderClaim first = claim_of(dir.path()); }
-  FolderClaim second = claim_of(dir.path());
-  EXPECT_GE(second.listen_fd(), 0) << second.socket_error();
+  ASSERT_TRUE(claim_of(dir.path()));
+  auto second = claim_of(dir.path());
+  ASSERT_TRUE(second);
+  EXPECT_GE(second->listen_fd(), 0) << second->socket_error();
 }
 
 // Folders whose socket path fits the socket address and one that does not.
@@ -83,9 +100,10 @@ TEST_P(HandOver, ALaterStartIsAnsweredByTheHolder) {
   TempDir dir;
   auto folder = dir.path() / std::string(GetParam(), 'd');
   std::filesystem::create_directories(folder);
-  FolderClaim held = claim_of(folder);
-  ASSERT_GE(held.listen_fd(), 0) << held.socket_error();
-  Answerer answerer(held);
+  auto held = claim_of(folder);
+  ASSERT_TRUE(held);
+  ASSERT_GE(held->listen_fd(), 0) << held->socket_error();
+  Answerer answerer(*held);
   for (int start = 1; start <= 2; ++start) {
     auto later = lib::claim_or_hand_over(folder, 30s);
     ASSERT_TRUE(later) << later.error();
@@ -98,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(PathLengths, HandOver, ::testing::Values(1, 150));
 
 TEST(SingleCopy, AHolderThatNeverAnswersEndsTheWaitWithAnError) {
   TempDir dir;
-  FolderClaim held = claim_of(dir.path());
+  auto held = claim_of(dir.path());
+  ASSERT_TRUE(held);
   // Its socket takes the connection, but nothing answers it.
   auto later = lib::claim_or_hand_over(dir.path(), 300ms);
   ASSERT_FALSE(later);
@@ -128,26 +147,42 @@ TEST(SingleCopy, AKilledHolderStopsNoLaterStart) {
   }
   ::close(ready[1]);
   pid_t child = 0;
-  ASSERT_EQ(::read(ready[0], &child, sizeof child), static_cast<ssize_t>(sizeof child)) << "the holder did not claim";
+  const bool claimed = ::read(ready[0], &child, sizeof child) == static_cast<ssize_t>(sizeof child);
   ::close(ready[0]);
+  struct Reaped {
+    pid_t pid;
+    ~Reaped() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } holder_gone{holder};
+  ASSERT_TRUE(claimed) << "the holder did not claim";
+  // Reaped by whoever waits for orphans; killed here, in any case.
+  struct Killed {
+    pid_t pid;
+    ~Killed() { ::kill(pid, SIGKILL); }
+  } child_gone{child};
+  // Until it runs the program, the forked child still holds the lock.
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (program_of(child) != "sleep" && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(program_of(child), "sleep");
   auto while_held = lib::try_claim_folder(dir.path());
   ASSERT_TRUE(while_held) << while_held.error();
   EXPECT_FALSE(*while_held);
 
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
+  holder_gone.pid = 0;
   EXPECT_TRUE(std::filesystem::exists(dir / "tolvik.sock"));
-  {
-    FolderClaim next = claim_of(dir.path());
-    ASSERT_GE(next.listen_fd(), 0) << next.socket_error();
-    Answerer answerer(next);
-    auto later = lib::claim_or_hand_over(dir.path(), 30s);
-    ASSERT_TRUE(later) << later.error();
-    EXPECT_FALSE(*later);
-    EXPECT_EQ(answerer.forward(), 1);
-  }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
+  auto next = claim_of(dir.path());
+  ASSERT_TRUE(next);
+  ASSERT_GE(next->listen_fd(), 0) << next->socket_error();
+  Answerer answerer(*next);
+  auto later = lib::claim_or_hand_over(dir.path(), 30s);
+  ASSERT_TRUE(later) << later.error();
+  EXPECT_FALSE(*later);
+  EXPECT_EQ(answerer.forward(), 1);
 }
 
 }  // namespace
