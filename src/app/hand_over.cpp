@@ -4,7 +4,7 @@
 
 namespace tolvik::app {
 
-HandOverListener::HandOverListener(const lib::FolderClaim& claim, std::function<void()> bring_forward)
+HandOverListener::HandOverListener(const startup::FolderClaim& claim, std::function<void()> bring_forward)
     : claim_(claim), bring_forward_(std::move(bring_forward)) {
   if (claim_.listen_fd() < 0) return;
   source_ = g_unix_fd_add(

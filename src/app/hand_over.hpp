@@ -12,13 +12,13 @@ namespace tolvik::app {
 class HandOverListener {
  public:
   // Answers nothing when the claim has no socket.
-  HandOverListener(const lib::FolderClaim& claim, std::function<void()> bring_forward);
+  HandOverListener(const startup::FolderClaim& claim, std::function<void()> bring_forward);
   HandOverListener(const HandOverListener&) = delete;
   HandOverListener& operator=(const HandOverListener&) = delete;
   ~HandOverListener();
 
  private:
-  const lib::FolderClaim& claim_;
+  const startup::FolderClaim& claim_;
   std::function<void()> bring_forward_;
   unsigned source_ = 0;
 };

@@ -35,23 +35,23 @@ constexpr std::chrono::seconds kHandOverWait{30};
 
 int run(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
-  shared::db::XdgAppDirs dirs;
+  db::XdgAppDirs dirs;
   // One copy per data folder: a later start shows the running copy's window
   // and ends. A folder that cannot be made is left to the set-up to report.
-  std::optional<lib::FolderClaim> claim;
-  if (auto db_path = shared::db::resolve_db_path(dirs)) {
+  std::optional<startup::FolderClaim> claim;
+  if (auto db_path = db::resolve_db_path(dirs)) {
     const auto folder = db_path->has_parent_path() ? db_path->parent_path() : std::filesystem::path(".");
-    auto claimed = lib::claim_or_hand_over(folder, kHandOverWait);
+    auto claimed = startup::claim_or_hand_over(folder, kHandOverWait);
     if (!claimed) {
-      console::error(claimed.error());
+      shared::console::error(claimed.error());
       return 1;
     }
     if (!*claimed) {
-      console::info("already running on " + folder.string() + ": its window was brought forward");
+      shared::console::info("already running on " + folder.string() + ": its window was brought forward");
       return 0;
     }
     claim = std::move(**claimed);
-    if (claim->listen_fd() < 0) console::error("a later start cannot hand over to this copy: " + claim->socket_error());
+    if (claim->listen_fd() < 0) shared::console::error("a later start cannot hand over to this copy: " + claim->socket_error());
   }
   // Owned here for the whole run; watcher threads hold what they need by
   // shared pointer.
@@ -64,16 +64,16 @@ int run(int argc, char** argv) {
   // command bridge, the window-event hook, then the set-up step in run(),
   // which completes the managed state and builds the dispatcher on it.
   shell::ShellOptions options;
-  options.assets = std::make_shared<shell::EmbeddedAssetSource>(app::built_in_ui_files());
+  options.assets = std::make_shared<page_files::EmbeddedAssetSource>(app::built_in_ui_files());
   options.argv = args;
-  options.content_security_policy = lib::page_policy();
+  options.content_security_policy = startup::page_policy();
   options.on_command = bridge.handler();
   options.on_window_event = [&](const shell::WindowEvent& event) {
     if (desktop) app::on_window_event(event, state.managed.sources, *desktop);
   };
   auto created = shell::Shell::create(std::move(options));
   if (!created) {
-    console::error(created.error());
+    shared::console::error(created.error());
     return 1;
   }
   shell::Shell& shell = **created;
@@ -98,7 +98,7 @@ int run(int argc, char** argv) {
                                        std::pair{commands::kCaptureWindow, &scripts.capture}}) {
       shell::Window* window = paths->empty() ? nullptr : s.window(label);
       if (!window) continue;
-      if (auto started = app::run_after_load(*window, *paths); !started) console::error(started.error());
+      if (auto started = app::run_after_load(*window, *paths); !started) shared::console::error(started.error());
     }
     return {};
   });

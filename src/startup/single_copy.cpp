@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-namespace tolvik::lib {
+namespace tolvik::startup {
 namespace {
 
 constexpr const char* kLockName = "tolvik.lock";
@@ -187,4 +187,4 @@ std::expected<std::optional<FolderClaim>, std::string> claim_or_hand_over(const 
   }
 }
 
-}  // namespace tolvik::lib
+}  // namespace tolvik::startup

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-namespace tolvik::lib {
+namespace tolvik::startup {
 
 // The data folder, held by this process.
 class FolderClaim {
@@ -62,4 +62,4 @@ std::expected<void, std::string> ask_running_copy(const std::filesystem::path& d
 std::expected<std::optional<FolderClaim>, std::string> claim_or_hand_over(const std::filesystem::path& dir,
                                                                           std::chrono::milliseconds wait);
 
-}  // namespace tolvik::lib
+}  // namespace tolvik::startup

@@ -21,11 +21,11 @@ namespace tolvik::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using lib::FolderClaim;
+using startup::FolderClaim;
 
 // The claim on `dir`, or none (with the failure) when it cannot be had.
 std::optional<FolderClaim> claim_of(const std::filesystem::path& dir) {
-  auto claimed = lib::try_claim_folder(dir);
+  auto claimed = startup::try_claim_folder(dir);
   if (!claimed) {
     ADD_FAILURE() << claimed.error();
     return std::nullopt;
@@ -77,7 +77,7 @@ TEST(SingleCopy, TheFolderIsHeldOnceAndOtherFoldersStayFree) {
   auto a = claim_of(dir / "a");
   ASSERT_TRUE(a);
   EXPECT_GE(a->listen_fd(), 0) << a->socket_error();
-  auto again = lib::try_claim_folder(dir / "a");
+  auto again = startup::try_claim_folder(dir / "a");
   ASSERT_TRUE(again) << again.error();
   EXPECT_FALSE(*again) << "a second claim on the same folder";
   auto b = claim_of(dir / "b");
@@ -105,7 +105,7 @@ TEST_P(HandOver, ALaterStartIsAnsweredByTheHolder) {
   ASSERT_GE(held->listen_fd(), 0) << held->socket_error();
   Answerer answerer(*held);
   for (int start = 1; start <= 2; ++start) {
-    auto later = lib::claim_or_hand_over(folder, 30s);
+    auto later = startup::claim_or_hand_over(folder, 30s);
     ASSERT_TRUE(later) << later.error();
     EXPECT_FALSE(*later) << "the later start claimed a held folder";
     EXPECT_EQ(answerer.forward(), start);
@@ -119,7 +119,7 @@ TEST(SingleCopy, AHolderThatNeverAnswersEndsTheWaitWithAnError) {
   auto held = claim_of(dir.path());
   ASSERT_TRUE(held);
   // Its socket takes the connection, but nothing answers it.
-  auto later = lib::claim_or_hand_over(dir.path(), 300ms);
+  auto later = startup::claim_or_hand_over(dir.path(), 300ms);
   ASSERT_FALSE(later);
   EXPECT_NE(later.error().find("did not hand over"), std::string::npos) << later.error();
 }
@@ -135,7 +135,7 @@ TEST(SingleCopy, AKilledHolderStopsNoLaterStart) {
   ASSERT_GE(holder, 0);
   if (holder == 0) {
     ::close(ready[0]);
-    auto claimed = lib::try_claim_folder(dir.path());
+    auto claimed = startup::try_claim_folder(dir.path());
     if (!claimed || !*claimed) ::_exit(1);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -167,7 +167,7 @@ TEST(SingleCopy, AKilledHolderStopsNoLaterStart) {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (program_of(child) != "sleep" && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
   ASSERT_EQ(program_of(child), "sleep");
-  auto while_held = lib::try_claim_folder(dir.path());
+  auto while_held = startup::try_claim_folder(dir.path());
   ASSERT_TRUE(while_held) << while_held.error();
   EXPECT_FALSE(*while_held);
 
@@ -179,7 +179,7 @@ TEST(SingleCopy, AKilledHolderStopsNoLaterStart) {
   ASSERT_TRUE(next);
   ASSERT_GE(next->listen_fd(), 0) << next->socket_error();
   Answerer answerer(*next);
-  auto later = lib::claim_or_hand_over(dir.path(), 30s);
+  auto later = startup::claim_or_hand_over(dir.path(), 30s);
   ASSERT_TRUE(later) << later.error();
   EXPECT_FALSE(*later);
   EXPECT_EQ(answerer.forward(), 1);
