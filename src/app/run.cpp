@@ -1,13 +1,18 @@
 #include "app/run.hpp"
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "commands/dispatch.hpp"
+#include "db/path.hpp"
 #include "app/debug_script.hpp"
 #include "app/desktop_x11.hpp"
 #include "app/drop_hook.hpp"
+#include "app/hand_over.hpp"
 #include "app/reply_bridge.hpp"
 #include "app/setup.hpp"
 #include "app/shell_events.hpp"
@@ -15,12 +20,39 @@
 #include "shared/console.hpp"
 #include "shell/shell.hpp"
 #include "startup/page_policy.hpp"
+#include "startup/single_copy.hpp"
 #include "update/settings.hpp"
 
 namespace tolvik {
 
+namespace {
+
+// How long a start waits for the copy already running on its data folder to
+// answer; that copy may itself be starting on a loaded machine.
+constexpr std::chrono::seconds kHandOverWait{30};
+
+}  // namespace
+
 int run(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
+  db::XdgAppDirs dirs;
+  // One copy per data folder: a later start shows the running copy's window
+  // and ends. A folder that cannot be made is left to the set-up to report.
+  std::optional<startup::FolderClaim> claim;
+  if (auto db_path = db::resolve_db_path(dirs)) {
+    const auto folder = db_path->has_parent_path() ? db_path->parent_path() : std::filesystem::path(".");
+    auto claimed = startup::claim_or_hand_over(folder, kHandOverWait);
+    if (!claimed) {
+      shared::console::error(claimed.error());
+      return 1;
+    }
+    if (!*claimed) {
+      shared::console::info("already running on " + folder.string() + ": its window was brought forward");
+      return 0;
+    }
+    claim = std::move(**claimed);
+    if (claim->listen_fd() < 0) shared::console::error("a later start cannot hand over to this copy: " + claim->socket_error());
+  }
   // Owned here for the whole run; watcher threads hold what they need by
   // shared pointer.
   app::AppState state;
@@ -51,8 +83,13 @@ int run(int argc, char** argv) {
   state.managed.platform = desktop.get();
   update::Updater updater(update::settings_from_environment());
   state.managed.updater = &updater;
+  std::optional<app::HandOverListener> hand_over;
+  if (claim) {
+    hand_over.emplace(*claim, [&shell] {
+      if (shell::Window* main = shell.window(commands::kMainWindow)) main->focus();
+    });
+  }
 
-  db::XdgAppDirs dirs;
   const auto scripts = app::debug_script_paths(args);
   int status = shell.run({shell::main_window_config()}, [&](shell::Shell& s) -> std::expected<void, std::string> {
     if (auto done = app::set_up(state, dirs, *desktop); !done) return done;

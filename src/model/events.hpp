@@ -31,6 +31,8 @@ enum class Event {
   UpdateDownload,
   AgentTrace,
   AgentLabScenario,
+  QuitRequested,
+  QuitReady,
 };
 
 // Who sends an event: the core to the pages, or a page to every window.
@@ -44,7 +46,7 @@ struct EventDesc {
   std::string_view doc;
 };
 
-inline constexpr std::array<EventDesc, 12> kEventTable{{
+inline constexpr std::array<EventDesc, 14> kEventTable{{
     {Event::CaptureShown, "tolvik://capture-shown", Sender::Core, std::nullopt,
      " The capture panel was brought up."},
     {Event::SelectionText, "tolvik://selection-text", Sender::Core, desc::kString,
@@ -68,6 +70,13 @@ inline constexpr std::array<EventDesc, 12> kEventTable{{
     {Event::AgentLabScenario, "tolvik://agent-lab-scenario", Sender::Page, desc::named("AgentLabScenarioPayload"),
      " The scenario the agent lab picked, for the capture panel to play with the\n"
      " lab's controls."},
+    {Event::QuitRequested, "tolvik://quit-requested", Sender::Core, std::nullopt,
+     " The application is about to end: commit what a blur would commit, wait\n"
+     " for those writes to be answered, then send `tolvik://quit-ready`."},
+    {Event::QuitReady, "tolvik://quit-ready", Sender::Page, std::nullopt,
+     " Nothing the page holds is left uncommitted. A page sends it once when it\n"
+     " starts, so the shell knows to wait for it, and again after each\n"
+     " `tolvik://quit-requested`."},
 }};
 
 // Every entry stands at its enumerator's place.

@@ -1,11 +1,14 @@
 #include "shell/shell.hpp"
 
 #include <gdk/gdk.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <csignal>
 #include <map>
+#include <optional>
 
 #include "shared/console.hpp"
 #include "shell/answer.hpp"
@@ -15,6 +18,7 @@
 #include "shell/main_thread.hpp"
 #include "shell/opener.hpp"
 #include "shell/process.hpp"
+#include "shell/quit_round.hpp"
 
 namespace tolvik::shell {
 namespace {
@@ -30,8 +34,14 @@ struct Shell::Core final : WindowHost {
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows;
   GMainLoop* loop = nullptr;
   bool quit_asked = false;
+  QuitRound quit_round;
+  unsigned quit_timer = 0;
+  std::optional<Reply> restart_reply;  // the page's restart call, answered only when it fails
+  std::vector<unsigned> signal_sources;
 
   ~Core() {
+    if (quit_timer != 0) g_source_remove(quit_timer);
+    for (unsigned source : signal_sources) g_source_remove(source);
     windows.clear();
     if (loop != nullptr) g_main_loop_unref(loop);
     if (context != nullptr) g_object_unref(context);
@@ -64,6 +74,12 @@ struct Shell::Core final : WindowHost {
   }
 
   void window_emitted(Window& window, EmitMessage message, Reply reply) override {
+    // Addressed to the shell alone: the other pages have no use for it.
+    if (message.event == model::events::name_of(model::events::Event::QuitReady)) {
+      reply.ok("null");
+      if (quit_round.page_ready(window.label())) end_now();
+      return;
+    }
     emit_all(message.event, message.payload_json);
     if (options.on_page_event) options.on_page_event(window.label(), message.event, message.payload_json);
     reply.ok("null");
@@ -91,7 +107,8 @@ struct Shell::Core final : WindowHost {
         return answer(reveal_path(message.argument));
       case ShellAction::Restart:
         if (!grants.restart) return not_granted("restart the application");
-        return answer(restart_process(options.argv));
+        restart_reply = std::move(reply);
+        return request_end(QuitRound::Then::Restart);
     }
   }
 
@@ -110,11 +127,64 @@ struct Shell::Core final : WindowHost {
       // Only the window that was closed, not a newer one under its label.
       if (find(label) == closed) windows.erase(label);
     });
+    window_page_gone(window);
   }
 
-  void quit_requested() override {
+  void window_page_gone(Window& window) override {
+    if (quit_round.page_gone(window.label())) end_now();
+  }
+
+  void quit_requested() override { request_end(QuitRound::Then::Exit); }
+
+  // Asks the pages that take part to commit what they hold; the end comes
+  // when the last has answered, or after QuitRound::kPatience.
+  void request_end(QuitRound::Then then) {
+    if (quit_round.request(then) == QuitRound::Step::EndNow) return end_now();
+    const std::string asked(model::events::name_of(model::events::Event::QuitRequested));
+    for (const auto& label : quit_round.awaited()) emit_to(label, asked, "null");
+    quit_timer = g_timeout_add(
+        static_cast<guint>(QuitRound::kPatience.count()),
+        [](gpointer self) -> gboolean {
+          auto* core = static_cast<Core*>(self);
+          core->quit_timer = 0;
+          core->end_now();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+
+  void end_now() {
+    if (quit_timer != 0) {
+      g_source_remove(quit_timer);
+      quit_timer = 0;
+    }
+    if (quit_round.then() == QuitRound::Then::Restart) {
+      auto restarted = restart_process(options.argv);  // returns only when it failed
+      quit_round.abandon();
+      if (restart_reply) restart_reply->refused(restarted.error());
+      restart_reply.reset();
+      return;
+    }
+    stop_loop();
+  }
+
+  void stop_loop() {
     quit_asked = true;
     if (loop != nullptr) g_main_loop_quit(loop);
+  }
+
+  // The signals a session or a terminal ends a program with end it through
+  // the same round as Ctrl+Q.
+  void watch_end_signals() {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      signal_sources.push_back(g_unix_signal_add(
+          signal,
+          [](gpointer self) -> gboolean {
+            static_cast<Core*>(self)->quit_requested();
+            return G_SOURCE_CONTINUE;
+          },
+          this));
+    }
   }
 };
 
@@ -155,13 +225,14 @@ int Shell::run(const std::vector<WindowConfig>& windows, SetupStep setup) {
     }
   }
   if (core_->loop == nullptr) core_->loop = g_main_loop_new(nullptr, FALSE);
+  if (core_->signal_sources.empty()) core_->watch_end_signals();
   auto status = std::make_shared<int>(0);
   auto started = main_thread::post([this, status, setup = std::move(setup)] {
     if (!setup) return;
     if (auto done = setup(*this); !done) {
       shared::console::error("start-up failed: " + done.error());
       *status = 1;
-      core_->quit_requested();
+      core_->stop_loop();
     }
   });
   if (!started) return 1;
@@ -190,7 +261,11 @@ std::expected<Window*, std::string> Shell::create_window(const WindowConfig& con
 Window* Shell::window(std::string_view label) { return core_->find(label); }
 
 void Shell::destroy_window(std::string_view label) {
-  if (auto it = core_->windows.find(label); it != core_->windows.end()) core_->windows.erase(it);
+  if (auto it = core_->windows.find(label); it != core_->windows.end()) {
+    std::unique_ptr<Window> going = std::move(it->second);
+    core_->windows.erase(it);
+    core_->window_page_gone(*going);
+  }
 }
 
 void Shell::emit_to(std::string window_label, std::string event, std::string payload_json) {

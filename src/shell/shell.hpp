@@ -91,6 +91,12 @@ class Shell {
   // running, and returns when the application ends: 0 after quit(), 1 when
   // a window could not be built or the set-up failed (its text is printed).
   int run(const std::vector<WindowConfig>& windows, SetupStep setup);
+  // Ends the application the way Ctrl+Q in a window, SIGTERM, SIGINT and
+  // SIGHUP do: each page that said it takes part (by sending
+  // tolvik://quit-ready once it started) gets tolvik://quit-requested, and
+  // the loop ends once all of them answered tolvik://quit-ready again, or
+  // after QuitRound::kPatience. A second request while that waits ends at
+  // once. A page's restart goes through the same round first.
   void quit();
 
   std::expected<Window*, std::string> create_window(const WindowConfig& config);

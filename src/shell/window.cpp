@@ -137,6 +137,18 @@ struct WindowSignals {
     return TRUE;  // the shell destroys windows itself
   }
 
+  static void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    if (event == WEBKIT_LOAD_STARTED) {
+      auto* window = static_cast<Window*>(self);
+      window->host_.window_page_gone(*window);
+    }
+  }
+
+  static void page_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+    auto* window = static_cast<Window*>(self);
+    window->host_.window_page_gone(*window);
+  }
+
   static gboolean quit_accel(GtkAccelGroup*, GObject*, guint, GdkModifierType, gpointer self) {
     static_cast<Window*>(self)->host_.quit_requested();
     return TRUE;
@@ -205,6 +217,8 @@ void Window::build(WebKitWebContext* context) {
   g_signal_connect(view_, "context-menu", G_CALLBACK(WindowSignals::context_menu), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(WindowSignals::delete_event), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(WindowSignals::configure), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(WindowSignals::load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(WindowSignals::page_process_ended), this);
 
   GtkAccelGroup* accel = gtk_accel_group_new();
   gtk_accel_group_connect(accel, GDK_KEY_q, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE,

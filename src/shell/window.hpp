@@ -35,6 +35,8 @@ class WindowHost {
   virtual void window_shell_call(Window& window, ShellMessage message, Reply reply) = 0;
   virtual void window_dragged(Window& window, DragEvent event) = 0;
   virtual void window_closed(Window& window) = 0;  // not for hide_on_close windows
+  // The page was navigated away from, reloaded, or its process ended.
+  virtual void window_page_gone(Window& window) = 0;
   virtual void quit_requested() = 0;
 
  protected:

@@ -102,6 +102,8 @@ TEST(Catalogue, EveryEventOnceWithWhoSendsItAndItsPayload) {
       {"tolvik://update-download", "core", R"({"kind":"named","name":"DownloadEvent"})"},
       {"tolvik://agent-trace", "page", R"({"kind":"named","name":"AgentTrace"})"},
       {"tolvik://agent-lab-scenario", "page", R"({"kind":"named","name":"AgentLabScenarioPayload"})"},
+      {"tolvik://quit-requested", "core", R"({"kind":"null"})"},
+      {"tolvik://quit-ready", "page", R"({"kind":"null"})"},
   };
   std::vector<std::tuple<std::string, std::string, std::string>> events;
   const auto catalogue = build_catalogue();

@@ -143,6 +143,15 @@ std::string find_window(const std::string& name, int tries) {
   return "";
 }
 
+bool wait_until(const std::function<bool()>& test) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!test()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
 bool quit_with_ctrl_q(Spawned& app, const std::string& window) {
   // A press fails outright when a short-lived window of the application is
   // active just as it goes (xdotool then ends with BadWindow): the main

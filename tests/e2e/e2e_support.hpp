@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,10 @@ std::string trimmed(std::string s);
 // The id of the window with exactly this name that is mapped, waited for
 // up to `tries` × 200 ms; empty when there is none.
 std::string find_window(const std::string& name, int tries = 300);
+
+// Asks `test` every 100 ms until it holds; false when it still does not
+// after a minute.
+bool wait_until(const std::function<bool()>& test);
 
 // Activates `window` and sends Ctrl+Q; true when the application then ends
 // with status 0.

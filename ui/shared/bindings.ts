@@ -1220,6 +1220,23 @@ export const agentTraceEvent = "tolvik://agent-trace";
  */
 export const agentLabScenarioEvent = "tolvik://agent-lab-scenario";
 
+/**
+ * The application is about to end: commit what a blur would commit, wait
+ * for those writes to be answered, then send `tolvik://quit-ready`.
+ *
+ * Sent by the core.
+ */
+export const quitRequestedEvent = "tolvik://quit-requested";
+
+/**
+ * Nothing the page holds is left uncommitted. A page sends it once when it
+ * starts, so the shell knows to wait for it, and again after each
+ * `tolvik://quit-requested`.
+ *
+ * Sent by a page to every window.
+ */
+export const quitReadyEvent = "tolvik://quit-ready";
+
 /** The payload of each event, by the event's name. */
 export interface EventPayloads {
   "tolvik://capture-shown": null;
@@ -1234,6 +1251,8 @@ export interface EventPayloads {
   "tolvik://update-download": DownloadEvent;
   "tolvik://agent-trace": AgentTrace;
   "tolvik://agent-lab-scenario": AgentLabScenarioPayload;
+  "tolvik://quit-requested": null;
+  "tolvik://quit-ready": null;
 }
 
 /** The name of an event the core and the pages exchange. */

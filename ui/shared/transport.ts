@@ -177,20 +177,36 @@ const leavesRecords = new Set([
   'capture_region',
 ]);
 let writes = 0;
+const unanswered = new Set<Promise<unknown>>();
 
 /** How many times a write was sent or settled since the page started. */
 export function writeCount(): number {
   return writes;
 }
 
+/**
+ * Resolves once every write sent so far, and every write sent while those
+ * were waiting, has its answer (or its failure).
+ */
+export async function writesAnswered(): Promise<void> {
+  // A write that settles may send the next one in its own continuation.
+  await Promise.resolve();
+  while (unanswered.size > 0) {
+    await Promise.allSettled([...unanswered]);
+    await Promise.resolve();
+  }
+}
+
 export function invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
   const answer = current().invoke(cmd, args) as Promise<T>;
   if (cmd.startsWith('list_') || cmd.startsWith('get_') || leavesRecords.has(cmd)) return answer;
   writes += 1;
-  answer.then(
-    () => (writes += 1),
-    () => (writes += 1),
-  );
+  unanswered.add(answer);
+  const settled = () => {
+    writes += 1;
+    unanswered.delete(answer);
+  };
+  answer.then(settled, settled);
   return answer;
 }
 

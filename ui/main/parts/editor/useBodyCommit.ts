@@ -1,9 +1,10 @@
 // What the body editor writes back: only a document the person changed, on
-// leaving the editor and when it closes, and a body saved elsewhere shown
-// without counting as an edit.
+// leaving the editor, when it closes and before the application ends, and a
+// body saved elsewhere shown without counting as an edit.
 
 import type { Editor } from '@tiptap/react';
 import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
+import { commitBeforeQuit } from '../../../shared/quitFlush';
 import { docToMarkdown, markdownToDoc, type DocNode } from './bodyMarkdown';
 
 const markdownOf = (editor: Editor) => docToMarkdown(editor.getJSON() as DocNode);
@@ -32,8 +33,9 @@ export type BodyCommit = ReturnType<typeof useBodyCommit>;
 /**
  * Keeps the editor showing the stored body: a body saved elsewhere replaces
  * the document, without counting as an edit. The first run only notes what
- * was opened, before any input can arrive. Closing the editor while typing
- * does not lose the text.
+ * was opened, before any input can arrive. Closing the editor while typing,
+ * or ending the application, does not lose the text; nor does an open link
+ * field, which otherwise holds the commit back.
  */
 export function useStoredBody(editor: Editor | null, body: string, { commitIfEdited, storedBody, opened }: BodyCommit) {
   const shownBody = useRef<string | null>(null);
@@ -54,11 +56,15 @@ export function useStoredBody(editor: Editor | null, body: string, { commitIfEdi
 
   const editorRef = useRef(editor);
   editorRef.current = editor;
-  useEffect(
-    () => () => {
+  useEffect(() => {
+    const commitCurrent = () => {
       const current = editorRef.current;
       if (current) commitIfEdited(current);
-    },
-    [commitIfEdited],
-  );
+    };
+    const leave = commitBeforeQuit(commitCurrent);
+    return () => {
+      leave();
+      commitCurrent();
+    };
+  }, [commitIfEdited]);
 }
