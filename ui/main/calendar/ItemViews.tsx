@@ -4,7 +4,7 @@
 import type { CSSProperties } from 'react';
 import { FocusFlash } from '../parts/agent';
 import { clockLabel } from '../data/dates';
-import { smallestBlockPx, timeRangeShownPx } from './calendarConstants';
+import { smallestBlockPx, timeRangeShownPx, twoTimeLinesPx } from './calendarConstants';
 import { endClockLabel, shownTitle } from './calendarItems';
 import type { CalendarItem } from './calendarTypes';
 import { minutesToPx } from './dragRules';
@@ -101,7 +101,7 @@ export function TimeBlock({
     <div className={classesOf('calendar-block', item, marks)} style={style} data-item-key={item.ref.id}>
       {flash(item)}
       <span className="block-title">{shownTitle(item)}</span>
-      {height >= timeRangeShownPx && <BlockTime start={start} end={end} />}
+      {height >= timeRangeShownPx && <BlockTime start={start} end={end} twoLines={height >= twoTimeLinesPx} />}
     </div>
   );
 }
@@ -120,11 +120,12 @@ export function PreviewBlock({ title, startMinutes, endMinutes, color }: { title
 
 /**
  * A block's start and end. The end is its own piece, so that a block too
- * narrow for both shows the start alone rather than a clipped end.
+ * narrow for both shows the start alone rather than a clipped end; a block
+ * tall enough shows the end on a line of its own instead.
  */
-function BlockTime({ start, end }: { start: number; end: number }) {
+function BlockTime({ start, end, twoLines = false }: { start: number; end: number; twoLines?: boolean }) {
   return (
-    <span className="block-time">
+    <span className={twoLines ? 'block-time two-lines' : 'block-time'}>
       <span className="block-time-start">{clockLabel(start)}</span>
       <span className="block-time-end"> – {endClockLabel(end)}</span>
     </span>

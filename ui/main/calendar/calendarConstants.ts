@@ -5,6 +5,8 @@ export const gridHeight = 24 * hourHeight;
 export const smallestBlockPx = 18;
 export const shortestLaidOutMinutes = 15;
 export const timeRangeShownPx = 32;
+/** A block this tall has room for its title and two lines of time (14 px lines, 2 px padding above and below). */
+export const twoTimeLinesPx = 46;
 export const firstHourInView = 7;
 export const nowRefreshMs = 30_000;
 /** Days either side of the anchor whose appearances are worked out. */

@@ -6,13 +6,14 @@ import type { TaskRecord } from '../data/records';
 import { taskEntry } from '../data/listEntries';
 import { RecordList } from '../parts/recordList/RecordList';
 
-export function CompletedSection({ tasks }: { tasks: readonly TaskRecord[] }) {
+/** `besideGrips`: the open rows above have grips in front of them, so these rows keep that room too. */
+export function CompletedSection({ tasks, besideGrips = false }: { tasks: readonly TaskRecord[]; besideGrips?: boolean }) {
   const [open, setOpen] = useState(false);
   const groups = useMemo(() => [{ key: 'done', label: null, items: tasks.map(taskEntry) }], [tasks]);
   if (tasks.length === 0) return null;
   const Chevron = open ? ChevronDown : ChevronRight;
   return (
-    <section className="completed-section">
+    <section className={besideGrips ? 'completed-section beside-grips' : 'completed-section'}>
       <button type="button" className="completed-header" aria-expanded={open} onClick={() => setOpen(!open)}>
         <Chevron size={14} aria-hidden="true" />
         <span>已完成</span>

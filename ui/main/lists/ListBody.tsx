@@ -11,7 +11,7 @@ import { mentionableEntries } from '../data/listEntries';
 import { memoLast } from '../data/memoLast';
 import { useGroupNames, useRecordSlices } from '../data/listHooks';
 import { ListToolbar } from './ListToolbar';
-import { emptyFilter, groupEntries, listFilter, sortEntries, type ListFilter, type ListGroup, type ListView } from '../data/listView';
+import { defaultView, emptyFilter, groupEntries, listFilter, sortEntries, type ListFilter, type ListGroup, type ListView } from '../data/listView';
 import { RecordList } from '../parts/recordList/RecordList';
 import { useAppSelector } from '../data/storeHooks';
 
@@ -56,6 +56,8 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
   const sorted = useMemo(() => sortEntries(filtered, listedView.sort), [filtered, listedView.sort]);
   const groups = useMemo(() => groupEntries(sorted, listedView.group, names), [sorted, listedView.group, names]);
   const mentionable = useCallback(() => sharedMentionable(tasks, notes, events), [tasks, notes, events]);
+  // The list's rows carry grips when it is ordered by hand (the default view), and the done rows line up with them.
+  const listHasGrips = instead === undefined && filtered.length > 0 && listedView.sort === defaultView.sort && listedView.group === defaultView.group;
 
   const aiViewBar = ai.active && (
     <div className="ai-view-bar">
@@ -82,7 +84,7 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
           {compose}
         </>
       )}
-      <CompletedSection tasks={doneTasks} />
+      <CompletedSection tasks={doneTasks} besideGrips={listHasGrips} />
     </>
   );
 }

@@ -52,7 +52,7 @@ const createTask = (title: string, projectId: string | null, body = '') =>
   });
 
 /** The host page for one record, served beside the built pages so it calls the same core. */
-async function openHost(id: string): Promise<{ page: Page; saves: () => number }> {
+async function openHost(id: string): Promise<{ page: Page; saves: () => number; problems: string[] }> {
   const page = await core.newPage();
   const problems: string[] = [];
   page.on('pageerror', (error) => problems.push(error.message));
@@ -86,7 +86,7 @@ async function openHost(id: string): Promise<{ page: Page; saves: () => number }
     throw new Error(`the host page shows no editor: ${problems.join('; ')}\n${await page.content()}`, { cause: error });
   }
   expect(problems).toEqual([]);
-  return { page, saves: () => saves };
+  return { page, saves: () => saves, problems };
 }
 
 describe('the body editor against the core', () => {
@@ -166,19 +166,31 @@ describe('the body editor against the core', () => {
   });
 
   it('offers no nested list, and keeps indented lines stored elsewhere as they were', async () => {
-    const id = await createTask('列表', null);
-    const { page } = await openHost(id);
-    const editor = page.locator('.ProseMirror');
-    await editor.click();
-    await page.keyboard.type('- 父项');
-    await page.keyboard.press('Enter');
-    await page.keyboard.type('子项');
-    await page.keyboard.press('Home');
-    // Tab does not indent the item: it leaves the editor, which commits.
-    await page.keyboard.press('Tab');
-    await expect.poll(async () => (await call<StoredItem>('get_item', { id })).body).toBe('- 父项\n- 子项');
-    await expect(editor.locator('li li').count()).resolves.toBe(0);
-    await page.close();
+    // Tab in any item of a bullet or numbered list does not indent it and raises no page error:
+    // it leaves the editor, which commits the list as typed.
+    const cases = [
+      { list: '- ', item: 1, body: '- 父项\n- 子项\n- 三项' },
+      { list: '- ', item: 0, body: '- 父项\n- 子项\n- 三项' },
+      { list: '1. ', item: 2, body: '1. 父项\n2. 子项\n3. 三项' },
+    ];
+    for (const { list, item, body } of cases) {
+      const id = await createTask('列表', null);
+      const { page, problems } = await openHost(id);
+      const editor = page.locator('.ProseMirror');
+      await editor.click();
+      await page.keyboard.type(`${list}父项`);
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('子项');
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('三项');
+      await editor.locator('li').nth(item).click();
+      await page.keyboard.press('Home');
+      await page.keyboard.press('Tab');
+      await expect.poll(async () => (await call<StoredItem>('get_item', { id })).body, { message: `Tab in item ${item} of ${list}` }).toBe(body);
+      await expect(editor.locator('li li').count()).resolves.toBe(0);
+      expect(problems, `Tab in item ${item} of ${list}`).toEqual([]);
+      await page.close();
+    }
 
     const stored = '- 父项\n  - 子项\n  - 子项二\n\n段落';
     const other = await createTask('别处写的', null, stored);

@@ -22,10 +22,10 @@ async function withProbe(page: Page): Promise<void> {
   await page.waitForFunction(() => window.tolvikProbe !== undefined);
 }
 
-async function openCalendar(seed: Partial<NewItemInput>[] = []): Promise<{ page: Page; ids: string[] }> {
+async function openCalendar(seed: Partial<NewItemInput>[] = [], clock: Date = now): Promise<{ page: Page; ids: string[] }> {
   const page = await core.newPage();
   await page.setViewportSize({ width: 1280, height: 860 });
-  await page.clock.setFixedTime(now);
+  await page.clock.setFixedTime(clock);
   const problems: string[] = [];
   page.on('pageerror', (error) => problems.push(error.message));
   await page.goto(`${core.base()}/today`);
@@ -143,6 +143,83 @@ describe('the calendar against the core', () => {
     await view(page, 'Day').click();
     await expect(page.locator('.calendar-title').textContent()).resolves.toBe('August 12, 2026');
     await page.screenshot({ path: join(shots, 'day.png') });
+    await page.close();
+  });
+
+  it('steps month by month from December and back to today, whatever the scroller rebuilt on the way', async () => {
+    const { page } = await openCalendar([], new Date(2026, 11, 9, 10, 0));
+    /** The month the view shows: its title, and the month whose first day stands in the scroller's top row. */
+    const shown = () =>
+      page.evaluate(() => {
+        const scroller = document.querySelector('.month-scroller')!;
+        const top = scroller.getBoundingClientRect().top;
+        const row = [...scroller.querySelectorAll('.month-row')].find((r) => Math.abs(r.getBoundingClientRect().top - top) < 2);
+        const first = [...(row?.querySelectorAll('.month-cell') ?? [])]
+          .map((cell) => cell.getAttribute('data-day-key') ?? '')
+          .find((key) => key.endsWith('-01'));
+        return `${document.querySelector('.calendar-title')?.textContent} @ ${first?.slice(0, 7)}`;
+      });
+    await expect.poll(shown).toBe('December 2026 @ 2026-12');
+    const steps = [
+      { button: 'Previous', times: 3, month: 'September 2026 @ 2026-09' },
+      { button: 'Next', times: 8, month: 'May 2027 @ 2027-05' },
+      { button: 'Today', times: 1, month: 'December 2026 @ 2026-12' },
+      { button: 'Next', times: 14, month: 'February 2028 @ 2028-02' },
+      { button: 'Previous', times: 20, month: 'June 2026 @ 2026-06' },
+      { button: 'Today', times: 1, month: 'December 2026 @ 2026-12' },
+    ];
+    for (const { button, times, month } of steps) {
+      for (let i = 0; i < times; i++) await page.getByRole('button', { name: button, exact: true }).click();
+      await expect.poll(shown, { message: `${button} × ${times}` }).toBe(month);
+    }
+    await page.close();
+  });
+
+  it('at 960 × 640 a timed chip keeps its title readable and an hour block its end; at 1280 × 820 the week opens on a whole 07:00', async () => {
+    const { page, ids } = await openCalendar([
+      { title: '写周报给团队', at: '2026-08-19T16:00', duration: 60 },
+      { title: '评审', at: '2026-08-13T09:00', duration: 60 },
+    ]);
+    await page.setViewportSize({ width: 960, height: 640 });
+    const chip = page.locator(`.timed-chip[data-item-key="${ids[0]}"]`);
+    await chip.waitFor();
+    await page.screenshot({ path: join(shots, 'month-960.png') });
+    // The title shows at least three characters; the time, when shown, whole.
+    const shownChars = await chip.locator('.chip-title').evaluate((el) => {
+      const range = document.createRange();
+      const text = el.firstChild!;
+      let fit = 0;
+      for (let n = 1; n <= text.textContent!.length; n++) {
+        range.setStart(text, 0);
+        range.setEnd(text, n);
+        if (range.getBoundingClientRect().right <= el.getBoundingClientRect().right - 12) fit = n;
+      }
+      return fit;
+    });
+    expect(shownChars).toBeGreaterThanOrEqual(3);
+    await weekAt(page, 9 * 60);
+    const block = page.locator(`.calendar-block[data-item-key="${ids[1]}"]`);
+    await expect(block.locator('.block-time').textContent()).resolves.toBe('09:00 – 10:00');
+    const whole = await block.locator('.block-time').evaluate((el) => {
+      const box = el.getBoundingClientRect();
+      return [...el.children].every((part) => {
+        const r = part.getBoundingClientRect();
+        return r.bottom <= box.bottom + 0.5 && r.right <= box.right + 0.5;
+      });
+    });
+    expect(whole).toBe(true);
+    await page.screenshot({ path: join(shots, 'week-960.png') });
+
+    await view(page, 'Month').click();
+    await page.setViewportSize({ width: 1280, height: 820 });
+    await view(page, 'Week').click();
+    const seven = await page.evaluate(() => {
+      const scroller = document.querySelector('.time-grid-scroller')!.getBoundingClientRect();
+      const label = [...document.querySelectorAll('.hour-label')].find((el) => el.textContent === '07:00')!.getBoundingClientRect();
+      return { inside: label.top >= scroller.top, scrolled: document.querySelector('.time-grid-scroller')!.scrollTop };
+    });
+    expect(seven).toEqual({ inside: true, scrolled: 7 * 46 });
+    await page.screenshot({ path: join(shots, 'week-open-1280.png') });
     await page.close();
   });
 

@@ -50,17 +50,19 @@ export function CardFrame(props: CardFrameProps) {
     return (
       <div className={className} onClick={openOnPlainClick}>
         <span className="card-leading">{props.leading}</span>
-        <button
-          type="button"
-          className="card-toggle"
-          aria-expanded={false}
-          aria-label={props.showText}
-          data-drag-through=""
-          onClick={() => setOpened(true)}
-        >
-          <span className="card-title">{props.title}</span>
-        </button>
-        {props.badges != null && <span className="card-badges">{props.badges}</span>}
+        <span className={props.badges != null ? 'card-line with-badges' : 'card-line'}>
+          <button
+            type="button"
+            className="card-toggle"
+            aria-expanded={false}
+            aria-label={props.showText}
+            data-drag-through=""
+            onClick={() => setOpened(true)}
+          >
+            <span className="card-title">{props.title}</span>
+          </button>
+          {props.badges != null && <span className="card-badges">{props.badges}</span>}
+        </span>
         {props.foldedTrailing != null && <span className="card-trailing">{props.foldedTrailing}</span>}
       </div>
     );

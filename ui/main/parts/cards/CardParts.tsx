@@ -13,7 +13,7 @@ import {
   X,
   type LucideIcon,
 } from 'lucide-react';
-import type { MouseEvent } from 'react';
+import { useState, type MouseEvent } from 'react';
 import type { Person, Reminder, Tag } from '../../../shared/bindings';
 import type { RecordAttachment, Repeat } from '../../data/records';
 import { projectTitle } from '../../data/containerNames';
@@ -35,7 +35,7 @@ export function ProjectBadge({ name, onPick }: { name: string; onPick?: PickActi
   const content = (
     <>
       <ShapeIcon name="folder" size={12} />
-      <span>{shown}</span>
+      <span className="card-badge-name">{shown}</span>
     </>
   );
   if (!onPick) return <span className="card-badge project-badge">{content}</span>;
@@ -146,6 +146,29 @@ const pickBelow = (pick: PickAction | undefined) => (event: MouseEvent<HTMLButto
   pick?.(pointBelow(event.currentTarget, 6));
 };
 
+/**
+ * A dashed "add" button, its text also its title. Pressed, it opens a picker
+ * just below the pointer, where the title's tooltip would cover the picker's
+ * search field: the title is dropped from the press until the pointer leaves.
+ */
+function AddMarkButton({ text, onClick }: { text: string; onClick: (event: MouseEvent<HTMLButtonElement>) => void }) {
+  const [pressed, setPressed] = useState(false);
+  return (
+    <button
+      type="button"
+      className="mark-add"
+      title={pressed ? undefined : text}
+      onClick={(event) => {
+        setPressed(true);
+        onClick(event);
+      }}
+      onPointerLeave={() => setPressed(false)}
+    >
+      {text}
+    </button>
+  );
+}
+
 export function MarksRow({ people, tags, repeat, reminder, onPickPeople, onPickTags }: MarksProps) {
   const repeatText = repeatLabel(repeat);
   const reminderText = reminderLabel(reminder);
@@ -166,11 +189,7 @@ export function MarksRow({ people, tags, repeat, reminder, onPickPeople, onPickT
           {initials(person.name)}
         </button>
       ))}
-      {people.length === 0 && onPickPeople && (
-        <button type="button" className="mark-add" title="加人员" onClick={pickBelow(onPickPeople)}>
-          加人员
-        </button>
-      )}
+      {people.length === 0 && onPickPeople && <AddMarkButton text="加人员" onClick={pickBelow(onPickPeople)} />}
       {tags.map((tag) => (
         <button
           key={tag.id}
@@ -183,11 +202,7 @@ export function MarksRow({ people, tags, repeat, reminder, onPickPeople, onPickT
           {tag.name}
         </button>
       ))}
-      {tags.length === 0 && onPickTags && (
-        <button type="button" className="mark-add" title="加标签" onClick={pickBelow(onPickTags)}>
-          加标签
-        </button>
-      )}
+      {tags.length === 0 && onPickTags && <AddMarkButton text="加标签" onClick={pickBelow(onPickTags)} />}
       {repeatText !== null && (
         <span className="mark-icon" role="img" title={repeatText} aria-label={repeatText}>
           <RepeatIcon size={13} aria-hidden="true" />

@@ -19,7 +19,18 @@ import type { EditorChrome } from './useEditorChrome';
  * inside an item has no such line, so the editor offers none: Tab does not
  * indent an item, and pasted or dragged lists land beside it, not in it.
  */
-const flatListItem = ListItem.extend({ content: 'paragraph' });
+const flatListItem = ListItem.extend({
+  content: 'paragraph',
+  // The item's own Tab would sink it into the item above, which this
+  // content cannot hold: the step fails and throws. Without it Tab keeps
+  // the browser's meaning and moves the focus on.
+  addKeyboardShortcuts() {
+    return {
+      Enter: () => this.editor.commands.splitListItem(this.name),
+      'Shift-Tab': () => this.editor.commands.liftListItem(this.name),
+    };
+  },
+});
 
 function bodyExtensions(placeholder: string) {
   return [

@@ -52,10 +52,22 @@ function TimeField({ label, kind, record, onChange }: { label: string } & Pick<T
   };
 
   return (
-    <div className="sheet-field">
+    <div className="sheet-field sheet-when">
       <span className="sheet-label">{label}</span>
-      <input type="date" aria-label={`${label}的日期`} value={parts.date} onChange={(e) => change({ ...parts, date: e.target.value })} />
-      <input type="time" aria-label={`${label}的时间`} value={parts.time} onChange={(e) => change({ ...parts, time: e.target.value })} />
+      <input
+        type="date"
+        className={parts.date === '' ? 'empty' : undefined}
+        aria-label={`${label}的日期`}
+        value={parts.date}
+        onChange={(e) => change({ ...parts, date: e.target.value })}
+      />
+      <input
+        type="time"
+        className={parts.time === '' ? 'empty' : undefined}
+        aria-label={`${label}的时间`}
+        value={parts.time}
+        onChange={(e) => change({ ...parts, time: e.target.value })}
+      />
     </div>
   );
 }
