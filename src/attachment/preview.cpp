@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "attachment/image_end.hpp"
 #include "attachment/meta.hpp"
 
 namespace tolvik::attachment::preview {
@@ -53,9 +54,9 @@ void on_size_prepared(GdkPixbufLoader* loader, gint width, gint height, gpointer
   }
 }
 
-// Feeds the file to the loader chunk by chunk; false on any failure or when
-// the size gate refused.
-bool feed(GdkPixbufLoader* loader, int fd, const SizeGate& gate) {
+// Feeds the file to the loader, and to the check of the format's end, chunk
+// by chunk; false on any failure or when the size gate refused.
+bool feed(GdkPixbufLoader* loader, ImageEnd& end, int fd, const SizeGate& gate) {
   std::vector<guchar> buffer(kBodyChunk);
   while (true) {
     const std::size_t want = gate.prepared ? kBodyChunk : kHeaderChunk;
@@ -65,6 +66,7 @@ bool feed(GdkPixbufLoader* loader, int fd, const SizeGate& gate) {
       return false;
     }
     if (n == 0) return true;
+    end.feed({buffer.data(), static_cast<std::size_t>(n)});
     GError* error = nullptr;
     const bool ok = gdk_pixbuf_loader_write(loader, buffer.data(), static_cast<gsize>(n), &error);
     if (error) g_error_free(error);
@@ -82,16 +84,19 @@ GPtr<GdkPixbuf> decode(const std::filesystem::path& file, std::string_view type,
   }
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(on_size_prepared), &gate);
 
+  ImageEnd end(type);
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   bool fed = false;
   if (fd >= 0) {
-    fed = feed(loader.get(), fd, gate);
+    fed = feed(loader.get(), end, fd, gate);
     ::close(fd);
   }
   // A loader must always be closed; its verdict only counts after a full feed.
   const bool closed = gdk_pixbuf_loader_close(loader.get(), &error);
   if (error) g_error_free(error);
-  if (!fed || !closed || gate.refused) return nullptr;
+  // A file cut short still closes without an error for some loaders, its
+  // missing part left grey or blank: only one read to its end counts.
+  if (!fed || !closed || gate.refused || !end.complete()) return nullptr;
 
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());  // an animation's first frame
   if (!pixbuf) return nullptr;

@@ -42,7 +42,8 @@ std::optional<std::string_view> loader_type(std::string_view file_name);
 std::string data_url(std::string_view mime, std::span<const std::uint8_t> bytes);
 
 // The thumbnail of the image file as a PNG data URL, or none when the file is
-// missing, too large, of a type without a preview, or does not decode.
+// missing, too large, of a type without a preview, does not decode, or stops
+// before the end its format marks.
 // The first frame stands for an animation.
 std::optional<std::string> thumbnail_url(const std::filesystem::path& file, const Limits& limits = {});
 

@@ -109,6 +109,22 @@ Bytes encode(GdkPixbuf* pixbuf, const char* type) {
   return out;
 }
 
+Bytes noisy_image(int width, int height, const char* type) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  std::uint32_t state = 2463534242u;  // xorshift: the same picture every run
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width * 3; ++x) {
+      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+      pixels[y * stride + x] = static_cast<guchar>(state);
+    }
+  }
+  Bytes out = encode(pixbuf, type);
+  g_object_unref(pixbuf);
+  return out;
+}
+
 Bytes solid_image(int width, int height, Rgb colour, const char* type) {
   GdkPixbuf* pixbuf = solid(width, height, colour);
   Bytes out = encode(pixbuf, type);

@@ -64,6 +64,9 @@ GdkPixbuf* solid(int width, int height, Rgb colour);
 // The pixbuf encoded by GdkPixbuf ("png", "jpeg", "webp").
 Bytes encode(GdkPixbuf* pixbuf, const char* type);
 Bytes solid_image(int width, int height, Rgb colour, const char* type);
+// An image of scattered colours encoded by GdkPixbuf, so that its pixel data
+// fills most of the file rather than compressing to a few bytes.
+Bytes noisy_image(int width, int height, const char* type);
 
 // A two-frame GIF animation: `first` then `second`, each width × height.
 Bytes gif_animation(int width, int height, Rgb first, Rgb second);

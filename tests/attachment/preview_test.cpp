@@ -180,6 +180,27 @@ TEST_F(Thumbnails, ARefusedImageIsNeverDecoded) {
   EXPECT_LT(refused.max_rss_kib - idle.max_rss_kib, 16 * 1024);
 }
 
+// A header that names the size, then the pixel data cut off: the loaders
+// would hand back an image with its missing part grey or blank.
+TEST_F(Thumbnails, AFileCutShortGetsNone) {
+  const std::pair<const char*, Bytes> cases[] = {
+      {"cut.png", noisy_image(50, 50, "png")},
+      {"cut.jpg", noisy_image(50, 50, "jpeg")},
+      {"cut.webp", noisy_image(50, 50, "webp")},
+      {"cut.gif", gif_animation(50, 50, {9, 9, 9}, {200, 0, 0})},
+  };
+  for (const auto& [name, whole] : cases) {
+    SCOPED_TRACE(name);
+    const auto url = thumbnail_url(put(name, whole));
+    ASSERT_TRUE(url);
+    EXPECT_EQ(decode_png_url(*url)->width, 400);
+    for (const std::size_t keep : {whole.size() / 2, whole.size() - 1}) {
+      const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
+      EXPECT_FALSE(thumbnail_url(put(name, cut))) << keep << " of " << whole.size();
+    }
+  }
+}
+
 TEST_F(Thumbnails, BrokenOrMissingFilesGetNone) {
   // Cut inside the header: the decoder never learns what the image is.
   Bytes png = solid_image(50, 50, {1, 2, 3}, "png");

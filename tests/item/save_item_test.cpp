@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include "item/application.hpp"
 #include "store_write/write_fixture.hpp"
 
@@ -293,6 +296,40 @@ TEST(SaveItem, AReminderChangeRewritesTheFollowUpWithoutHistory) {
   EXPECT_EQ(db.value("SELECT reminder_rule, reminder_value, follow_up_at FROM item WHERE id = 'itm_todo'"),
             "NULL|NULL|NULL");
   EXPECT_THAT(db.history("itm_todo"), ElementsAre("at|2026-08-02|2026-08-10|T2"));
+}
+
+// The reminder's moment is worked out from the merged record, so a new
+// amount and a new time under a stored amount are refused alike when the
+// moment lands outside years 0001 to 9999; nothing of the save stays.
+TEST(SaveItem, RefusesAReminderWhoseMomentLeavesTheTextYears) {
+  struct Case {
+    std::optional<Reminder> reminder;  // set by the patch when given
+    std::optional<std::string> at;     // set by the patch when given
+    std::string message;
+  };
+  const Case cases[] = {
+      {Reminder::days_before(1'100'000), "2026-08-01T10:00", "提醒 不能有 超出范围的提前量 1100000 天"},
+      {Reminder::minutes_before(std::numeric_limits<std::int64_t>::max()), "2026-08-01T10:00",
+       "提醒 不能有 超出范围的提前量 9223372036854775807 分钟"},
+      {Reminder::minutes_before(-(1LL << 62)), std::nullopt, "<ok>"},  // minutes before the stored bare date
+      {Reminder::days_before(-1'000'000'000), std::nullopt, "提醒 不能有 超出范围的提前量 -1000000000 天"},
+      {std::nullopt, "0001-01-01", "提醒 不能有 超出范围的提前量 3 天"},
+      {std::nullopt, "0001-01-04", "<ok>"},
+  };
+  for (const auto& c : cases) {
+    WriteDb db;
+    seed(db);
+    db.exec("UPDATE item SET reminder_rule = 'days_before', reminder_value = 3, follow_up_at = '2026-07-30' "
+            "WHERE id = 'itm_todo'");
+    const std::string before = db.snapshot();
+    ItemPatch p;
+    if (c.reminder) p.reminder = PatchField<Reminder>::set(*c.reminder);
+    if (c.at) p.at = PatchField<std::string>::set(*c.at);
+    EXPECT_EQ(message_of(save_item(db.conn(), "itm_todo", of(p), kNow)), c.message) << c.message;
+    if (c.message != "<ok>") {
+      EXPECT_EQ(db.snapshot(), before) << c.message;
+    }
+  }
 }
 
 TEST(SaveItem, LinksFollowTheBodyOnlyWhenItChanges) {

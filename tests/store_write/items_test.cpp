@@ -139,29 +139,6 @@ TEST(CreateItem, RefusesBadInputBeforeWritingAnything) {
       {"folder id as project", with([](NewItem& i) { i.project_id = "fld_a"; }),
        "project_id 只接受 prj_ 开头的 id，收到 fld_a"},
       {"missing project", with([](NewItem& i) { i.project_id = "prj_none"; }), "找不到项目：prj_none"},
-      // A reminder whose follow-up leaves years 1 to 9999 has no time text to store.
-      {"follow-up after year 9999",
-       with([](NewItem& i) { i.at = "9999-12-31T23:30", i.reminder = model::Reminder::minutes_before(-60); }),
-       "时间格式不认识：10000-01-01T00:30:00"},
-      {"follow-up in year 0",
-       with([](NewItem& i) { i.at = "0001-01-01", i.reminder = model::Reminder::days_before(1); }),
-       "时间格式不认识：0000-12-31"},
-      {"follow-up before year 1",
-       with([](NewItem& i) { i.at = "2026-08-01T09:00", i.reminder = model::Reminder::days_before(1'000'000); }),
-       "时间格式不认识：-712-09-03T09:00:00"},
-      {"follow-up beyond 64-bit minutes",
-       with([](NewItem& i) {
-         i.at = "2026-08-01T09:00", i.reminder = model::Reminder::minutes_before(std::numeric_limits<std::int64_t>::min());
-       }),
-       "提醒 不能有 超出范围的提前量 -9223372036854775808 分钟"},
-      {"days before beyond 64-bit minutes",
-       with([](NewItem& i) {
-         i.at = "2026-12-16", i.reminder = model::Reminder::days_before(std::numeric_limits<std::int64_t>::min());
-       }),
-       "提醒 不能有 超出范围的提前量 -9223372036854775808 天"},
-      {"days before too many to count in minutes",
-       with([](NewItem& i) { i.at = "2026-12-16T08:00", i.reminder = model::Reminder::days_before(1LL << 60); }),
-       "提醒 不能有 超出范围的提前量 1152921504606846976 天"},
   };
   WriteDb db;
   db.folder("fld_a", "F");
@@ -169,6 +146,56 @@ TEST(CreateItem, RefusesBadInputBeforeWritingAnything) {
   for (const auto& c : cases) {
     EXPECT_EQ(message_of(create_item(db.conn(), c.item, kNow)), c.message) << c.name;
     EXPECT_EQ(db.snapshot(), before) << c.name;
+  }
+}
+
+// A follow-up moment must be a time text, years 0001 to 9999: a reminder
+// whose amount leads outside them, or does not count in 64-bit minutes at
+// all, is refused as the reminder's own out-of-range amount. The edge years
+// themselves are stored.
+TEST(CreateItem, RefusesAReminderWhoseMomentHasNoTimeText) {
+  using model::Reminder;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* at;
+    Reminder reminder;
+    std::string outcome;  // the stored follow-up, or the refusal
+  };
+  const auto refused = [](std::string amount) { return "提醒 不能有 超出范围的提前量 " + amount; };
+  const Case cases[] = {
+      {"2026-08-01T10:00", Reminder::days_before(1'100'000), refused("1100000 天")},
+      {"2026-08-01T10:00", Reminder::days_before(1'000'000'000), refused("1000000000 天")},
+      {"2026-08-01T10:00", Reminder::days_before(-1'000'000'000), refused("-1000000000 天")},
+      {"2026-08-01", Reminder::days_before(1'000'000'000), refused("1000000000 天")},
+      {"2026-12-16T08:00", Reminder::days_before(1LL << 60), refused("1152921504606846976 天")},
+      {"2026-12-16", Reminder::days_before(kMin), refused("-9223372036854775808 天")},
+      {"2026-08-01T10:00", Reminder::minutes_before(kMax), refused("9223372036854775807 分钟")},
+      {"2026-08-01T10:00", Reminder::minutes_before(kMin), refused("-9223372036854775808 分钟")},
+      {"2026-08-01T10:00", Reminder::minutes_before(1LL << 62), refused("4611686018427387904 分钟")},
+      {"2026-08-01T10:00", Reminder::minutes_before(-(1LL << 62)), refused("-4611686018427387904 分钟")},
+      {"2026-08-01T10:00", Reminder::minutes_before(10'000'000'000'000), refused("10000000000000 分钟")},
+      {"2026-08-01T10:00", Reminder::minutes_before(-10'000'000'000'000), refused("-10000000000000 分钟")},
+      {"9999-12-31T23:30", Reminder::minutes_before(-60), refused("-60 分钟")},
+      {"0001-01-01", Reminder::days_before(1), refused("1 天")},
+      {"0001-01-01T00:00", Reminder::minutes_before(1), refused("1 分钟")},
+      {"0001-01-02T00:00", Reminder::days_before(1), "0001-01-01T00:00:00"},
+      {"9999-12-30", Reminder::days_before(-1), "9999-12-31"},
+      {"9999-12-31T23:00", Reminder::minutes_before(-59), "9999-12-31T23:59:00"},
+  };
+  for (const auto& c : cases) {
+    WriteDb db;
+    const std::string before = db.snapshot();
+    NewItem item = todo("t");
+    item.at = c.at;
+    item.reminder = c.reminder;
+    auto made = create_item(db.conn(), item, kNow);
+    if (made) {
+      EXPECT_EQ(db.value("SELECT follow_up_at FROM item"), c.outcome) << c.at << " " << c.reminder.amount;
+    } else {
+      EXPECT_EQ(message_of(made), c.outcome) << c.at << " " << c.reminder.amount;
+      EXPECT_EQ(db.snapshot(), before) << c.at << " " << c.reminder.amount;
+    }
   }
 }
 

@@ -10,6 +10,12 @@ std::string out_of_range(const model::Reminder& reminder) {
   const char* unit = reminder.rule == model::Reminder::Rule::DaysBefore ? " 天" : " 分钟";
   return "超出范围的提前量 " + std::to_string(reminder.amount) + unit;
 }
+
+// A worked-out moment keeps the time text's four-digit year only from 0001
+// to 9999: other years come out as "-985-…", "10000-…" or "0000-…".
+bool within_text_years(const std::string& moment) {
+  return logic::timestamp::precision(moment).has_value() && !moment.starts_with("0000");
+}
 }  // namespace
 
 StoreResult<void> check_item_time(const std::optional<std::string>& at, const std::optional<std::int64_t>& duration) {
@@ -35,11 +41,11 @@ StoreResult<std::optional<std::string>> follow_up_to_store(const std::optional<m
   if (!precision) return follow_up;
   // Minutes before a bare date do not apply; every other rule moves the time.
   if (reminder->rule == model::Reminder::Rule::MinutesBefore && *precision == Precision::Date) return follow_up;
-  // `at` is a valid time here: only the reminder's amount, too large to count
-  // in minutes, leaves no moment.
-  if (!follow_up) return std::unexpected(StoreError::not_allowed(label::kReminder, out_of_range(*reminder)));
-  if (!logic::timestamp::precision(*follow_up) || follow_up->starts_with("0000"))
-    return std::unexpected(StoreError(TimeError::unrecognised(*follow_up)));
+  // `at` is a valid time here. The moment has no time text when the amount
+  // does not count in 64-bit minutes, or when it lands outside years 0001 to
+  // 9999; either way the amount is what the person has to change.
+  if (!follow_up || !within_text_years(*follow_up))
+    return std::unexpected(StoreError::not_allowed(label::kReminder, out_of_range(*reminder)));
   return follow_up;
 }
 

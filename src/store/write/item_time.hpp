@@ -18,9 +18,9 @@ namespace tolvik::store::write {
 StoreResult<void> check_item_time(const std::optional<std::string>& at, const std::optional<std::int64_t>& duration);
 
 // The follow-up moment to store beside a reminder (`at` already checked).
-// A rule that moves the moment outside years 1 to 9999 gives no time text
-// and is refused as Unrecognised, carrying the moment it worked out to, or
-// `at` itself when the amount does not even count in 64-bit minutes.
+// A rule whose moment cannot be written as a time text (years 0001 to 9999,
+// and an amount that counts in 64-bit minutes) is refused as NotAllowed for
+// the reminder, naming the amount: "超出范围的提前量 N 天" or "… N 分钟".
 StoreResult<std::optional<std::string>> follow_up_to_store(const std::optional<model::Reminder>& reminder,
                                                            const std::optional<std::string>& at);
 

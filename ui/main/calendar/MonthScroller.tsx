@@ -65,6 +65,14 @@ function itemsByWeek(items: readonly CalendarItem[], rowDays: readonly string[][
 /** Rows drawn beyond the visible ones on either side; the rest stand as empty spacers. */
 const overscanRows = 3;
 
+/** The rows drawn for a scroll position and view height. */
+function rowsInView(scrollTop: number, viewHeight: number, rowHeight: number): { first: number; last: number } {
+  return {
+    first: Math.max(0, Math.floor(scrollTop / rowHeight) - overscanRows),
+    last: Math.ceil((scrollTop + viewHeight) / rowHeight) + overscanRows,
+  };
+}
+
 // The scroller's last measured height, so a view that mounts again starts
 // with the right row height instead of drawing every row twice.
 let lastScrollerHeight = 0;
@@ -73,7 +81,11 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
   const scroller = useRef<HTMLDivElement>(null);
   const [window, setWindow] = useState<MonthWindow>(() => initialMonthWindow(anchor));
   const [rowHeight, setRowHeight] = useState(() => monthRowHeight(lastScrollerHeight));
-  const [shownRows, setShownRows] = useState<{ first: number; last: number }>({ first: 0, last: -1 });
+  // The rows the first scroll position will show, so the first render draws
+  // them rather than a column of spacers that a second render then fills.
+  const [shownRows, setShownRows] = useState<{ first: number; last: number }>(() =>
+    rowsInView(monthWeekOffset(window, anchor) * rowHeight, lastScrollerHeight || globalThis.innerHeight, rowHeight),
+  );
   const pendingScroll = useRef<number | null>(null);
   const grown = useRef(false);
   const monthFromScroll = useRef<string | null>(null);
@@ -124,8 +136,7 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
     }
     grown.current = false;
     if (!el) return;
-    const first = Math.max(0, Math.floor(el.scrollTop / rowHeight) - overscanRows);
-    const last = Math.ceil((el.scrollTop + el.clientHeight) / rowHeight) + overscanRows;
+    const { first, last } = rowsInView(el.scrollTop, el.clientHeight, rowHeight);
     if (first !== shownRows.first || last !== shownRows.last) setShownRows({ first, last });
   });
 
@@ -139,8 +150,7 @@ export function MonthScroller({ anchor, items, todayKey, marks, preview, onMonth
       frame.current = null;
       const el = scroller.current;
       if (!el) return;
-      const first = Math.max(0, Math.floor(el.scrollTop / rowHeight) - overscanRows);
-      const last = Math.ceil((el.scrollTop + el.clientHeight) / rowHeight) + overscanRows;
+      const { first, last } = rowsInView(el.scrollTop, el.clientHeight, rowHeight);
       setShownRows((rows) => (rows.first === first && rows.last === last ? rows : { first, last }));
       const shown = monthAtScroll(window, el.scrollTop, el.clientHeight, rowHeight);
       const shownKey = dateKey(shown).slice(0, 7);

@@ -179,3 +179,48 @@ describe('a body edit and files read back one record', () => {
     await page.close();
   });
 });
+
+describe('previews of dropped images', () => {
+  it('a PNG cut off after its header gets no preview, beside the whole file that gets one', async () => {
+    const title = '截断的图';
+    const id = await core.call<string>('create_item', {
+      item: { projectId: null, kind: 'note', title, body: '', ord: 20 },
+      now: '2026-08-01T09:00',
+    });
+    const folder = join(core.dataDir(), 'attachments', 'to-drop-cut');
+    mkdirSync(folder, { recursive: true });
+    const whole = redPng(50);
+    // The signature, the 50 × 50 header and the pixel chunk's head, then half of its data.
+    const idatLength = whole.readUInt32BE(33);
+    const cut = whole.subarray(0, 33 + 8 + Math.floor(idatLength / 2));
+    writeFileSync(join(folder, '完整.png'), whole);
+    writeFileSync(join(folder, '截断.png'), cut);
+
+    const { page, problems } = await openInbox(title);
+    const row = page.locator('.record-row', { hasText: title });
+    const box = await row.boundingBox();
+    if (!box) throw new Error('the row is not on screen');
+    const ratio = await page.evaluate(() => window.devicePixelRatio);
+    const dropped = await fetch(`${core.base()}/emit/main/${encodeURIComponent(dragDropEvent)}`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({
+        paths: [join(folder, '完整.png'), join(folder, '截断.png')],
+        position: { x: (box.x + box.width / 2) * ratio, y: (box.y + box.height / 2) * ratio },
+      }),
+    });
+    expect(dropped.status).toBe(204);
+    await expect.poll(async () => (await stored(id)).attachments.map((a) => a.name)).toEqual(['完整.png', '截断.png']);
+    const [kept, cutOff] = (await stored(id)).attachments;
+    expect(kept!.previewUrl).toMatch(/^data:image\/png;base64,/);
+    expect(cutOff!.previewUrl).toBeNull();
+    await page.getByRole('button', { name: `Show details for note ${title}`, exact: true }).click();
+    const strip = row.locator('.attachment-strip .attachment-name');
+    await expect.poll(() => strip.allTextContents()).toEqual(['完整.png', '截断.png']);
+    const previews = row.locator('img.attachment-preview');
+    await expect(previews.count()).resolves.toBe(1);
+    await expect(previews.getAttribute('src')).resolves.toBe(kept!.previewUrl);
+    expect(problems).toEqual([]);
+    await page.close();
+  });
+});

@@ -176,6 +176,33 @@ describe('record rows against the core', () => {
     await page.close();
   });
 
+  it('refuses a reminder whose moment has no date, says so, and keeps the stored one', async () => {
+    const cases = [
+      { title: '远提醒一', amount: '1100000', unit: 'day', message: '提醒 不能有 超出范围的提前量 1100000 天', kept: { rule: 'daysBefore', days: 2 } },
+      { title: '远提醒二', amount: '1000000000', unit: 'day', message: '提醒 不能有 超出范围的提前量 1000000000 天', kept: { rule: 'daysBefore', days: 2 } },
+      { title: '远提醒三', amount: '10000000000000', unit: 'minute', message: '提醒 不能有 超出范围的提前量 10000000000000 分钟', kept: { rule: 'minutesBefore', minutes: 2 } },
+    ];
+    const ids = new Map<string, string>();
+    for (const [i, c] of cases.entries()) {
+      const item = { projectId: null, kind: 'todo', title: c.title, body: '', at: '2026-08-01T10:00', reminder: { rule: 'daysBefore', days: 2 }, ord: 30 + i };
+      ids.set(c.title, await call<string>('create_item', { item, now }));
+    }
+    const page = await openRows();
+    for (const c of cases) {
+      await page.locator('.record-row', { hasText: c.title }).click({ button: 'right', position: { x: 200, y: 20 } });
+      await page.getByRole('menu', { name: `${c.title} 的操作` }).getByRole('menuitem', { name: '时间…' }).click();
+      const sheet = page.getByRole('dialog', { name: `${c.title} 的时间` });
+      await sheet.getByLabel('提前单位').selectOption(c.unit);
+      await expect.poll(async () => (await stored(ids.get(c.title)!)).reminder).toEqual(c.kept);
+      await sheet.getByLabel('提前多少').fill(c.amount);
+      await page.getByRole('status').getByText(c.message).waitFor();
+      expect((await stored(ids.get(c.title)!)).reminder).toEqual(c.kept);
+      await shot(page, `reminder-refused-${c.unit}`);
+      await sheet.getByRole('button', { name: '关掉' }).click();
+    }
+    await page.close();
+  });
+
   it('draws the icons of the Inbox rows, the grip only under the pointer, and checks a task off from its box', async () => {
     const task = await call<string>('create_item', { item: { projectId: null, kind: 'todo', title: '交房租', body: '', ord: 11 }, now });
     await call('create_item', { item: { projectId: null, kind: 'note', title: '随手记', body: '', ord: 12 }, now });
