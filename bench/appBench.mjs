@@ -65,9 +65,11 @@ export async function startX() {
  * time, and the peaks of the application and its web and network processes,
  * read before they are stopped. `whileRunning`, when given, is called with
  * the application's process once its main web process is up (a profiler
- * attaches there).
+ * attaches there); `beforeStop`, with the X display, after the script has
+ * answered and before the application is stopped (a screenshot of what it
+ * shows then).
  */
-export async function runAppScript(app, dataDir, script, { env = {}, whileRunning = null } = {}) {
+export async function runAppScript(app, dataDir, script, { env = {}, whileRunning = null, beforeStop = null } = {}) {
   const x = await startX();
   const started = Date.now();
   const child = spawn(app, ['--debug-page-script', script], {
@@ -87,6 +89,7 @@ export async function runAppScript(app, dataDir, script, { env = {}, whileRunnin
   const watcher = whileRunning ? whileRunning(child) : null;
   const line = await answered;
   await watcher;
+  await beforeStop?.({ display: x.display });
   const processes = descendants(child.pid);
   const web = processes.filter((p) => p.name.startsWith('WebKitWebProces')).map((p) => peakOf(p.pid)).sort((a, b) => b - a);
   const network = processes.filter((p) => p.name.startsWith('WebKitNetworkPr')).map((p) => peakOf(p.pid));

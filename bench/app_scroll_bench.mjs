@@ -8,8 +8,9 @@
 //           until the rows show, and 60 frames more;
 //   wheel   40 px a frame, as a wheel turned steadily;
 //   steps   one window every second frame;
-//   page    page-sized steps (the view's height, as Page Down), each followed
-//           by frames until rows show again: the frames that showed none;
+//   page    page-sized steps (the view's height, as Page Down) eight frames
+//           apart, each followed by frames until rows show again: the steps
+//           after which a frame showed none;
 //   300px   300 px a frame: the frames whose view held no row.
 //
 // A scroll that meets the list's end turns back. The library is the start
@@ -17,19 +18,28 @@
 //
 //   node bench/app_scroll_bench.mjs [path/to/tolvik] [path/to/tolvik-call]
 //   (defaults build/tolvik and build/tools/tolvik-call; SIZES=1000,20000,100000,
-//   FRAMES=120; --smoke: the smallest size, few frames, no targets)
+//   FRAMES=120; --smoke: the smallest size, few frames, no targets;
+//   --base PATH: another build of the application, measured right before this
+//   one at every size; --shots DIR: a screenshot of the application's Inbox
+//   scrolled to its middle at the largest size)
 //
 // Targets: wheel and steps median frame <= 20 ms and none over 50 ms; no frame
 // over 50 ms while opening a view of 20,000 records or fewer; after a
 // page-sized step, rows in the next frame.
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { runAppScript } from './appBench.mjs';
 import { buildPages, chromium, chromiumOptions, defaultDriver, median, repo, seedLargeLibrary, startDriver, stopDriver } from './pageBench.mjs';
 
-const positional = process.argv.slice(2).filter((a) => !a.startsWith('--'));
-const smoke = process.argv.includes('--smoke');
+const argv = process.argv.slice(2);
+const valued = new Set(['--base', '--shots']);
+const positional = argv.filter((a, i) => !a.startsWith('--') && !valued.has(argv[i - 1]));
+const smoke = argv.includes('--smoke');
+const named = (name) => (argv.includes(name) ? argv[argv.indexOf(name) + 1] : null);
+const baseApp = named('--base') === null ? null : resolve(named('--base'));
+const shotsDir = named('--shots');
 const app = resolve(positional[0] ?? process.env.TOLVIK_APP ?? join(repo, 'build/tolvik'));
 const driver = defaultDriver(positional[1]);
 const SIZES = smoke ? [1000] : (process.env.SIZES ?? '1000,20000,100000').split(',').map(Number);
@@ -140,6 +150,8 @@ const pageHelpers = (frames) => {
         blankFrames += none;
         if (none > 0) blankSteps++;
         longest = Math.max(longest, none);
+        // Page Down pressed about seven times a second: the list has a few frames to draw ahead again.
+        if (waitRows) for (let f = 0; f < 8; f++) await nextFrame();
       }
       return { steps: count, blankSteps, blankFrames, longest };
     },
@@ -202,16 +214,35 @@ function appScript(name, body) {
   return file;
 }
 
-async function inApp(dataDir) {
+async function inApp(build, dataDir) {
   const script = appScript('lists', `${readyRows}\nreturn JSON.stringify(await (${measureAll})(${JSON.stringify(views)}));`);
-  return JSON.parse((await runAppScript(app, dataDir, script)).value);
+  return JSON.parse((await runAppScript(build, dataDir, script)).value);
 }
 
-async function bareInApp(dataDir) {
+/** The application's Inbox scrolled to its middle, as a screenshot in `file`. */
+async function inboxShot(dataDir, file) {
+  const script = appScript('shot', `${readyRows}
+    document.querySelector('nav a[href="/inbox"]').click();
+    const el = () => document.querySelector('.page-area');
+    for (let i = 0; i < 600 && !document.querySelector('.list-page .record-row-box'); i++) await new Promise((r) => setTimeout(r, 50));
+    el().scrollTop = (el().scrollHeight - el().clientHeight) / 2;
+    for (let i = 0; i < 60; i++) await new Promise((r) => requestAnimationFrame(r));
+    const middle = [...document.querySelectorAll('.list-page .card-title')].map((t) => t.textContent);
+    return JSON.stringify({ scrollTop: el().scrollTop, scrollHeight: el().scrollHeight, first: middle[0], rows: middle.length });`);
+  const { value } = await runAppScript(app, dataDir, script, {
+    beforeStop: ({ display }) => {
+      const shot = spawnSync('import', ['-display', display, '-window', 'root', '-crop', '1280x820+0+0', file]);
+      if (shot.status !== 0) throw new Error(`import: ${shot.stderr}`);
+    },
+  });
+  return JSON.parse(value);
+}
+
+async function bareInApp(build, dataDir) {
   const script = appScript('bare', `
     await new Promise((done) => { const check = () => (document.querySelector('nav') ? done() : setTimeout(check, 20)); check(); });
     return JSON.stringify(await (${bareAll})(5000));`);
-  return JSON.parse((await runAppScript(app, dataDir, script)).value);
+  return JSON.parse((await runAppScript(build, dataDir, script)).value);
 }
 
 async function withChromium(run) {
@@ -267,10 +298,11 @@ try {
   {
     const dataDir = join(scratch, 'data-bare');
     mkdirSync(dataDir);
-    const app5000 = await bareInApp(dataDir);
-    const chromium5000 = await bareInChromium();
+    const bare = [];
+    if (baseApp) bare.push(['base build', await bareInApp(baseApp, dataDir)]);
+    bare.push(['application', await bareInApp(app, dataDir)], ['Chromium', await bareInChromium()]);
     console.log('-- bare page, 5,000 plain rows');
-    for (const [how, s] of [['application', app5000], ['Chromium', chromium5000]]) {
+    for (const [how, s] of bare) {
       console.log(`  ${how.padEnd(11)} wheel: ${frames(s.wheel)}; steps: ${frames(s.steps)}`);
     }
   }
@@ -280,11 +312,12 @@ try {
     // The driver creates and migrates the file; then the rows go in.
     await stopDriver((await startDriver(driver, pagesDir, dataDir)).child);
     seedLargeLibrary(join(dataDir, 'tolvik.db'), records);
-    const application = await inApp(dataDir);
-    const browser = await inChromium(pagesDir, dataDir);
+    const runs = [];
+    if (baseApp) runs.push(['base build', await inApp(baseApp, dataDir)]);
+    runs.push(['application', await inApp(app, dataDir)], ['Chromium', await inChromium(pagesDir, dataDir)]);
     console.log(`-- ${records} records`);
     for (const view of views) {
-      for (const [how, all] of [['application', application], ['Chromium', browser]]) {
+      for (const [how, all] of runs) {
         const r = all[view.name];
         const mine = how === 'application';
         console.log(`  ${view.name} in ${how}`);
@@ -294,6 +327,12 @@ try {
         console.log(`    page   ${blankText(r.page, true)}${mine ? verdict(r.page.blankSteps === 0) : ''}`);
         console.log(`    300px  ${blankText(r.px300, false)}`);
       }
+    }
+    if (shotsDir && records === SIZES[SIZES.length - 1]) {
+      mkdirSync(shotsDir, { recursive: true });
+      const file = join(shotsDir, `inbox-${records}-middle.png`);
+      const shown = await inboxShot(dataDir, file);
+      console.log(`  screenshot ${file}: scrolled to ${shown.scrollTop.toFixed(0)} of ${shown.scrollHeight} px, ${shown.rows} rows drawn from ${shown.first}`);
     }
   }
   process.exitCode = failed ? 2 : 0;
