@@ -9,9 +9,10 @@
 //   wheel   40 px a frame, as a wheel turned steadily;
 //   steps   one window every second frame;
 //   page    page-sized steps (the view's height, as Page Down) eight frames
-//           apart, each followed by frames until rows show again: the steps
-//           after which a frame showed none;
-//   300px   300 px a frame: the frames whose view held no row.
+//           apart, each followed by frames until the view is drawn again
+//           (at its top, middle and bottom a line of the list wherever the
+//           list stands): the steps after which a frame showed a blank band;
+//   300px   300 px a frame: the frames with a blank band.
 //
 // A scroll that meets the list's end turns back. The library is the start
 // benchmarks' large one (pageBench.mjs), written straight into the database.
@@ -56,14 +57,20 @@ const pageHelpers = (frames) => {
   const nextFrame = () => new Promise((r) => requestAnimationFrame(r));
   const scroller = () => document.querySelector('.page-area');
   const rowSelector = '.record-row-box';
-  /** Whether any row stands inside the scroller's view. */
+  // What a list draws in a line of its own: rows, and Today's time headings and now marker.
+  const lineSelector = '.record-row-box, .today-heading, .today-marker';
+  /**
+   * Whether the scroller's view is drawn: at its top, middle and bottom,
+   * wherever the list stands there, a line of the list.
+   */
   const rowsInView = (el) => {
     const view = el.getBoundingClientRect();
-    for (const row of el.querySelectorAll(rowSelector)) {
-      const box = row.getBoundingClientRect();
-      if (box.height > 0 && box.bottom > view.top && box.top < view.bottom) return true;
-    }
-    return false;
+    const list = el.querySelector('.record-list')?.getBoundingClientRect();
+    if (!list) return false;
+    const x = list.left + Math.min(list.width / 2, 200);
+    return [view.top + 4, (view.top + view.bottom) / 2, view.bottom - 4]
+      .filter((y) => y >= list.top && y < list.bottom)
+      .every((y) => document.elementFromPoint(x, y)?.closest(lineSelector));
   };
   const stats = (gaps) => {
     const sorted = [...gaps].sort((a, b) => a - b);
@@ -289,8 +296,8 @@ const frames = (s) => `median ${s.median.toFixed(1)} ms, ${s.over50} of ${s.fram
 const smooth = (s) => s.median <= target.medianMs && s.over50 === 0;
 const blankText = (b, waited) =>
   waited
-    ? `${b.blankSteps} of ${b.steps} steps showed no rows for a frame or more (longest ${b.longest} frames)`
-    : `${b.blankFrames} of ${b.steps} frames showed no rows`;
+    ? `${b.blankSteps} of ${b.steps} steps showed a blank band for a frame or more (longest ${b.longest} frames)`
+    : `${b.blankFrames} of ${b.steps} frames showed a blank band`;
 
 try {
   const pagesDir = join(scratch, 'pages');
