@@ -19,10 +19,10 @@
 //
 // Targets: bridge <= 1.5x HTTP; first rows <= 3 s; application <= 2x the
 // driver's peak; main web process <= 1.5 GB.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { mb, peakOf, runAppScript } from './appBench.mjs';
 import { buildPages, chromium, chromiumOptions, defaultDriver, median, repo, seedLargeLibrary, startDriver, stopDriver } from './pageBench.mjs';
 
 const app = resolve(process.argv[2] ?? process.env.TOLVIK_APP ?? join(repo, 'build/tolvik'));
@@ -32,42 +32,6 @@ const HELD_RUNS = Number(process.env.HELD_RUNS ?? 5);
 const SIZES = (process.env.SIZES ?? '10000,100000').split(',').map(Number);
 const scratch = mkdtempSync(join(tmpdir(), 'tolvik-app-bench-'));
 const ROW = '.record-row-box';
-
-// ---- /proc ----------------------------------------------------------------
-
-function status(pid) {
-  try {
-    return readFileSync(`/proc/${pid}/status`, 'utf8');
-  } catch {
-    return '';
-  }
-}
-const field = (text, name) => Number(new RegExp(`^${name}:\\s+(\\d+)`, 'm').exec(text)?.[1] ?? 0) * 1024;
-const peakOf = (pid) => field(status(pid), 'VmHWM');
-
-// Every process below `root`, with its name.
-function descendants(root) {
-  const parents = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    const text = status(entry);
-    if (!text) continue;
-    parents.set(Number(entry), { ppid: Number(/^PPid:\s+(\d+)/m.exec(text)?.[1]), name: /^Name:\s+(.*)$/m.exec(text)?.[1] });
-  }
-  const found = [];
-  const walk = (pid) => {
-    for (const [child, info] of parents) {
-      if (info.ppid === pid) {
-        found.push({ pid: child, name: info.name });
-        walk(child);
-      }
-    }
-  };
-  walk(root);
-  return found;
-}
-
-const mb = (bytes) => `${(bytes / 1024 / 1024).toFixed(0)} MB`;
 
 // ---- the application ------------------------------------------------------
 
@@ -113,57 +77,11 @@ const pageScript = (calls, heldCalls, ready = ROW) => `
   return { firstRows, settled, rows, times, held };
 `;
 
-// An X server of its own, ready before the application's clock starts: the
-// first rows are timed from the application's launch, not the server's.
-async function startX() {
-  const server = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'], {
-    stdio: ['ignore', 'pipe', 'ignore'],
-  });
-  const display = await new Promise((done, fail) => {
-    let text = '';
-    server.stdout.on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) done(text.trim());
-    });
-    server.once('exit', () => fail(new Error('Xvfb ended before it named its display')));
-  });
-  return { server, display: `:${display}` };
-}
-
 async function runApp(dataDir, calls, heldCalls, ready = ROW) {
   const script = join(scratch, `script-${calls}-${heldCalls}.js`);
   writeFileSync(script, pageScript(calls, heldCalls, ready));
-  const x = await startX();
-  const started = Date.now();
-  const child = spawn(app, ['--debug-page-script', script], {
-    env: { ...process.env, DISPLAY: x.display, TOLVIK_DATA_DIR: dataDir, NO_AT_BRIDGE: '1' },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const exited = new Promise((r) => child.once('exit', r));
-  let buffered = '';
-  const line = await new Promise((done, fail) => {
-    child.stdout.on('data', (chunk) => {
-      buffered += chunk;
-      const hit = /\[tolvik\] page script: (.*)\n/.exec(buffered);
-      if (hit) done(hit[1]);
-    });
-    child.once('exit', () => fail(new Error(`the application ended before its page script answered:\n${buffered}`)));
-  });
-  const result = JSON.parse(line);
-  const processes = descendants(child.pid);
-  const web = processes.filter((p) => p.name.startsWith('WebKitWebProces')).map((p) => peakOf(p.pid)).sort((a, b) => b - a);
-  const network = processes.filter((p) => p.name.startsWith('WebKitNetworkPr')).map((p) => peakOf(p.pid));
-  const peaks = { app: peakOf(child.pid), web, network };
-  for (const p of [...processes.reverse(), { pid: child.pid }]) {
-    try {
-      process.kill(p.pid, 'SIGTERM');
-    } catch {
-      // already gone
-    }
-  }
-  await exited;
-  x.server.kill('SIGTERM');
-  return { ...result, firstRowsMs: Math.round(result.firstRows - started), peaks };
+  const { value, started, peaks } = await runAppScript(app, dataDir, script);
+  return { ...value, firstRowsMs: Math.round(value.firstRows - started), peaks };
 }
 
 // ---- the driver in Chromium -----------------------------------------------

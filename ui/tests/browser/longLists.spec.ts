@@ -101,6 +101,36 @@ describe('a long Inbox', () => {
     await page.close();
   });
 
+  it('shows rows in the frame right after a page-sized step, down and back up', async () => {
+    const page = await open('/inbox');
+    await page.getByText(title(0), { exact: true }).waitFor();
+    // Each step is taken in one frame; the next frame's view is read at its top, middle and bottom.
+    const blanks = await scroller(page).evaluate(async (el) => {
+      const frame = () => new Promise<number>((r) => requestAnimationFrame(r));
+      const settled = async () => {
+        for (let f = 0; f < 30; f++) await frame();
+      };
+      const missing = () => {
+        const view = el.getBoundingClientRect();
+        const list = document.querySelector('.list-page .record-list')!.getBoundingClientRect();
+        const x = list.left + list.width / 2;
+        return [view.top + 4, (view.top + view.bottom) / 2, view.bottom - 4].filter((y) => !document.elementFromPoint(x, y)?.closest('.record-row-box'));
+      };
+      const found: string[] = [];
+      el.scrollTop = el.clientHeight;
+      await settled();
+      for (const [step, direction] of [[1, 1], [2, 1], [3, 1], [4, -1], [5, -1]] as const) {
+        el.scrollTop += direction * el.clientHeight;
+        await frame();
+        for (const y of missing()) found.push(`step ${step}: no row at ${Math.round(y)} px`);
+        await settled();
+      }
+      return found;
+    });
+    expect(blanks).toEqual([]);
+    await page.close();
+  });
+
   it('orders a row far down the list by keyboard', async () => {
     const page = await open('/inbox');
     await page.getByText(title(0), { exact: true }).waitFor();

@@ -12,8 +12,16 @@ const noItems: ReturnType<Virtualizer<HTMLElement, HTMLElement>['getVirtualItems
 
 /** A folded row's height, until the row has been measured; the folded card's style gives it exactly this. */
 export const foldedRowHeight = 34;
-/** Rows kept in the page beyond each edge of the view. */
-const overscan = 8;
+/**
+ * Rows kept in the page beyond each edge of the view: a view's height of
+ * them, so that a step of a whole page (Page Down, a long wheel turn) lands
+ * on rows already drawn rather than on a blank band until the list catches
+ * up a frame or two later.
+ */
+function overscanRows(): number {
+  const view = typeof window === 'undefined' ? 0 : window.innerHeight;
+  return Math.max(8, Math.ceil(view / foldedRowHeight));
+}
 
 /**
  * The nearest ancestor that scrolls, else the document's scroller. A list
@@ -68,7 +76,7 @@ function useNearView(scroller: HTMLElement | null, margin: number | null, height
   const [near, setNear] = useState(false);
   useLayoutEffect(() => {
     if (!scroller || margin === null) return;
-    const reach = overscan * foldedRowHeight;
+    const reach = overscanRows() * foldedRowHeight;
     const check = () => {
       const top = scroller.scrollTop;
       const view = scroller === document.scrollingElement ? window.innerHeight : scroller.clientHeight || window.innerHeight;
@@ -194,7 +202,7 @@ export function useWindowedRows<L extends HTMLElement = HTMLUListElement>(
     getScrollElement: () => scroller,
     estimateSize: estimate,
     getItemKey: keyOf,
-    overscan,
+    overscan: overscanRows(),
     scrollMargin: scrollMargin ?? 0,
     rangeExtractor,
     observeElementRect: observeScrollerRect,
