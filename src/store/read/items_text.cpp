@@ -36,6 +36,9 @@ constexpr std::string_view kAttachmentsSql =
 // order they were added, as a chain through `next_` from the first row the
 // map names. The ids are views into text the owner keeps unchanged while the
 // groups are used.
+// (A hash table of our own with open addressing took some 6% fewer
+// instructions for this whole read of 10,000 records, by callgrind: not
+// worth its code beside the library's map.)
 class Chains {
  public:
   // Called once, before the first add, with the number of rows to come.
