@@ -15,7 +15,8 @@
 //      process's peaks with an empty library.
 //
 //   node bench/app_bridge_bench.mjs [path/to/tolvik] [path/to/tolvik-call]
-//   (defaults build/tolvik and build/tools/tolvik-call; RUNS=7, HELD_RUNS=5, SIZES=10000,100000)
+//   (defaults build/tolvik and build/tools/tolvik-call; RUNS=7, HELD_RUNS=5, SIZES=10000,100000;
+//   --smoke: 1,000 records and one call of each; --pages DIR serves pages built before)
 //
 // Targets: bridge <= 1.5x HTTP; first rows <= 3 s; application <= 2x the
 // driver's peak; main web process <= 1.5 GB.
@@ -23,13 +24,13 @@ import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { mb, peakOf, runAppScript } from './appBench.mjs';
-import { buildPages, chromium, chromiumOptions, defaultDriver, median, repo, seedLargeLibrary, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, chromium, chromiumOptions, defaultDriver, median, repo, seedLargeLibrary, smoke, startDriver, stopDriver } from './pageBench.mjs';
 
 const app = resolve(process.argv[2] ?? process.env.TOLVIK_APP ?? join(repo, 'build/tolvik'));
 const driver = defaultDriver(process.argv[3]);
-const RUNS = Number(process.env.RUNS ?? 7);
-const HELD_RUNS = Number(process.env.HELD_RUNS ?? 5);
-const SIZES = (process.env.SIZES ?? '10000,100000').split(',').map(Number);
+const RUNS = smoke ? 1 : Number(process.env.RUNS ?? 7);
+const HELD_RUNS = smoke ? 1 : Number(process.env.HELD_RUNS ?? 5);
+const SIZES = smoke ? [1000] : (process.env.SIZES ?? '10000,100000').split(',').map(Number);
 const scratch = mkdtempSync(join(tmpdir(), 'tolvik-app-bench-'));
 const ROW = '.record-row-box';
 
@@ -168,7 +169,7 @@ try {
       console.log(`targets          first rows <= 3 s ${verdict(inApp.firstRowsMs <= 3000)}; application <= 2x driver ${verdict(inApp.peaks.app <= 2 * driverPeak)}; main web process <= 1.5 GB ${verdict(mainWeb <= 1.5 * 1024 ** 3)}`);
     }
   }
-  process.exitCode = failed ? 2 : 0;
+  process.exitCode = failed && !smoke ? 2 : 0;
 } finally {
   rmSync(scratch, { recursive: true, force: true });
 }

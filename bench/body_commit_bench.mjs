@@ -12,7 +12,7 @@
 // events.
 //
 //   node bench/body_commit_bench.mjs [--driver PATH] [--sizes 100000] [--runs N]
-//                                    [--pages DIR] [--base DIR]
+//                                    [--pages DIR] [--base DIR] [--smoke]
 //
 // --pages serves pages built before instead of building the current ones;
 // --base serves a second build beside them (the baseline), run for run in
@@ -22,12 +22,12 @@
 import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildPages, callCore, chromium, chromiumOptions, commandLineOption, defaultDriver, median, seedLargeLibrary, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, callCore, chromium, chromiumOptions, commandLineOption, defaultDriver, median, seedLargeLibrary, smoke, startDriver, stopDriver } from './pageBench.mjs';
 
 const option = commandLineOption;
 const driver = defaultDriver(option('--driver', undefined));
-const sizes = option('--sizes', '100000').split(',').map(Number);
-const runs = Number(option('--runs', '3'));
+const sizes = option('--sizes', smoke ? '1000' : '100000').split(',').map(Number);
+const runs = smoke ? 1 : Number(option('--runs', '3'));
 if (!existsSync(driver)) {
   console.error(`no command driver at ${driver}; build it or pass --driver`);
   process.exit(1);

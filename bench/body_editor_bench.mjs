@@ -8,7 +8,7 @@
 // is left and the stored body is read back: it must be the seeded one with
 // the typed characters, nothing lost.
 //
-//   node bench/body_editor_bench.mjs [--driver PATH] [--rounds N] [--keys N] [--profile]
+//   node bench/body_editor_bench.mjs [--driver PATH] [--rounds N] [--keys N] [--profile] [--smoke] [--pages DIR]
 //
 // --profile: readable names, and the functions that took the most time in
 // the first opening of each body and in its keystrokes.
@@ -20,13 +20,15 @@
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildPages, callCore as call, chromium, chromiumOptions, commandLineOption, defaultDriver, median, selfTimes, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, callCore as call, chromium, chromiumOptions, commandLineOption, defaultDriver, median, selfTimes, smoke, startDriver, stopDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
 const option = commandLineOption;
 const driver = defaultDriver(option('--driver', undefined));
-const rounds = Number(option('--rounds', '5'));
-const keys = Number(option('--keys', '10'));
+const rounds = smoke ? 1 : Number(option('--rounds', '5'));
+const keys = smoke ? 2 : Number(option('--keys', '10'));
+// Lines of the two large bodies.
+const longLines = smoke ? 200 : 20_000;
 const openTargetMs = 1000;
 const keyTargetMs = 50;
 const profile = args.includes('--profile');
@@ -39,8 +41,8 @@ const lines = (n, make) => Array.from({ length: n }, (_, i) => make(i));
 const line = (i) => `第 ${i + 1} 行：填满正文的文字 words ${i % 97} 更多`;
 const bodies = [
   { title: '普通正文', body: ['这周的事情', '# 周报', lines(30, line).join('\n'), lines(8, (i) => `- ${line(i)}`).join('\n'), lines(30, line).join('\n')].join('\n\n') },
-  { title: '一段两万行', body: lines(20_000, line).join('\n') },
-  { title: '两万段', body: lines(20_000, line).join('\n\n') },
+  { title: '一段两万行', body: lines(longLines, line).join('\n') },
+  { title: '两万段', body: lines(longLines, line).join('\n\n') },
 ];
 const firstLineOf = (body) => body.slice(0, body.indexOf('\n'));
 
@@ -50,7 +52,8 @@ function timeOpen(page, title, firstLine) {
     ({ title, firstLine }) =>
       new Promise((done, fail) => {
         const name = `Show details for note ${title}`;
-        const button = [...document.querySelectorAll('button.card-toggle')].find((b) => b.textContent === name);
+        // The folded row's toggle is named by its aria-label; its text is the bare title.
+        const button = [...document.querySelectorAll('button.card-toggle')].find((b) => b.getAttribute('aria-label') === name);
         if (!button) return fail(new Error(`no row for ${title}`));
         const start = performance.now();
         button.click();

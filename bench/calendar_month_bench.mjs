@@ -3,7 +3,7 @@
 // core. Each figure is reported beside the same measurement over an empty
 // database, as a ratio.
 //
-//   node bench/calendar_month_bench.mjs [path/to/tolvik-call]
+//   node bench/calendar_month_bench.mjs [path/to/tolvik-call] [--smoke] [--pages DIR]
 //
 // The driver defaults to TOLVIK_CALL, else build/tools/tolvik-call. Targets:
 // the month view renders in under 100 ms with 300 repeating and 2,000 single
@@ -14,12 +14,12 @@
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildPages, callCore, chromium, chromiumOptions, defaultDriver, median, startDriver } from './pageBench.mjs';
+import { buildPages, callCore, chromium, chromiumOptions, defaultDriver, median, smoke, startDriver } from './pageBench.mjs';
 
 const driver = defaultDriver(process.argv[2]);
-const repeats = 300;
-const singles = 2000;
-const runs = 15;
+const repeats = smoke ? 10 : 300;
+const singles = smoke ? 50 : 2000;
+const runs = smoke ? 1 : 15;
 // BENCH_PROFILE=1 prints where the page spends its time in the full run.
 const profiling = process.env.BENCH_PROFILE === '1';
 // Records fall around today, which the month view opens on.

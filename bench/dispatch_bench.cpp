@@ -1,13 +1,17 @@
-// What dispatch adds to a command: decoding the arguments by key and the hop
-// to a worker, beside calling the same command function directly and writing
-// its JSON (the page needs the JSON either way), in one run.
+// What dispatch adds to a command: the checks and decoding the arguments by
+// key (a waiting call runs the command on its caller's thread), and apart
+// from that the hop to a worker that the application's bridge pays, beside
+// calling the same command function directly and writing its JSON (the page
+// needs the JSON either way), in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 
 #include "commands/dispatch.hpp"
+#include "failure_aware_reporter.hpp"
 #include "commands/records.hpp"
 #include "startup/core_start.hpp"
 #include "shared/console.hpp"
@@ -74,6 +78,18 @@ void BM_GetItemDispatched(benchmark::State& state) {
   auto& f = fixture();
   for (auto _ : state) benchmark::DoNotOptimize(f.dispatcher->call("main", "get_item", {{"id", f.item_id}}));
 }
+// As the application's bridge calls it: dispatched with a reply, run on a
+// worker while the caller waits for the reply.
+void BM_GetItemOnAWorker(benchmark::State& state) {
+  auto& f = fixture();
+  for (auto _ : state) {
+    std::promise<commands::Outcome> done;
+    auto answer = done.get_future();
+    f.dispatcher->dispatch("main", "get_item", {{"id", f.item_id}},
+                           [&done](commands::Outcome outcome) { done.set_value(std::move(outcome)); });
+    benchmark::DoNotOptimize(answer.get());
+  }
+}
 void BM_ListSidebarDirect(benchmark::State& state) {
   auto& f = fixture();
   for (auto _ : state) benchmark::DoNotOptimize(json_of(*commands::list_sidebar(f.managed)));
@@ -92,13 +108,14 @@ void BM_ListSidebarEncodeOnly(benchmark::State& state) {
 
 BENCHMARK(BM_GetItemDirect)->UseRealTime();
 BENCHMARK(BM_GetItemDispatched)->UseRealTime();
+BENCHMARK(BM_GetItemOnAWorker)->UseRealTime();
 BENCHMARK(BM_ListSidebarDirect)->UseRealTime();
 BENCHMARK(BM_ListSidebarDispatched)->UseRealTime();
 BENCHMARK(BM_ListSidebarEncodeOnly)->UseRealTime();
 
 // Prints dispatched ÷ direct for each command after the run. Wall time, as
 // the dispatched work runs on a worker while the caller waits.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::FailureAwareReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
@@ -107,7 +124,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::string name = run.benchmark_name();
       times_[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
     }
-    ConsoleReporter::ReportRuns(runs);
+    FailureAwareReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -116,6 +133,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       double dispatched = times_[std::string("BM_") + name + "Dispatched"];
       if (direct > 0) std::printf("ratio %s dispatched/direct = %.2f (target <= 1.30)\n", name, dispatched / direct);
     }
+    if (double direct = times_["BM_GetItemDirect"]; direct > 0)
+      std::printf("ratio GetItem on a worker/direct = %.2f\n", times_["BM_GetItemOnAWorker"] / direct);
   }
 
  private:
@@ -129,5 +148,5 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.failed() ? 1 : 0;
 }

@@ -3,13 +3,15 @@
 // run:
 //   - `list_all_items` over 1,000, 10,000 and 100,000 records, beside the
 //     store read alone on the same file (target: at most 2× at 10,000, and
-//     at most ×11 for each tenfold);
-//   - `list_all_items` of 200 records with a photo each, called again, beside
-//     an answer of the same byte size without images (target: at most 1.5×);
+//     at most ×11 for each tenfold, as the store read grows);
+//   - `list_all_items` of 20 and of 200 records with a photo each, called
+//     again, beside an answer of the same byte size without images (target:
+//     at most 1.0× at 200);
 //   - `create_item` into a list of 100 and of 10,000 records, beside the bare
 //     SQLite transaction (the same INSERT and history row, the same pragmas)
-//     (target: at most 1.5×, and the same cost at both lengths).
-// The ratios are printed after the run.
+//     (target: at most 1.3× at both lengths).
+// The ratios are printed after the run; the program ends with status 1 when
+// a case failed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -18,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -26,6 +29,7 @@
 #include <string>
 
 #include "attachment/paths.hpp"
+#include "failure_aware_reporter.hpp"
 #include "db/migrate.hpp"
 #include "store/ids.hpp"
 #include "store/read.hpp"
@@ -36,7 +40,6 @@ using tolvik::db::Connection;
 namespace fs = std::filesystem;
 
 constexpr const char* kNow = "2026-08-01T09:30";
-constexpr int kImages = 200;
 
 void must(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what);
@@ -109,7 +112,9 @@ class Driver {
   }
 
  private:
-  // Only the bytes not yet searched are searched for the line's end.
+  // Only the bytes not yet searched are searched for the line's end. Each
+  // read lands in a fixed block and is appended, so a long answer costs one
+  // copy of its bytes here, not a cleared megabyte for every pipeful.
   std::string read_line() {
     std::size_t searched = 0;
     while (true) {
@@ -119,17 +124,16 @@ class Driver {
         return line;
       }
       searched = buffer_.size();
-      const std::size_t old = buffer_.size();
-      buffer_.resize(old + (1 << 20));
-      const ssize_t n = read(from_, buffer_.data() + old, 1 << 20);
+      const ssize_t n = read(from_, block_.data(), block_.size());
       must(n > 0, "read from the driver");
-      buffer_.resize(old + static_cast<std::size_t>(n));
+      buffer_.append(block_.data(), static_cast<std::size_t>(n));
     }
   }
   pid_t pid_ = -1;
   int to_ = -1;
   int from_ = -1;
   std::string buffer_;
+  std::array<char, 1 << 16> block_{};
 };
 
 std::string record_id(int i) {
@@ -218,27 +222,32 @@ void BM_ListAllItems_Driver(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(s.driver->call("list_all_items", "{}"));
 }
 
-std::size_t images_answer_bytes = 0;
+// The answer's size with that many photos, by their number.
+std::map<int, std::size_t> images_answer_bytes;
 
 void BM_ListAllItems_Images_Driver(benchmark::State& state) {
-  auto& s = seeded("images", kImages, kImages);
-  images_answer_bytes = s.driver->call("list_all_items", "{}").size();  // the first call builds the previews
+  const int images = static_cast<int>(state.range(0));
+  auto& s = seeded("images" + std::to_string(images), images, images);
+  // The first call builds the previews.
+  const std::size_t bytes = s.driver->call("list_all_items", "{}").size();
+  images_answer_bytes[images] = bytes;
   for (auto _ : state) benchmark::DoNotOptimize(s.driver->call("list_all_items", "{}"));
-  state.counters["answer_bytes"] = static_cast<double>(images_answer_bytes);
+  state.counters["answer_bytes"] = static_cast<double>(bytes);
 }
 
 // The same records without photos, their bodies grown so that the answer
 // has the byte size of the one with previews.
 void BM_ListAllItems_SameBytes_Driver(benchmark::State& state) {
-  if (images_answer_bytes == 0) {
-    state.SkipWithError("run after BM_ListAllItems_Images_Driver");
+  const int images = static_cast<int>(state.range(0));
+  if (!images_answer_bytes.contains(images)) {
+    state.SkipWithError("run after BM_ListAllItems_Images_Driver of the same size");
     return;
   }
   Seeded probe;
-  seed(probe.dir.path(), kImages, 0, 40);
+  seed(probe.dir.path(), images, 0, 40);
   std::size_t bare_bytes = Driver(probe.dir.path()).call("list_all_items", "{}").size();
-  const std::size_t grow = (images_answer_bytes - bare_bytes) / kImages;
-  auto& s = seeded("same-bytes", kImages, 0, 40 + grow);
+  const std::size_t grow = (images_answer_bytes[images] - bare_bytes) / images;
+  auto& s = seeded("same-bytes" + std::to_string(images), images, 0, 40 + grow);
   std::size_t bytes = 0;
   for (auto _ : state) bytes = s.driver->call("list_all_items", "{}").size();
   state.counters["answer_bytes"] = static_cast<double>(bytes);
@@ -305,12 +314,12 @@ void BM_CreateItem_Bare(benchmark::State& state) {
 
 BENCHMARK(BM_ListAllItems_Store)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListAllItems_Driver)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ListAllItems_Images_Driver)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ListAllItems_SameBytes_Driver)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListAllItems_Images_Driver)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListAllItems_SameBytes_Driver)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CreateItem_Driver)->Arg(100)->Arg(10'000)->Iterations(2'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CreateItem_Bare)->Arg(100)->Arg(10'000)->Iterations(2'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::FailureAwareReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
@@ -320,18 +329,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
       for (const char* part : {"/iterations:", "/real_time"}) name = name.substr(0, name.find(part));
       times_[name] = run.GetAdjustedRealTime();
     }
-    ConsoleReporter::ReportRuns(runs);
+    FailureAwareReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     ratio("list_all_items driver/store at 10,000", "BM_ListAllItems_Driver/10000", "BM_ListAllItems_Store/10000",
           2.0);
     ratio("list_all_items driver 10,000/1,000", "BM_ListAllItems_Driver/10000", "BM_ListAllItems_Driver/1000", 11.0);
+    ratio("list_all_items store 10,000/1,000", "BM_ListAllItems_Store/10000", "BM_ListAllItems_Store/1000", 11.0);
     ratio("list_all_items driver 100,000/10,000", "BM_ListAllItems_Driver/100000", "BM_ListAllItems_Driver/10000",
           11.0);
-    ratio("list_all_items with 200 photos/same bytes without", "BM_ListAllItems_Images_Driver",
-          "BM_ListAllItems_SameBytes_Driver", 1.5);
-    ratio("create_item driver/bare at 10,000", "BM_CreateItem_Driver/10000", "BM_CreateItem_Bare/10000", 1.5);
+    ratio("list_all_items store 100,000/10,000", "BM_ListAllItems_Store/100000", "BM_ListAllItems_Store/10000", 11.0);
+    ratio("list_all_items with 20 photos/same bytes without", "BM_ListAllItems_Images_Driver/20",
+          "BM_ListAllItems_SameBytes_Driver/20", 1.0);
+    ratio("list_all_items with 200 photos/same bytes without", "BM_ListAllItems_Images_Driver/200",
+          "BM_ListAllItems_SameBytes_Driver/200", 1.0);
+    ratio("create_item driver/bare at 100", "BM_CreateItem_Driver/100", "BM_CreateItem_Bare/100", 1.3);
+    ratio("create_item driver/bare at 10,000", "BM_CreateItem_Driver/10000", "BM_CreateItem_Bare/10000", 1.3);
     ratio("create_item driver at 10,000/at 100", "BM_CreateItem_Driver/10000", "BM_CreateItem_Driver/100", 1.1);
   }
 
@@ -351,5 +365,5 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.failed() ? 1 : 0;
 }

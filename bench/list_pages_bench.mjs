@@ -6,7 +6,7 @@
 // switch from there to the bin (empty too), a page that derives no record
 // list, measured in the same run.
 //
-//   node bench/list_pages_bench.mjs [--driver PATH] [--rounds N]
+//   node bench/list_pages_bench.mjs [--driver PATH] [--rounds N] [--smoke] [--pages DIR]
 //
 // The driver defaults to TOLVIK_CALL, else build/tools/tolvik-call. The
 // target is a median under 150 ms for each list page.
@@ -14,12 +14,14 @@
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildPages, callCore as call, callsSettled, chromium, chromiumOptions, commandLineOption, defaultDriver, median, selfTimes, startDriver } from './pageBench.mjs';
+import { buildPages, callCore as call, callsSettled, chromium, chromiumOptions, commandLineOption, defaultDriver, median, selfTimes, smoke, startDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
 const option = commandLineOption;
 const driver = defaultDriver(option('--driver', undefined));
-const rounds = Number(option('--rounds', '15'));
+const rounds = smoke ? 1 : Number(option('--rounds', '15'));
+// Records in each of the 50 projects.
+const perProject = smoke ? 4 : 100;
 const targetMs = 150;
 // --profile: readable names, and the functions that took the most time in one switch to each page.
 const profile = args.includes('--profile');
@@ -45,8 +47,8 @@ async function seed(base) {
   const today = new Date();
   const jobs = [];
   for (let p = 0; p < 50; p++) {
-    for (let r = 0; r < 100; r++) {
-      const n = p * 100 + r;
+    for (let r = 0; r < perProject; r++) {
+      const n = p * perProject + r;
       const kind = n % 5 === 0 ? 'note' : n % 5 === 1 ? 'event' : 'todo';
       const day = new Date(today.getFullYear(), today.getMonth(), today.getDate() + ((n * 37) % 365) - 182);
       const at = n % 4 === 3 ? null : n % 2 === 0 ? `${dayKey(day)}T${pad(8 + (n % 10))}:${pad((n * 5) % 60)}` : dayKey(day);
@@ -115,7 +117,7 @@ try {
   ({ child: server, base } = await startDriver(driver, pagesDir, join(scratch, 'data')));
   const started = Date.now();
   const projects = await seed(base);
-  console.log(`seeded 5000 records in 50 projects in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  console.log(`seeded ${50 * perProject} records in 50 projects in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 
   context = await chromium.launchPersistentContext(join(scratch, 'profile'), { ...chromiumOptions, viewport: { width: 1280, height: 820 } });
   const page = await context.newPage();
@@ -162,7 +164,7 @@ try {
   }
   const todayRows = await call(base, 'list_today', { today: dayKey(new Date()) });
   const inboxRows = await call(base, 'list_items', { projectId: null });
-  console.log(`Today holds ${todayRows.length} records, the Inbox ${inboxRows.length}, a project 100`);
+  console.log(`Today holds ${todayRows.length} records, the Inbox ${inboxRows.length}, a project ${perProject}`);
   const baseline = median(times.get('baseline: bin'));
   let failed = false;
   for (const [name, xs] of times) {
@@ -172,7 +174,7 @@ try {
     if (!name.startsWith('baseline') && m >= targetMs) failed = true;
     console.log(`${name.padEnd(26)} median ${m.toFixed(1).padStart(6)} ms  p90 ${p90(xs).toFixed(1).padStart(6)} ms${ratio}${verdict}`);
   }
-  process.exitCode = failed ? 2 : 0;
+  process.exitCode = failed && !smoke ? 2 : 0;
 } finally {
   await context?.close();
   server?.kill();

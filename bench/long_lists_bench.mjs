@@ -9,7 +9,7 @@
 // report none). Each switch starts from the archive (empty); the switch from
 // there to the bin (empty too) is the baseline, measured in the same run.
 //
-//   node bench/long_lists_bench.mjs [--driver PATH] [--rounds N] [--only NAME] [--pages DIR]
+//   node bench/long_lists_bench.mjs [--driver PATH] [--rounds N] [--only NAME] [--pages DIR] [--smoke]
 //
 // --only runs the libraries whose name contains NAME (the largest only when
 // NAME is its whole name); --pages serves pages
@@ -27,12 +27,12 @@ import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { buildPages, callsSettled, chromium, chromiumOptions, commandLineOption, defaultDriver, median, selfTimes, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, callsSettled, chromium, chromiumOptions, commandLineOption, defaultDriver, median, selfTimes, smoke, startDriver, stopDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
 const option = commandLineOption;
 const driver = defaultDriver(option('--driver', undefined));
-const rounds = Number(option('--rounds', '5'));
+const rounds = smoke ? 1 : Number(option('--rounds', '5'));
 const only = option('--only', null);
 const profiling = args.includes('--profile');
 const target = { reachMs: 150, frameMs: 50, chipMs: 100 };
@@ -267,6 +267,8 @@ try {
   for (const library of libraries) {
     const name = library.name.toLowerCase();
     if (library.byName ? only?.toLowerCase() !== name : only && !name.includes(only.toLowerCase())) continue;
+    // The smoke run keeps the smallest library of each page.
+    if (smoke && library.name === 'Inbox 20,000') continue;
     const dataDir = join(scratch, `data-${libraries.indexOf(library)}`);
     const started = Date.now();
     const seeded = library.seed();
@@ -377,7 +379,7 @@ try {
     await stopDriver(server);
     server = null;
   }
-  process.exitCode = failed ? 2 : 0;
+  process.exitCode = failed && !smoke ? 2 : 0;
 } finally {
   await context?.close();
   if (server) await stopDriver(server);

@@ -3,6 +3,7 @@
 // loopback port.
 
 import { spawn, spawnSync } from 'node:child_process';
+import { cpSync, existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:net';
 import { dirname, join, resolve } from 'node:path';
@@ -25,9 +26,25 @@ export const chromiumOptions = {
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
 };
 
-/** Builds both pages into `outDir`; unminified keeps function names readable in profiles. */
-export function buildPages(outDir, { minify = true } = {}) {
-  return build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir, emptyOutDir: true, minify } });
+/**
+ * `--smoke`: the bench at its smallest size and one round, so that a test run
+ * shows it still finds its pages and reads its figures; targets are not judged.
+ */
+export const smoke = process.argv.includes('--smoke');
+
+/**
+ * Builds both pages into `outDir`; unminified keeps function names readable in
+ * profiles. With `--pages DIR` on the command line the pages built there are
+ * copied instead (a test run serves the build it already has).
+ */
+export async function buildPages(outDir, { minify = true } = {}) {
+  const given = commandLineOption('--pages', null);
+  if (given !== null) {
+    if (!existsSync(join(given, 'index.html'))) throw new Error(`no built pages in ${given}`);
+    cpSync(given, outDir, { recursive: true });
+    return;
+  }
+  await build({ root: uiDir, configFile: join(uiDir, 'vite.config.ts'), logLevel: 'warn', build: { outDir, emptyOutDir: true, minify } });
 }
 
 function freePort() {

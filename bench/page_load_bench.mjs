@@ -4,19 +4,19 @@
 // of the start has arrived (nothing more is asked for half a second after).
 // Figures are medians over RUNS page loads each, side by side in one run.
 //
-//   node bench/page_load_bench.mjs [path/to/tolvik-call]     (default build/tools/tolvik-call)
+//   node bench/page_load_bench.mjs [path/to/tolvik-call] [--smoke] [--pages DIR]   (default build/tools/tolvik-call)
 //
 // Target: seeded ÷ empty at most 1.6, and one call per slice at start.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildPages, chromium, chromiumOptions, defaultDriver, median, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, chromium, chromiumOptions, defaultDriver, median, smoke, startDriver, stopDriver } from './pageBench.mjs';
 
 const driver = defaultDriver(process.argv[2]);
-const RUNS = Number(process.env.RUNS ?? 7);
-const RECORDS = 5000;
-const PHOTOS = 200;
+const RUNS = smoke ? 1 : Number(process.env.RUNS ?? 7);
+const RECORDS = smoke ? 50 : 5000;
+const PHOTOS = smoke ? 2 : 200;
 const scratch = mkdtempSync(join(tmpdir(), 'tolvik-page-bench-'));
 
 function sql(dbFile, text) {

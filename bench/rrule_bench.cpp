@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_aware_reporter.hpp"
 #include "logic/rrule.hpp"
 
 namespace {
@@ -92,16 +93,16 @@ void bench_libical(benchmark::State& state, const Case& c) {
 }
 
 // The console report, followed by one ratio line per rule.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::FailureAwareReporter {
  public:
-  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+  RatioReporter() : FailureAwareReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
-    ConsoleReporter::ReportRuns(runs);
+    FailureAwareReporter::ReportRuns(runs);
   }
 
   void Finalize() override {
@@ -136,5 +137,5 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.failed() ? 1 : 0;
 }

@@ -12,7 +12,7 @@
 // overall.
 //
 //   node bench/start_large_bench.mjs [--driver PATH] [--sizes 10000,100000] [--runs N]
-//                                    [--pages DIR] [--base DIR] [--profile]
+//                                    [--pages DIR] [--base DIR] [--profile] [--smoke]
 //
 // --pages serves pages built before instead of building the current ones;
 // --base serves a second build beside them (the baseline), run for run in
@@ -28,13 +28,13 @@
 import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildPages, chromium, chromiumOptions, commandLineOption, defaultDriver, median, seedLargeLibrary, selfTimes, startDriver, stopDriver } from './pageBench.mjs';
+import { buildPages, chromium, chromiumOptions, commandLineOption, defaultDriver, median, seedLargeLibrary, selfTimes, smoke, startDriver, stopDriver } from './pageBench.mjs';
 
 const args = process.argv.slice(2);
 const option = commandLineOption;
 const driver = defaultDriver(option('--driver', undefined));
-const sizes = option('--sizes', '10000,100000').split(',').map(Number);
-const runs = Number(option('--runs', '3'));
+const sizes = option('--sizes', smoke ? '1000' : '10000,100000').split(',').map(Number);
+const runs = smoke ? 1 : Number(option('--runs', '3'));
 const profiling = args.includes('--profile');
 const ROW = '.record-row-box';
 const targetPageMs = 1000;
@@ -320,7 +320,7 @@ try {
     }
     for (const child of servers.splice(0)) await stopDriver(child);
   }
-  process.exitCode = failed ? 2 : 0;
+  process.exitCode = failed && !smoke ? 2 : 0;
 } finally {
   await context?.close();
   for (const child of servers) await stopDriver(child);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_aware_reporter.hpp"
 #include "model/json_text.hpp"
 #include "db/migrate.hpp"
 #include "store/read.hpp"
@@ -370,10 +371,10 @@ BENCHMARK(BM_AllItemsListThenText)->Apply(Sizes);
 
 // Prints the usual table, then each read's time as a ratio to both baselines
 // of the same size, and how the read's time grows with the size.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::FailureAwareReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    FailureAwareReporter::ReportRuns(runs);
     // With repetitions the median stands for the size; otherwise the one run.
     for (const auto& run : runs) {
       if (run.error_occurred) continue;
@@ -434,5 +435,5 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.failed() ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "failure_aware_reporter.hpp"
 #include "item/application.hpp"
 #include "db/migrate.hpp"
 #include "store/ids.hpp"
@@ -272,4 +273,11 @@ BENCHMARK(BM_SaveTitle_Bare)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bench::FailureAwareReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return reporter.failed() ? 1 : 0;
+}

@@ -6,7 +6,7 @@
 #include <asio/thread_pool.hpp>
 
 #include <exception>
-#include <future>
+#include <expected>
 #include <thread>
 
 namespace tolvik::commands {
@@ -34,23 +34,33 @@ void Dispatcher::shut_down() {
 
 void Dispatcher::post(std::function<void()> task) { asio::post(*pool_, std::move(task)); }
 
-void Dispatcher::dispatch(std::string_view window, std::string_view command, Json args, Reply reply) {
+namespace {
+
+// The command a window may call with these arguments, or the refusal.
+std::expected<const CommandEntry*, Outcome> admit(std::string_view window, std::string_view command, Json& args) {
   const CommandEntry* entry = find_command(command);
-  if (!entry) {
-    reply(Outcome::refused("command `" + std::string(command) + "` not found"));
-    return;
-  }
+  if (!entry) return std::unexpected(Outcome::refused("command `" + std::string(command) + "` not found"));
   if (!window_may_call(window, *entry)) {
-    reply(Outcome::refused("command `" + std::string(command) + "` is not allowed for window `" + std::string(window) +
-                           "`"));
-    return;
+    return std::unexpected(Outcome::refused("command `" + std::string(command) + "` is not allowed for window `" +
+                                            std::string(window) + "`"));
   }
   if (args.is_null()) args = Json::object();
   if (!args.is_object()) {
-    reply(Outcome::refused("invalid args for command `" + std::string(command) + "`: expected an object, got " +
-                           args.type_name()));
+    return std::unexpected(Outcome::refused("invalid args for command `" + std::string(command) +
+                                            "`: expected an object, got " + args.type_name()));
+  }
+  return entry;
+}
+
+}  // namespace
+
+void Dispatcher::dispatch(std::string_view window, std::string_view command, Json args, Reply reply) {
+  auto admitted = admit(window, command, args);
+  if (!admitted) {
+    reply(std::move(admitted.error()));
     return;
   }
+  const CommandEntry* entry = *admitted;
   if (entry->answered_inline) {
     reply(run_guarded(*entry, managed_, args));
     return;
@@ -72,18 +82,22 @@ void Dispatcher::dispatch_text(std::string_view window, std::string_view command
   dispatch(window, command, std::move(*args), std::move(reply));
 }
 
+// A caller that waits for the outcome gains nothing from the hand-over to a
+// worker (it is held up either way) and would pay two thread wake-ups for
+// it: the command runs on the caller's thread, after the same checks.
 Outcome Dispatcher::call(std::string_view window, std::string_view command, Json args) {
-  std::promise<Outcome> done;
-  auto future = done.get_future();
-  dispatch(window, command, std::move(args), [&done](Outcome outcome) { done.set_value(std::move(outcome)); });
-  return future.get();
+  auto admitted = admit(window, command, args);
+  if (!admitted) return std::move(admitted.error());
+  return run_guarded(**admitted, managed_, args);
 }
 
 Outcome Dispatcher::call_text(std::string_view window, std::string_view command, std::string_view args_text) {
-  std::promise<Outcome> done;
-  auto future = done.get_future();
-  dispatch_text(window, command, args_text, [&done](Outcome outcome) { done.set_value(std::move(outcome)); });
-  return future.get();
+  auto args = decode_json(args_text);
+  if (!args) {
+    return Outcome::refused("invalid args for command `" + std::string(command) + "`: " +
+                            decode_failure_reason(args.error()));
+  }
+  return call(window, command, std::move(*args));
 }
 
 }  // namespace tolvik::commands

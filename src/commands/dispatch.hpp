@@ -1,6 +1,8 @@
 // Routes one call from a window to its command: checks the window's grant,
 // finds the command, and either answers at once (inline commands) or runs it
-// as a task on the worker pool. The reply is called exactly once.
+// as a task on the worker pool. The reply is called exactly once. A caller
+// that waits for the outcome (call, call_text) has the command run on its
+// own thread.
 #pragma once
 
 #include <functional>
@@ -30,7 +32,8 @@ class Dispatcher {
   void dispatch(std::string_view window, std::string_view command, Json args, Reply reply);
   // The same with the argument object as JSON text.
   void dispatch_text(std::string_view window, std::string_view command, std::string_view args_text, Reply reply);
-  // Dispatches and waits for the outcome.
+  // The outcome, with the same checks as dispatch; the command runs on the
+  // calling thread, which waits for it either way.
   Outcome call(std::string_view window, std::string_view command, Json args);
   // The same with the argument object as JSON text.
   Outcome call_text(std::string_view window, std::string_view command, std::string_view args_text);

@@ -15,6 +15,7 @@
 #include "model/enums.hpp"
 #include "model/records.hpp"
 #include "model/reminder_rule.hpp"
+#include "shared/large_text.hpp"
 
 namespace tolvik::model {
 
@@ -74,7 +75,7 @@ struct JsonText<std::vector<T>> {
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (i == kSample && v.size() > 2 * kSample) {
         const std::size_t average = (out.size() - start) / kSample + 1;
-        out.reserve(out.size() + average * (v.size() - kSample) / 4 * 5);
+        shared::reserve_large(out, out.size() + average * (v.size() - kSample) / 4 * 5);
       }
       if (i > 0) out.push_back(',');
       JsonText<T>::append(out, v[i]);

@@ -31,19 +31,29 @@ StoreResult<std::vector<model::Item>> list_items(Connection& conn, std::optional
 StoreResult<std::vector<model::Item>> all_items(Connection& conn);
 // What all_items answers, as its JSON text (the bytes model::json_text
 // gives for that list), written record by record while the rows are read in
-// stored order, so the records are never all held at once; the texts are put
-// in ord order at the end. A record `hold` picks (it is asked in stored
-// order) is not written: it is kept in `held`, its text's place in
-// `held_at`, for the caller to complete (after the connection is let go) and
-// then place with write_held. Tags, people and attachments are read first,
-// with one query each, and grouped by record in memory.
+// stored order, so the records are never all held at once. A record `hold`
+// picks (it is asked in stored order) is not written: it is kept in `held`
+// for the caller to complete (after the connection is let go), and
+// write_held then writes the whole text in list order. Tags, people and
+// attachments are read first, with one query each, and grouped by record in
+// memory.
 struct ItemsText {
+  // The answer when `pieces` is empty; otherwise the texts written so far,
+  // one after the other in stored order.
   std::string json;
-  std::vector<model::Item> held;      // in list order
-  std::vector<std::size_t> held_at;   // offset in `json` of each held record's text
+  std::vector<model::Item> held;  // in list order
+  // Each record of the list, in list order: where its text is in `json`,
+  // or which held record it is.
+  static constexpr std::size_t kWritten = static_cast<std::size_t>(-1);
+  struct Piece {
+    std::size_t begin, end;
+    std::size_t held;  // its place in `held`, or kWritten
+  };
+  std::vector<Piece> pieces;
 };
 StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool(const model::Item&)>& hold);
-// Writes each held record's text into its place; `held` is emptied.
+// Writes the whole answer into `json`, each held record in its place; `held`
+// and `pieces` are emptied.
 void write_held(ItemsText& text);
 // One record, binned or not. No row: NotFound "记录".
 StoreResult<model::Item> get_item(Connection& conn, std::string_view id);

@@ -123,7 +123,6 @@ TEST(ItemsText, IsTheTextOfTheListReadFirst) {
       SCOPED_TRACE(c.what);
       auto text = all_items_text(db.conn(), c.hold);
       ASSERT_TRUE(text) << text.error().message();
-      ASSERT_EQ(text->held.size(), text->held_at.size());
       // A held record is the one the list has, tags, people and attachments
       // too, and the held ones come in list order.
       auto next = list->begin();
@@ -135,6 +134,7 @@ TEST(ItemsText, IsTheTextOfTheListReadFirst) {
       }
       write_held(*text);
       EXPECT_TRUE(text->held.empty());
+      EXPECT_TRUE(text->pieces.empty());
       EXPECT_EQ(text->json, want);
     }
   }

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    std::cout << call::answer_text(call::run_request_line(dispatcher, line)) << std::endl;
+    call::write_answer(std::cout, call::run_request_line(dispatcher, line));
+    std::cout << std::endl;
   }
   return 0;
 }

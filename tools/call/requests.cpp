@@ -3,25 +3,50 @@
 #include "commands/dispatch.hpp"
 #include "commands/json_decode.hpp"
 #include "model/json_text.hpp"
+#include "shared/large_text.hpp"
 
 namespace tolvik::call {
 
-std::string answer_text(const commands::Outcome& outcome) {
-  std::string answer;
+namespace {
+
+// An answer is its opening, the outcome's own JSON text (the value or the
+// error object, or the refusal written as a string here) and "}".
+std::string_view opening(const commands::Outcome& outcome) {
   switch (outcome.kind) {
-    case commands::Outcome::Kind::Ok:
-      answer.reserve(outcome.json.size() + 7);
-      answer = "{\"ok\":";
-      answer += outcome.json;
-      break;
-    case commands::Outcome::Kind::Error: answer = "{\"error\":" + outcome.json; break;
-    case commands::Outcome::Kind::Refused:
-      answer = "{\"refused\":";
-      model::append_json_string(answer, outcome.text);
-      break;
+    case commands::Outcome::Kind::Ok: return "{\"ok\":";
+    case commands::Outcome::Kind::Error: return "{\"error\":";
+    case commands::Outcome::Kind::Refused: break;
   }
+  return "{\"refused\":";
+}
+
+std::string refusal_json(const commands::Outcome& outcome) {
+  std::string text;
+  model::append_json_string(text, outcome.text);
+  return text;
+}
+
+}  // namespace
+
+std::string answer_text(const commands::Outcome& outcome) {
+  const std::string refusal = outcome.kind == commands::Outcome::Kind::Refused ? refusal_json(outcome) : "";
+  const std::string& body = outcome.kind == commands::Outcome::Kind::Refused ? refusal : outcome.json;
+  std::string answer;
+  shared::reserve_large(answer, opening(outcome).size() + body.size() + 1);
+  answer += opening(outcome);
+  answer += body;
   answer.push_back('}');
   return answer;
+}
+
+void write_answer(std::ostream& out, const commands::Outcome& outcome) {
+  out << opening(outcome);
+  if (outcome.kind == commands::Outcome::Kind::Refused) {
+    out << refusal_json(outcome);
+  } else {
+    out.write(outcome.json.data(), static_cast<std::streamsize>(outcome.json.size()));
+  }
+  out << '}';
 }
 
 commands::Outcome run_request_line(commands::Dispatcher& dispatcher, const std::string& line) {

@@ -1,0 +1,26 @@
+#include "shared/large_text.hpp"
+
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace tolvik::shared {
+
+void reserve_large(std::string& text, std::size_t bytes) {
+  if (bytes <= text.capacity()) return;
+  text.reserve(bytes);
+  if (bytes < kLargeTextBytes) return;
+#if defined(MADV_HUGEPAGE)
+  // Only the whole pages inside the block can be advised; the text does not
+  // depend on whether the advice is taken.
+  constexpr std::uintptr_t kPage = 4096;
+  const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+  const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t end = (begin + text.capacity()) & ~(kPage - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace tolvik::shared
