@@ -9,7 +9,8 @@
 //
 //   node bench/calendar_open_bench.mjs [path/to/tolvik] [--base path/to/other/tolvik] [--profile]
 //
-// (defaults build/tolvik; RUNS=7 launches, medians.) --base runs a second
+// (defaults build/tolvik; RUNS=7 launches, medians; --smoke: one launch,
+// targets not judged.) --base runs a second
 // build launch for launch beside the first, alternating which goes first, so
 // both see the same load. --profile splits each figure: the click to the
 // view's first commit in the page, then the style and layout of the page
@@ -21,14 +22,14 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { callCore, commandLineOption, defaultDriver, median, repo, startDriver, stopDriver } from './pageBench.mjs';
+import { callCore, commandLineOption, defaultDriver, median, repo, smoke, startDriver, stopDriver } from './pageBench.mjs';
 
 const positional = process.argv.slice(2).filter((a, i, all) => !a.startsWith('--') && all[i - 1] !== '--base');
 const app = resolve(positional[0] ?? process.env.TOLVIK_APP ?? join(repo, 'build/tolvik'));
 const baseApp = commandLineOption('--base', null);
 const profiling = process.argv.includes('--profile');
 const driver = defaultDriver(process.env.TOLVIK_CALL);
-const RUNS = Number(process.env.RUNS ?? 7);
+const RUNS = smoke ? 1 : Number(process.env.RUNS ?? 7);
 const scratch = mkdtempSync(join(tmpdir(), 'tolvik-calendar-open-'));
 
 // The steps after Today has settled: what is clicked, and what shows it is done.
@@ -233,7 +234,7 @@ try {
   }
   console.log(`targets          first open ${first.toFixed(0)} ms (<= 300) ${first <= 300 ? 'ok' : 'over'}; later switches at most ${Math.max(...later).toFixed(0)} ms (<= 150) ${later.every((ms) => ms <= 150) ? 'ok' : 'over'}${paintVerdict}`);
   console.log('(the machine is shared: figures carry its load; the A/B pairs share it)');
-  process.exitCode = failed ? 2 : 0;
+  process.exitCode = failed && !smoke ? 2 : 0;
 } finally {
   rmSync(scratch, { recursive: true, force: true });
 }
