@@ -18,16 +18,16 @@ using namespace tolvik;
 
 struct Fixture {
   std::filesystem::path dir;
-  std::unique_ptr<lib::CoreState> core;
+  std::unique_ptr<startup::CoreState> core;
   commands::Managed managed;
   std::unique_ptr<commands::Dispatcher> dispatcher;
   std::string item_id;
 
   Fixture() {
-    console::set_sink([](int, const std::string&) {});
+    shared::console::set_sink([](int, const std::string&) {});
     char pattern[] = "/tmp/tolvik-bench-XXXXXX";
     dir = mkdtemp(pattern);
-    core = std::move(*lib::start_core(shared::db::FixedAppDirs(dir)));
+    core = std::move(*startup::start_core(db::FixedAppDirs(dir)));
     managed = core->managed();
     dispatcher = std::make_unique<commands::Dispatcher>(managed, 4);
     // A sidebar of 10 folders and 50 projects, and a record with two tags.

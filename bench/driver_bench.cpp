@@ -32,7 +32,7 @@
 
 namespace {
 
-using tolvik::shared::db::Connection;
+using tolvik::db::Connection;
 namespace fs = std::filesystem;
 
 constexpr const char* kNow = "2026-08-01T09:30";
@@ -141,7 +141,7 @@ std::string record_id(int i) {
 // `count` to-dos in one project, each with a body of `body_bytes` letters;
 // the first `images` of them with a 1600 × 1200 photo.
 void seed(const fs::path& data_dir, int count, int images = 0, std::size_t body_bytes = 40) {
-  auto conn = tolvik::shared::db::open((data_dir / "tolvik.db").string());
+  auto conn = tolvik::db::open((data_dir / "tolvik.db").string());
   must(conn.has_value(), "open");
   must(conn->exec("BEGIN").has_value(), "begin");
   must(conn->exec("INSERT INTO project (id, name, status, status_changed_at, ord, created_at, updated_at) "
@@ -203,7 +203,7 @@ Seeded& seeded(const std::string& key, int count, int images = 0, std::size_t bo
 void BM_ListAllItems_Store(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   auto& s = seeded("list" + std::to_string(count), count);
-  auto conn = tolvik::shared::db::open((s.dir.path() / "tolvik.db").string());
+  auto conn = tolvik::db::open((s.dir.path() / "tolvik.db").string());
   must(conn.has_value(), "open");
   for (auto _ : state) {
     auto items = tolvik::store::read::all_items(*conn);
@@ -261,7 +261,7 @@ void BM_CreateItem_Bare(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   BenchDir dir;
   seed(dir.path(), count);
-  auto conn = tolvik::shared::db::open((dir.path() / "tolvik.db").string());
+  auto conn = tolvik::db::open((dir.path() / "tolvik.db").string());
   must(conn.has_value(), "open");
   sqlite3* db = conn->raw();
   auto prepare = [&](const char* sql) {

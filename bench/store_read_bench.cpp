@@ -32,7 +32,7 @@
 
 namespace {
 
-using tolvik::shared::db::Connection;
+using tolvik::db::Connection;
 
 constexpr int kFolders = 10;
 constexpr int kProjects = 50;
@@ -165,7 +165,7 @@ Database& database(long records, Ords ords = Ords::Stored) {
     if (!mkdtemp(pattern.data())) std::exit(1);
     slot = std::make_unique<Database>();
     slot->dir = pattern;
-    auto opened = tolvik::shared::db::open((slot->dir / "tolvik.db").string());
+    auto opened = tolvik::db::open((slot->dir / "tolvik.db").string());
     if (!opened) {
       std::cerr << opened.error().message() << "\n";
       std::exit(1);

@@ -19,7 +19,7 @@
 
 namespace {
 
-using tolvik::shared::db::Connection;
+using tolvik::db::Connection;
 
 constexpr int kRecords = 10'000;
 constexpr int kFolders = 10;
@@ -118,7 +118,7 @@ struct StoreDb {
   BenchDir dir;
   Connection conn;
   StoreDb() {
-    auto opened = tolvik::shared::db::open(dir.file("tolvik.db"));
+    auto opened = tolvik::db::open(dir.file("tolvik.db"));
     must(opened.has_value(), "open store db");
     conn = std::move(*opened);
     seed(conn);
@@ -128,10 +128,10 @@ struct StoreDb {
 // The synchronous setting a store connection runs with, for the baseline.
 int store_synchronous() {
   BenchDir dir;
-  auto opened = tolvik::shared::db::open(dir.file("tolvik.db"));
+  auto opened = tolvik::db::open(dir.file("tolvik.db"));
   must(opened.has_value(), "open store db");
   auto v = opened->query_one<std::int64_t>(
-      "PRAGMA synchronous", [](tolvik::shared::db::Statement& s) -> tolvik::shared::db::DbResult<std::int64_t> {
+      "PRAGMA synchronous", [](tolvik::db::Statement& s) -> tolvik::db::DbResult<std::int64_t> {
         return s.column_int64(0);
       });
   must(v && *v, "read synchronous");
@@ -144,7 +144,7 @@ struct BareDb {
   sqlite3* db = nullptr;
   explicit BareDb(int synchronous) {
     {
-      auto opened = tolvik::shared::db::open(dir.file("tolvik.db"));
+      auto opened = tolvik::db::open(dir.file("tolvik.db"));
       must(opened.has_value(), "open baseline db");
       seed(*opened);
     }

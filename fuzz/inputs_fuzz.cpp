@@ -62,11 +62,11 @@ const std::set<std::string, std::less<>> kFuzzedCommands = {
 class Harness {
  public:
   Harness() {
-    tolvik::console::set_sink([](int, const std::string&) {});
+    tolvik::shared::console::set_sink([](int, const std::string&) {});
     char pattern[] = "/tmp/tolvik-fuzz-XXXXXX";
     if (!::mkdtemp(pattern)) fail("cannot make a temporary directory");
     dir_ = pattern;
-    auto core = tolvik::lib::start_core(tolvik::shared::db::FixedAppDirs(dir_));
+    auto core = tolvik::startup::start_core(tolvik::db::FixedAppDirs(dir_));
     if (!core) fail("the core did not start:", core.error());
     core_ = std::move(*core);
     managed_ = core_->managed();
@@ -90,7 +90,7 @@ class Harness {
 
  private:
   std::filesystem::path dir_;
-  std::unique_ptr<tolvik::lib::CoreState> core_;
+  std::unique_ptr<tolvik::startup::CoreState> core_;
   Managed managed_;
   std::unique_ptr<Dispatcher> dispatcher_;
 };

@@ -27,11 +27,11 @@ void finished(GObject* view, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (value == nullptr) {
-    console::error(std::string("page script failed: ") + (error ? error->message : "no answer"));
+    shared::console::error(std::string("page script failed: ") + (error ? error->message : "no answer"));
     g_clear_error(&error);
   } else {
     gchar* text = jsc_value_to_string(value);
-    console::info(std::string("page script: ") + text);
+    shared::console::info(std::string("page script: ") + text);
     g_free(text);
     g_object_unref(value);
   }

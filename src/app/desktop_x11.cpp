@@ -33,10 +33,10 @@
 
 namespace tolvik::app {
 
-namespace cp = shared::platform::capture_panel;
-namespace hk = shared::platform::hotkey;
-namespace sel = shared::platform::selection;
-namespace shot = shared::platform::screenshot;
+namespace cp = platform::capture_panel;
+namespace hk = platform::hotkey;
+namespace sel = platform::selection;
+namespace shot = platform::screenshot;
 using shared::error::AppError;
 
 namespace {
@@ -79,17 +79,17 @@ struct X11Desktop::Parts {
 
   AppState& state;
   cp::HandOver hand_over = shell_hand_over();
-  cp::x11::ShellPanel panel;
-  cp::x11::ShellDisplays displays;
-  sel::x11::XFrontmostApp frontmost;
-  sel::x11::XSelectionReader reader;
-  sel::x11::XPointerButtons buttons;
-  sel::x11::XTestKeySynthesiser keys;
-  sel::x11::XclipClipboard clipboard;
-  hk::x11::XInputKeyboardTap tap;
+  x11::capture_panel::ShellPanel panel;
+  x11::capture_panel::ShellDisplays displays;
+  x11::selection::XFrontmostApp frontmost;
+  x11::selection::XSelectionReader reader;
+  x11::selection::XPointerButtons buttons;
+  x11::selection::XTestKeySynthesiser keys;
+  x11::selection::XclipClipboard clipboard;
+  x11::hotkey::XInputKeyboardTap tap;
   hk::Recogniser recogniser;
-  shot::x11::SlopMaimTool region_tool;
-  shot::x11::GtkFileDialog dialog;
+  x11::screenshot::SlopMaimTool region_tool;
+  x11::screenshot::GtkFileDialog dialog;
   attachment::SystemOpener opener;
   asio::thread_pool blocking{4};
 };
@@ -116,15 +116,15 @@ X11Desktop::X11Desktop(shell::Shell& shell, AppState& state)
 X11Desktop::~X11Desktop() = default;
 
 std::expected<void, std::string> X11Desktop::init_capture_panel() {
-  auto built = cp::init(parts_->panel_context(), [this] { return cp::x11::build_capture_window(shell_); });
+  auto built = cp::init(parts_->panel_context(), [this] { return x11::capture_panel::build_capture_window(shell_); });
   // Either window may have the keyboard when the voice gesture is pressed.
   for (std::string_view label : {commands::kMainWindow, std::string_view(cp::kPanelLabel)}) {
-    if (shell::Window* w = shell_.window(label)) hk::x11::keep_voice_key_from(w->native_window());
+    if (shell::Window* w = shell_.window(label)) x11::hotkey::keep_voice_key_from(w->native_window());
   }
   return built;
 }
 
-hk::HotkeyStatus X11Desktop::spawn_keyboard_watcher(std::shared_ptr<lib::HotkeyGate> reports) {
+hk::HotkeyStatus X11Desktop::spawn_keyboard_watcher(std::shared_ptr<startup::HotkeyGate> reports) {
   auto parts = parts_;
   hk::WatcherHooks hooks;
   hooks.report = [parts, reports](hk::HotkeyStatus status) {

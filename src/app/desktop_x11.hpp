@@ -14,14 +14,14 @@
 
 namespace tolvik::app {
 
-class X11Desktop final : public lib::DesktopIntegration, public commands::Platform {
+class X11Desktop final : public startup::DesktopIntegration, public commands::Platform {
  public:
   // `state` is filled in by the set-up step; nothing here reads it before.
   X11Desktop(shell::Shell& shell, AppState& state);
   ~X11Desktop() override;
 
   std::expected<void, std::string> init_capture_panel() override;
-  shared::platform::hotkey::HotkeyStatus spawn_keyboard_watcher(std::shared_ptr<lib::HotkeyGate> reports) override;
+  platform::hotkey::HotkeyStatus spawn_keyboard_watcher(std::shared_ptr<startup::HotkeyGate> reports) override;
   void spawn_selection_watcher() override;
   void offer_dropped_files(std::vector<std::string> paths) override;
 

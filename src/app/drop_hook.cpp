@@ -9,7 +9,7 @@
 namespace tolvik::app {
 
 void on_window_event(const shell::WindowEvent& event, attachment::AllowedSources* sources,
-                     lib::DesktopIntegration& desktop) {
+                     startup::DesktopIntegration& desktop) {
   if (event.drag.kind != shell::DragKind::Drop) return;
   if (sources != nullptr) {
     std::vector<std::filesystem::path> paths(event.drag.paths.begin(), event.drag.paths.end());

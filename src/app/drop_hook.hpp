@@ -12,6 +12,6 @@ namespace tolvik::app {
 
 // Runs on the main thread. `sources` is null until the set-up registered it.
 void on_window_event(const shell::WindowEvent& event, attachment::AllowedSources* sources,
-                     lib::DesktopIntegration& desktop);
+                     startup::DesktopIntegration& desktop);
 
 }  // namespace tolvik::app

@@ -13,7 +13,7 @@ struct ReadAhead::State {
   Hooks hooks;
 
   std::mutex mutex;
-  std::optional<shared::db::WriteMark> before;  // taken before the read began
+  std::optional<db::WriteMark> before;  // taken before the read began
   bool read_done = false;
   std::optional<commands::Outcome> outcome;     // the read's, until a call takes it
   bool checked = false;                         // its value was found to be JSON
@@ -35,7 +35,7 @@ bool no_arguments(std::string_view args) {
 // written since the read began; a failed read is not trusted either, as the
 // failure may have passed.
 void ReadAhead::settle(const std::shared_ptr<State>& s, commands::Outcome outcome, shell::Reply reply) {
-  std::optional<shared::db::WriteMark> before;
+  std::optional<db::WriteMark> before;
   bool checked = false;
   {
     std::lock_guard lock(s->mutex);

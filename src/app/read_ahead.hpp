@@ -30,7 +30,7 @@ class ReadAhead {
     // Runs the call as usual, for when the answer read ahead may be stale.
     std::function<void(shell::Reply reply)> call;
     // The database's write mark now; none when it could not be taken.
-    std::function<std::optional<shared::db::WriteMark>()> mark;
+    std::function<std::optional<db::WriteMark>()> mark;
     // Runs a task on a worker thread (a mark waits for the database).
     std::function<void(std::function<void()>)> post;
   };

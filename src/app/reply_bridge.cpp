@@ -54,7 +54,7 @@ namespace {
 constexpr std::string_view kAllRecords = "list_all_items";
 }
 
-ReadAhead::Hooks read_ahead_hooks(commands::Dispatcher& dispatcher, shared::db::DbState* db, std::string window,
+ReadAhead::Hooks read_ahead_hooks(commands::Dispatcher& dispatcher, db::DbState* db, std::string window,
                                   std::string command) {
   return {
       .read = [&dispatcher, window, command](ReadAhead::Done done) {
@@ -63,7 +63,7 @@ ReadAhead::Hooks read_ahead_hooks(commands::Dispatcher& dispatcher, shared::db::
       .call = [&dispatcher, window, command](shell::Reply reply) {
         send(dispatcher, window, command, "{}", std::move(reply));
       },
-      .mark = [db]() -> std::optional<shared::db::WriteMark> {
+      .mark = [db]() -> std::optional<db::WriteMark> {
         if (db == nullptr) return std::nullopt;
         auto conn = db->conn();
         auto mark = conn->write_mark();

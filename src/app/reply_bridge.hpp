@@ -20,7 +20,7 @@ void complete(const shell::Reply& reply, commands::Outcome outcome);
 shell::CommandHandler command_handler(commands::Dispatcher& dispatcher);
 
 // Reads ahead through `dispatcher`, marks writes on `db`.
-ReadAhead::Hooks read_ahead_hooks(commands::Dispatcher& dispatcher, shared::db::DbState* db, std::string window,
+ReadAhead::Hooks read_ahead_hooks(commands::Dispatcher& dispatcher, db::DbState* db, std::string window,
                                   std::string command);
 
 // The application's bridge. Its dispatcher is built by the set-up step, once

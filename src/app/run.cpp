@@ -32,16 +32,16 @@ int run(int argc, char** argv) {
   // command bridge, the window-event hook, then the set-up step in run(),
   // which completes the managed state and builds the dispatcher on it.
   shell::ShellOptions options;
-  options.assets = std::make_shared<shell::EmbeddedAssetSource>(app::built_in_ui_files());
+  options.assets = std::make_shared<page_files::EmbeddedAssetSource>(app::built_in_ui_files());
   options.argv = args;
-  options.content_security_policy = lib::page_policy();
+  options.content_security_policy = startup::page_policy();
   options.on_command = bridge.handler();
   options.on_window_event = [&](const shell::WindowEvent& event) {
     if (desktop) app::on_window_event(event, state.managed.sources, *desktop);
   };
   auto created = shell::Shell::create(std::move(options));
   if (!created) {
-    console::error(created.error());
+    shared::console::error(created.error());
     return 1;
   }
   shell::Shell& shell = **created;
@@ -52,7 +52,7 @@ int run(int argc, char** argv) {
   update::Updater updater(update::settings_from_environment());
   state.managed.updater = &updater;
 
-  shared::db::XdgAppDirs dirs;
+  db::XdgAppDirs dirs;
   const auto scripts = app::debug_script_paths(args);
   int status = shell.run({shell::main_window_config()}, [&](shell::Shell& s) -> std::expected<void, std::string> {
     if (auto done = app::set_up(state, dirs, *desktop); !done) return done;
@@ -61,7 +61,7 @@ int run(int argc, char** argv) {
                                        std::pair{commands::kCaptureWindow, &scripts.capture}}) {
       shell::Window* window = paths->empty() ? nullptr : s.window(label);
       if (!window) continue;
-      if (auto started = app::run_after_load(*window, *paths); !started) console::error(started.error());
+      if (auto started = app::run_after_load(*window, *paths); !started) shared::console::error(started.error());
     }
     return {};
   });

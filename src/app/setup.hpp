@@ -19,14 +19,14 @@ namespace tolvik::app {
 // the event sink, the desktop and the updater; the set-up step completes
 // `managed`, and only then is the dispatcher built on it.
 struct AppState {
-  std::unique_ptr<lib::CoreState> core;
-  std::shared_ptr<lib::HotkeyGate> hotkey_reports = std::make_shared<lib::HotkeyGate>();
+  std::unique_ptr<startup::CoreState> core;
+  std::shared_ptr<startup::HotkeyGate> hotkey_reports = std::make_shared<startup::HotkeyGate>();
   commands::Managed managed;
 };
 
 // Only resolving the data directory and opening the database fail it; the
 // error is the text the start ends with.
-std::expected<void, std::string> set_up(AppState& state, const shared::db::AppDirs& dirs,
-                                        lib::DesktopIntegration& desktop);
+std::expected<void, std::string> set_up(AppState& state, const db::AppDirs& dirs,
+                                        startup::DesktopIntegration& desktop);
 
 }  // namespace tolvik::app

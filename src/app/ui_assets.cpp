@@ -20,13 +20,13 @@ constexpr unsigned char kPlaceholder[] =
     "both.</p>\n</body></html>\n";
 
 // Without the terminating NUL of the literal.
-const shell::EmbeddedFile kUiFiles[] = {
+const page_files::EmbeddedFile kUiFiles[] = {
     {"index.html", std::span<const unsigned char>(kPlaceholder, sizeof kPlaceholder - 1)},
 };
 
 }  // namespace
 #endif
 
-std::span<const shell::EmbeddedFile> built_in_ui_files() { return kUiFiles; }
+std::span<const page_files::EmbeddedFile> built_in_ui_files() { return kUiFiles; }
 
 }  // namespace tolvik::app

@@ -8,6 +8,6 @@
 
 namespace tolvik::app {
 
-std::span<const shell::EmbeddedFile> built_in_ui_files();
+std::span<const page_files::EmbeddedFile> built_in_ui_files();
 
 }  // namespace tolvik::app

@@ -2,7 +2,7 @@
 
 namespace tolvik::attachment::pending {
 
-store::StoreResult<void> strike(shared::db::Connection& conn, std::string_view rel_path) {
+store::StoreResult<void> strike(db::Connection& conn, std::string_view rel_path) {
   auto done = conn.execute("DELETE FROM attachment_pending_deletion WHERE rel_path = ?1", rel_path);
   if (!done) return std::unexpected(store::StoreError(std::move(done.error())));
   return {};

@@ -11,6 +11,6 @@
 namespace tolvik::attachment::pending {
 
 // Runs on its own, without a transaction; the caller holds the connection.
-store::StoreResult<void> strike(shared::db::Connection& conn, std::string_view rel_path);
+store::StoreResult<void> strike(db::Connection& conn, std::string_view rel_path);
 
 }  // namespace tolvik::attachment::pending

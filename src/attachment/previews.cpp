@@ -25,7 +25,7 @@ bool has_images(const model::Item& item) {
   return false;
 }
 
-void attach_previews(shared::db::DbState& db, const std::filesystem::path& data_dir, std::span<model::Item> items,
+void attach_previews(db::DbState& db, const std::filesystem::path& data_dir, std::span<model::Item> items,
                      const preview::Limits& limits, PreviewCache& cache) {
   std::vector<model::Attachment*> images;
   for (auto& item : items) {

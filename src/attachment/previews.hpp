@@ -22,7 +22,7 @@ bool has_images(const model::Item& item);
 // database is locked once, to read the stored paths; building previews (or
 // finding them in `cache`) runs without it. Never fails: an attachment whose
 // preview cannot be built is left without one.
-void attach_previews(shared::db::DbState& db, const std::filesystem::path& data_dir, std::span<model::Item> items,
+void attach_previews(db::DbState& db, const std::filesystem::path& data_dir, std::span<model::Item> items,
                      const preview::Limits& limits = {}, PreviewCache& cache = shared_previews());
 
 }  // namespace tolvik::attachment

@@ -29,13 +29,13 @@ std::error_code delete_stored(const std::filesystem::path& file) {
 }
 }  // namespace
 
-store::StoreResult<void> discard_all(shared::db::Connection& conn, const std::filesystem::path& data_dir,
+store::StoreResult<void> discard_all(db::Connection& conn, const std::filesystem::path& data_dir,
                                      std::span<const std::string> rel_paths) {
   std::vector<std::string_view> deleted;
   deleted.reserve(rel_paths.size());
   for (const auto& rel_path : rel_paths) {
     if (const auto ec = delete_stored(stored_file(data_dir, rel_path))) {
-      console::error("attachment file not deleted, will retry at next start: " + rel_path + ": " + ec.message());
+      shared::console::error("attachment file not deleted, will retry at next start: " + rel_path + ": " + ec.message());
       continue;
     }
     deleted.push_back(rel_path);
@@ -46,21 +46,21 @@ store::StoreResult<void> discard_all(shared::db::Connection& conn, const std::fi
   return {};
 }
 
-store::StoreResult<std::size_t> sweep(shared::db::Connection& conn, const std::filesystem::path& data_dir) {
+store::StoreResult<std::size_t> sweep(db::Connection& conn, const std::filesystem::path& data_dir) {
   auto listed = store::read::pending_deletions(conn);
   if (!listed) return std::unexpected(std::move(listed.error()));
   if (auto done = discard_all(conn, data_dir, *listed); !done) return std::unexpected(std::move(done.error()));
   return listed->size();
 }
 
-void sweep_at_start(shared::db::Connection& conn, const std::filesystem::path& data_dir) {
+void sweep_at_start(db::Connection& conn, const std::filesystem::path& data_dir) {
   auto swept = sweep(conn, data_dir);
   if (!swept) {
-    console::error("attachment sweep failed, will retry at next start: " + swept.error().message());
+    shared::console::error("attachment sweep failed, will retry at next start: " + swept.error().message());
     return;
   }
   if (*swept > 0) {
-    console::info("swept " + std::to_string(*swept) + " attachment file(s) left from an earlier removal");
+    shared::console::info("swept " + std::to_string(*swept) + " attachment file(s) left from an earlier removal");
   }
 }
 

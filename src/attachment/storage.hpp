@@ -18,15 +18,15 @@ namespace tolvik::attachment::storage {
 // empty, then strikes the deleted ones from the pending list. A file that
 // cannot be deleted is printed and stays listed; only a database error while
 // striking is returned (the entries not yet struck stay listed).
-store::StoreResult<void> discard_all(shared::db::Connection& conn, const std::filesystem::path& data_dir,
+store::StoreResult<void> discard_all(db::Connection& conn, const std::filesystem::path& data_dir,
                                      std::span<const std::string> rel_paths);
 
 // The start-up pass: hands the whole pending list to discard_all and answers
 // how many entries it held, deleted or not.
-store::StoreResult<std::size_t> sweep(shared::db::Connection& conn, const std::filesystem::path& data_dir);
+store::StoreResult<std::size_t> sweep(db::Connection& conn, const std::filesystem::path& data_dir);
 
 // sweep with its start-up lines: the count when it is not 0, the error when
 // there is one. Never fails the start.
-void sweep_at_start(shared::db::Connection& conn, const std::filesystem::path& data_dir);
+void sweep_at_start(db::Connection& conn, const std::filesystem::path& data_dir);
 
 }  // namespace tolvik::attachment::storage

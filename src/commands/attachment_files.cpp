@@ -30,7 +30,7 @@ AppError copy_error(const CopyFailure& failure, std::string_view source_path) {
 }
 }  // namespace
 
-std::expected<std::string, AppError> add_attachment(shared::db::DbState& db, const std::filesystem::path& data_dir,
+std::expected<std::string, AppError> add_attachment(db::DbState& db, const std::filesystem::path& data_dir,
                                                     const AllowedSources& sources, std::string_view item_id,
                                                     std::string_view source_path, std::string_view now,
                                                     const InsertRow& insert_row) {
@@ -64,7 +64,7 @@ std::expected<std::string, AppError> add_attachment(shared::db::DbState& db, con
   return std::move(*id);
 }
 
-std::expected<void, AppError> remove_attachment(shared::db::DbState& db, const std::filesystem::path& data_dir,
+std::expected<void, AppError> remove_attachment(db::DbState& db, const std::filesystem::path& data_dir,
                                                 std::string_view id, const RemoveRow& remove_row) {
   // Nothing offers a removed attachment back, so its bytes go at once; the
   // lock is held throughout, as for the purges.
@@ -78,7 +78,7 @@ std::expected<void, AppError> remove_attachment(shared::db::DbState& db, const s
   return {};
 }
 
-std::expected<void, AppError> open_attachment(shared::db::DbState& db, const std::filesystem::path& data_dir,
+std::expected<void, AppError> open_attachment(db::DbState& db, const std::filesystem::path& data_dir,
                                               std::string_view id, Opener& opener) {
   // The page names the row, never a path: a path argument would open any file.
   store::StoreResult<std::string> rel_path = [&] {

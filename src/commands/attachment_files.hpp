@@ -31,25 +31,25 @@ struct NewAttachmentRow {
 };
 
 // Inserts the attachment row and answers its new "att_" id.
-using InsertRow = std::function<store::StoreResult<std::string>(shared::db::Connection&, const NewAttachmentRow&)>;
+using InsertRow = std::function<store::StoreResult<std::string>(db::Connection&, const NewAttachmentRow&)>;
 // Deletes the row, lists its file for deletion, and answers its relative path.
-using RemoveRow = std::function<store::StoreResult<std::string>(shared::db::Connection&, std::string_view id)>;
+using RemoveRow = std::function<store::StoreResult<std::string>(db::Connection&, std::string_view id)>;
 
 // Copies a file the person handed over into a folder of its own under
 // *data*/attachments, then, holding the database only for that, inserts its
 // row. A copy whose row insert fails stays on disk.
-std::expected<std::string, AppError> add_attachment(shared::db::DbState& db, const std::filesystem::path& data_dir,
+std::expected<std::string, AppError> add_attachment(db::DbState& db, const std::filesystem::path& data_dir,
                                                     const attachment::AllowedSources& sources, std::string_view item_id,
                                                     std::string_view source_path, std::string_view now,
                                                     const InsertRow& insert_row);
 
 // Removes the row and, under the same lock, deletes its file. A file that
 // cannot be deleted is no error: it stays listed for the next start.
-std::expected<void, AppError> remove_attachment(shared::db::DbState& db, const std::filesystem::path& data_dir,
+std::expected<void, AppError> remove_attachment(db::DbState& db, const std::filesystem::path& data_dir,
                                                 std::string_view id, const RemoveRow& remove_row);
 
 // Hands the stored copy to the system's default application.
-std::expected<void, AppError> open_attachment(shared::db::DbState& db, const std::filesystem::path& data_dir,
+std::expected<void, AppError> open_attachment(db::DbState& db, const std::filesystem::path& data_dir,
                                               std::string_view id, attachment::Opener& opener);
 
 }  // namespace tolvik::commands

@@ -8,7 +8,7 @@ namespace tolvik::commands {
 
 CommandResult<std::string> add_attachment(Managed& managed, std::string item_id, std::string source_path,
                                           std::string now) {
-  const auto insert_row = [](shared::db::Connection& conn, const NewAttachmentRow& row) {
+  const auto insert_row = [](db::Connection& conn, const NewAttachmentRow& row) {
     return store::write::add_attachment(conn, row.item_id, row.name, row.mime, row.size, row.rel_path, row.now);
   };
   return add_attachment(*managed.db, managed.data_dir->path, *managed.sources, item_id, source_path,
@@ -16,7 +16,7 @@ CommandResult<std::string> add_attachment(Managed& managed, std::string item_id,
 }
 
 CommandResult<void> remove_attachment(Managed& managed, std::string id) {
-  const auto remove_row = [](shared::db::Connection& conn, std::string_view row_id) {
+  const auto remove_row = [](db::Connection& conn, std::string_view row_id) {
     return store::write::remove_attachment(conn, row_id);
   };
   return remove_attachment(*managed.db, managed.data_dir->path, id, remove_row);

@@ -11,7 +11,7 @@
 
 namespace tolvik::commands {
 
-using shared::platform::screenshot::AttachmentFile;
+using platform::screenshot::AttachmentFile;
 
 CommandResult<void> show_capture_window(Managed& managed);
 CommandResult<void> hide_capture_window(Managed& managed);

@@ -24,8 +24,8 @@ using model::desc::TypeExpr;
 std::span<const std::span<const TypeDesc>> type_sources() {
   static const std::array<std::span<const TypeDesc>, 10> sources = {
       model::desc::model_types(), commands::input_types(), save_input_types(),
-      error_types(), shared::platform::hotkey::hotkey_types(),
-      shared::platform::screenshot::attachment_file_types(), beta::beta_types(),
+      error_types(), platform::hotkey::hotkey_types(),
+      platform::screenshot::attachment_file_types(), beta::beta_types(),
       beta::service_settings_types(), update::update_types(), model::events::event_types()};
   return sources;
 }

@@ -6,12 +6,12 @@
 
 namespace tolvik::commands {
 
-using shared::platform::hotkey::HotkeyStatus;
+using platform::hotkey::HotkeyStatus;
 
-HotkeyStatus hotkey_status(Managed& managed) { return shared::platform::hotkey::current_status(*managed.hotkey); }
+HotkeyStatus hotkey_status(Managed& managed) { return platform::hotkey::current_status(*managed.hotkey); }
 
 std::optional<std::string> hotkey_permission_target(Managed&) {
-  return shared::platform::hotkey::permission_target();
+  return platform::hotkey::permission_target();
 }
 
 CommandResult<void> request_hotkey_permission(Managed& managed) {

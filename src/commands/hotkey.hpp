@@ -9,7 +9,7 @@
 
 namespace tolvik::commands {
 
-shared::platform::hotkey::HotkeyStatus hotkey_status(Managed& managed);
+platform::hotkey::HotkeyStatus hotkey_status(Managed& managed);
 std::optional<std::string> hotkey_permission_target(Managed& managed);
 CommandResult<void> request_hotkey_permission(Managed& managed);
 

@@ -8,14 +8,14 @@
 
 #include "model/events.hpp"
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 class DbState;
 }
 namespace tolvik::attachment {
 class AllowedSources;
 class Opener;
 }
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 struct HotkeyState;
 }
 namespace tolvik::update {
@@ -37,10 +37,10 @@ using model::events::EventSink;
 // The desktop and the self-update exist in the application only; a process
 // without them leaves them null and their commands answer an error.
 struct Managed {
-  shared::db::DbState* db = nullptr;
+  db::DbState* db = nullptr;
   DataDir* data_dir = nullptr;
   attachment::AllowedSources* sources = nullptr;
-  shared::platform::hotkey::HotkeyState* hotkey = nullptr;
+  platform::hotkey::HotkeyState* hotkey = nullptr;
   EventSink* events = nullptr;
   attachment::Opener* opener = nullptr;  // hands files to the desktop
   Platform* platform = nullptr;

@@ -19,7 +19,7 @@ class Platform {
  public:
   template <class T>
   using Result = std::expected<T, shared::error::AppError>;
-  using AttachmentFile = shared::platform::screenshot::AttachmentFile;
+  using AttachmentFile = platform::screenshot::AttachmentFile;
 
   virtual ~Platform() = default;
   virtual Result<void> show_capture_window() = 0;

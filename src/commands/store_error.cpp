@@ -9,7 +9,7 @@ namespace tolvik::commands {
 using shared::error::AppError;
 using shared::error::ErrorCode;
 
-bool is_busy_or_locked(const shared::db::DbError& error) {
+bool is_busy_or_locked(const db::DbError& error) {
   if (error.conversion) return false;
   // The primary code is the low byte of the extended one; fall back to the
   // plain code for errors built without an extended code.
@@ -25,7 +25,7 @@ ErrorCode code_of(const store::StoreError& error) {
     ErrorCode operator()(const store::StoreError::WrongPrefix&) const { return ErrorCode::InvalidInput; }
     ErrorCode operator()(const store::StoreError::NotAllowed&) const { return ErrorCode::InvalidInput; }
     ErrorCode operator()(const logic::TimeError&) const { return ErrorCode::InvalidInput; }
-    ErrorCode operator()(const shared::db::DbError&) const { return ErrorCode::Db; }
+    ErrorCode operator()(const db::DbError&) const { return ErrorCode::Db; }
     ErrorCode operator()(const store::UnreadableValue&) const { return ErrorCode::DataCorrupted; }
   };
   return std::visit(Visitor{}, error.value());
@@ -36,7 +36,7 @@ AppError to_app_error(store::StoreError error) {
   AppError out;
   out.code = code_of(error);
   out.message = error.message();
-  if (const auto* db_error = error.get<shared::db::DbError>()) out.retryable = is_busy_or_locked(*db_error);
+  if (const auto* db_error = error.get<db::DbError>()) out.retryable = is_busy_or_locked(*db_error);
   return out;
 }
 

@@ -15,6 +15,6 @@ shared::error::AppError to_app_error(store::StoreError error);
 
 // Whether SQLite itself reported busy or locked (any extended code of those
 // two families); errors the SQLite layer raises on its own never are.
-bool is_busy_or_locked(const shared::db::DbError& error);
+bool is_busy_or_locked(const db::DbError& error);
 
 }  // namespace tolvik::commands

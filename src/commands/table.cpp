@@ -16,8 +16,8 @@
 
 namespace tolvik::commands {
 
-TOLVIK_NAMED_TYPE(shared::platform::hotkey::HotkeyStatus, "HotkeyStatus");
-TOLVIK_NAMED_TYPE(shared::platform::screenshot::AttachmentFile, "AttachmentFile");
+TOLVIK_NAMED_TYPE(platform::hotkey::HotkeyStatus, "HotkeyStatus");
+TOLVIK_NAMED_TYPE(platform::screenshot::AttachmentFile, "AttachmentFile");
 TOLVIK_NAMED_TYPE(beta::BetaClientInfo, "BetaClientInfo");
 TOLVIK_NAMED_TYPE(beta::BetaServiceSettings, "BetaServiceSettings");
 TOLVIK_NAMED_TYPE(update::UpdateInfo, "UpdateInfo");

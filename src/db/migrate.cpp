@@ -7,7 +7,7 @@
 
 #include "shared/private_files.hpp"
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 std::string quote_escaped(std::string_view text) {
   std::string out = "\"";
@@ -178,7 +178,7 @@ MigrationResult<Connection> open(const std::string& path) {
   // SQLite gives the journal files the database's own mode, so a file made
   // 0600 here keeps all of them private. Where it cannot be made, SQLite's
   // own open reports why.
-  if (!path.empty() && path != ":memory:" && !path.starts_with("file:")) (void)create_private_file(path);
+  if (!path.empty() && path != ":memory:" && !path.starts_with("file:")) (void)shared::create_private_file(path);
   auto conn = Connection::open_default(path);
   if (!conn) return std::unexpected(db_error(conn.error()));
   if (auto r = configure(*conn); !r) return std::unexpected(r.error());
@@ -187,4 +187,4 @@ MigrationResult<Connection> open(const std::string& path) {
   return std::move(*conn);
 }
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

@@ -9,7 +9,7 @@
 #include "db/schema.hpp"
 #include "db/sqlite.hpp"
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 class MigrationError {
  public:
@@ -75,4 +75,4 @@ std::optional<std::int64_t> parse_version(std::string_view text);
 // escaped, as a string literal would show it.
 std::string quote_escaped(std::string_view text);
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

@@ -5,7 +5,7 @@
 
 #include "shared/private_files.hpp"
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 std::expected<std::filesystem::path, std::string> XdgAppDirs::data_dir() const {
   if (const char* dir = std::getenv("TOLVIK_DATA_DIR"); dir && *dir) return std::filesystem::path(dir);
@@ -20,7 +20,7 @@ std::expected<std::filesystem::path, std::string> resolve_db_path(const AppDirs&
   auto dir = dirs.data_dir();
   if (!dir) return std::unexpected(dir.error());
   // Only the person may look into it; a folder that exists keeps its mode.
-  if (auto ec = create_private_directories(*dir); ec)
+  if (auto ec = shared::create_private_directories(*dir); ec)
     return std::unexpected("could not create " + dir->string() + ": " + ec.message());
   std::error_code ec;
   if (!std::filesystem::is_directory(*dir, ec))
@@ -28,4 +28,4 @@ std::expected<std::filesystem::path, std::string> resolve_db_path(const AppDirs&
   return *dir / kDbFileName;
 }
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

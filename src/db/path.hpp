@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 // The application's data directory, as the platform resolves it.
 class AppDirs {
@@ -39,4 +39,4 @@ inline constexpr const char* kDbFileName = "tolvik.db";
 // wrong.
 std::expected<std::filesystem::path, std::string> resolve_db_path(const AppDirs& dirs);
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

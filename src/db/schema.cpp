@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 namespace {
 
@@ -367,4 +367,4 @@ const MigrationStep* migration_step(std::int64_t version) {
   return nullptr;
 }
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

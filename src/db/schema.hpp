@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 struct MigrationStep {
   std::string_view sql;       // a batch of statements
@@ -21,4 +21,4 @@ std::span<const MigrationStep> migration_steps();
 // The step that brings the schema to `version`, or null when there is none.
 const MigrationStep* migration_step(std::int64_t version);
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 namespace {
 DbError error_of(sqlite3* db, int rc) {
@@ -280,4 +280,4 @@ void Transaction::rollback() {
   if (conn_->in_transaction()) (void)conn_->exec("ROLLBACK");
 }
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

@@ -15,7 +15,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 // An error of this layer. Either SQLite itself failed (`code` and
 // `extended_code` are SQLite's result codes), or a row callback found a
@@ -232,4 +232,4 @@ class Transaction {
   bool open_;
 };
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

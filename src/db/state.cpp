@@ -2,10 +2,10 @@
 
 #include "shared/console.hpp"
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 DbState::Guard::Guard(DbState& state) : held_(state.conn_.lock()) {
-  if (held_.poisoned()) console::error("a command panicked while holding the database; carrying on");
+  if (held_.poisoned()) shared::console::error("a command panicked while holding the database; carrying on");
 }
 
 DbState::Guard::~Guard() {
@@ -14,4 +14,4 @@ DbState::Guard::~Guard() {
   if (held_.unwinding() && held_->in_transaction()) (void)held_->exec("ROLLBACK");
 }
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

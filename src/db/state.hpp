@@ -4,7 +4,7 @@
 #include "db/sqlite.hpp"
 #include "shared/poison_mutex.hpp"
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 
 class DbState {
  public:
@@ -25,14 +25,14 @@ class DbState {
    private:
     friend class DbState;
     explicit Guard(DbState& state);
-    PoisonMutex<Connection>::Guard held_;
+    shared::PoisonMutex<Connection>::Guard held_;
   };
 
   Guard conn() { return Guard(*this); }
   bool poisoned() const { return conn_.poisoned(); }
 
  private:
-  PoisonMutex<Connection> conn_;
+  shared::PoisonMutex<Connection> conn_;
 };
 
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

@@ -18,7 +18,7 @@ namespace {
 
 using model::ItemKind;
 using model::ItemStatus;
-using shared::db::Connection;
+using db::Connection;
 using store::StoreError;
 using store::StoreResult;
 namespace label = store::label;

@@ -48,7 +48,7 @@ struct ItemSave {
 // written; each changed field, and each tag, people and bin part, leaves a
 // history row stamped `now`. A save with nothing in it writes nothing and
 // does not look the record up.
-store::StoreResult<void> save_item(shared::db::Connection& conn, std::string_view id, const ItemSave& save,
+store::StoreResult<void> save_item(db::Connection& conn, std::string_view id, const ItemSave& save,
                                    std::string_view now);
 
 }  // namespace tolvik::item::application

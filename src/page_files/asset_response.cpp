@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 namespace {
 
 // A relative path the sources may join safely: no climbing, no odd segments.
@@ -86,4 +86,4 @@ AssetResponse respond_to_asset_request(const AssetSource& source, std::string_vi
   return failure(500, "Internal Server Error", csp);
 }
 
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

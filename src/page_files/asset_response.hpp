@@ -10,7 +10,7 @@
 
 #include "page_files/assets.hpp"
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 
 struct AssetResponse {
   int status = 200;
@@ -30,4 +30,4 @@ std::optional<std::string> percent_decode(std::string_view in);
 AssetResponse respond_to_asset_request(const AssetSource& source, std::string_view request_path,
                                        std::string_view content_security_policy);
 
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <utility>
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kMimeTypes{{
@@ -58,4 +58,4 @@ std::expected<Asset, AssetError> EmbeddedAssetSource::load(std::string_view path
   return std::unexpected(AssetError{AssetFailure::NotFound, "no such asset: " + std::string(path)});
 }
 
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

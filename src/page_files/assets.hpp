@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 
 struct Asset {
   std::string bytes;
@@ -55,4 +55,4 @@ class EmbeddedAssetSource final : public AssetSource {
   std::span<const EmbeddedFile> files_;
 };
 
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 namespace {
 
 bool host_is_plain(std::string_view host) {
@@ -61,4 +61,4 @@ std::expected<std::string, std::string> content_security_policy(
          connect + "; object-src 'none'; frame-src 'none'; base-uri 'self'";
 }
 
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

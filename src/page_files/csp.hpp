@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 
 // The policy, with each address in `connect_addresses` (for example the test
 // service's address setting) reduced to its origin and allowed in
@@ -18,4 +18,4 @@ std::expected<std::string, std::string> content_security_policy(
 // "scheme://host[:port]" of an http or https address.
 std::expected<std::string, std::string> web_origin(std::string_view address);
 
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

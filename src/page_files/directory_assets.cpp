@@ -4,7 +4,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 
 std::expected<Asset, AssetError> DirectoryAssetSource::load(std::string_view path) const {
   // The caller has rejected "..", so joining cannot climb out of the root.
@@ -21,4 +21,4 @@ std::expected<Asset, AssetError> DirectoryAssetSource::load(std::string_view pat
   return Asset{std::move(bytes), mime_for_path(path)};
 }
 
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

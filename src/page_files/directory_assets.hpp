@@ -5,7 +5,7 @@
 
 #include "page_files/assets.hpp"
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 
 class DirectoryAssetSource final : public AssetSource {
  public:
@@ -16,4 +16,4 @@ class DirectoryAssetSource final : public AssetSource {
   std::filesystem::path root_;
 };
 
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

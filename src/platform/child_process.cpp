@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace tolvik::shared::platform {
+namespace tolvik::platform {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::expected<ChildOutput, std::string> run_child(const std::vector<std::string>
   return result;
 }
 
-}  // namespace tolvik::shared::platform
+}  // namespace tolvik::platform

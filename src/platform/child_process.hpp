@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tolvik::shared::platform {
+namespace tolvik::platform {
 
 struct ChildOutput {
   int status = 0;   // the exit status, or 128 + the signal that ended it
@@ -23,4 +23,4 @@ enum class ChildStdout { Collect, Discard };
 std::expected<ChildOutput, std::string> run_child(const std::vector<std::string>& args, const std::string& input = "",
                                                   ChildStdout output = ChildStdout::Collect);
 
-}  // namespace tolvik::shared::platform
+}  // namespace tolvik::platform

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace tolvik::console {
+namespace tolvik::shared::console {
 
 namespace {
 std::mutex g_mutex;
@@ -32,4 +32,4 @@ void set_sink(Sink sink) {
   g_sink = std::move(sink);
 }
 
-}  // namespace tolvik::console
+}  // namespace tolvik::shared::console

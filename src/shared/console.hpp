@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvik::console {
+namespace tolvik::shared::console {
 
 void info(std::string_view text);   // stdout
 void error(std::string_view text);  // stderr
@@ -17,4 +17,4 @@ void error(std::string_view text);  // stderr
 using Sink = std::function<void(int stream, const std::string& line)>;
 void set_sink(Sink sink);
 
-}  // namespace tolvik::console
+}  // namespace tolvik::shared::console

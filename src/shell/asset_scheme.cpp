@@ -15,7 +15,7 @@ namespace tolvik::shell {
 namespace {
 
 struct SchemeState {
-  std::shared_ptr<const AssetSource> source;
+  std::shared_ptr<const page_files::AssetSource> source;
   std::string csp;
   std::shared_ptr<AnswerStore> answers;
 };
@@ -55,13 +55,13 @@ void finish(WebKitURISchemeRequest* request, int status, const std::string& reas
   g_object_unref(stream);
 }
 
-void finish(WebKitURISchemeRequest* request, AssetResponse response) {
+void finish(WebKitURISchemeRequest* request, page_files::AssetResponse response) {
   finish(request, response.status, response.reason, response.mime, {owned_bytes(std::move(response.body))},
          response.headers);
 }
 
-AssetResponse not_found(const SchemeState& state) {
-  return AssetResponse{404, "Not Found", "text/plain; charset=utf-8", "Not Found",
+page_files::AssetResponse not_found(const SchemeState& state) {
+  return page_files::AssetResponse{404, "Not Found", "text/plain; charset=utf-8", "Not Found",
                        {{"Content-Security-Policy", state.csp}}};
 }
 
@@ -92,12 +92,12 @@ void handle(WebKitURISchemeRequest* request, gpointer data) {
     serve_held(request, state, std::string_view(path).substr(kHeldAnswerPath.size()));
     return;
   }
-  finish(request, respond_to_asset_request(*state.source, path != nullptr ? path : "/", state.csp));
+  finish(request, page_files::respond_to_asset_request(*state.source, path != nullptr ? path : "/", state.csp));
 }
 
 }  // namespace
 
-void register_app_scheme(WebKitWebContext* context, std::shared_ptr<const AssetSource> source,
+void register_app_scheme(WebKitWebContext* context, std::shared_ptr<const page_files::AssetSource> source,
                          std::string content_security_policy, std::shared_ptr<AnswerStore> answers) {
   std::string scheme(kAppScheme);
   auto* state = new SchemeState{std::move(source), std::move(content_security_policy), std::move(answers)};

@@ -17,7 +17,7 @@ namespace tolvik::shell {
 // request with respond_to_asset_request and the given policy. A GET of a held
 // answer's address (held_answer_uri) is answered from `answers` when the
 // asking view is bound to the answer's owner, else with 404.
-void register_app_scheme(WebKitWebContext* context, std::shared_ptr<const AssetSource> source,
+void register_app_scheme(WebKitWebContext* context, std::shared_ptr<const page_files::AssetSource> source,
                          std::string content_security_policy, std::shared_ptr<AnswerStore> answers);
 
 // Binds `view` to the window key whose held answers it may fetch.

@@ -127,7 +127,7 @@ std::expected<std::unique_ptr<Shell>, std::string> Shell::create(ShellOptions op
     g_shell_exists = false;
     return std::unexpected(std::string("could not open the X11 display"));
   }
-  if (options.content_security_policy.empty()) options.content_security_policy = *content_security_policy();
+  if (options.content_security_policy.empty()) options.content_security_policy = *page_files::content_security_policy();
 
   auto core = std::make_shared<Core>();
   core->context = webkit_web_context_new();
@@ -150,7 +150,7 @@ Shell::~Shell() {
 int Shell::run(const std::vector<WindowConfig>& windows, SetupStep setup) {
   for (const auto& config : windows) {
     if (auto built = create_window(config); !built) {
-      console::error("could not build the window \"" + config.label + "\": " + built.error());
+      shared::console::error("could not build the window \"" + config.label + "\": " + built.error());
       return 1;
     }
   }
@@ -159,7 +159,7 @@ int Shell::run(const std::vector<WindowConfig>& windows, SetupStep setup) {
   auto started = main_thread::post([this, status, setup = std::move(setup)] {
     if (!setup) return;
     if (auto done = setup(*this); !done) {
-      console::error("start-up failed: " + done.error());
+      shared::console::error("start-up failed: " + done.error());
       *status = 1;
       core_->quit_requested();
     }

@@ -70,7 +70,7 @@ class Shell;
 using SetupStep = std::function<std::expected<void, std::string>(Shell&)>;
 
 struct ShellOptions {
-  std::shared_ptr<const AssetSource> assets;
+  std::shared_ptr<const page_files::AssetSource> assets;
   std::string content_security_policy;  // empty: content_security_policy() with no extra origin
   std::vector<std::string> argv;        // what a restart runs again
   CommandHandler on_command;

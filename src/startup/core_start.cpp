@@ -4,7 +4,7 @@
 #include "shared/console.hpp"
 #include "db/migrate.hpp"
 
-namespace tolvik::lib {
+namespace tolvik::startup {
 
 commands::Managed CoreState::managed() {
   commands::Managed m;
@@ -16,24 +16,24 @@ commands::Managed CoreState::managed() {
   return m;
 }
 
-std::expected<std::unique_ptr<CoreState>, std::string> start_core(const shared::db::AppDirs& dirs) {
-  auto path = shared::db::resolve_db_path(dirs);
+std::expected<std::unique_ptr<CoreState>, std::string> start_core(const db::AppDirs& dirs) {
+  auto path = db::resolve_db_path(dirs);
   if (!path) return std::unexpected(path.error());
-  auto conn = shared::db::open(path->string());
+  auto conn = db::open(path->string());
   if (!conn) return std::unexpected(conn.error().message());
-  console::info("db at " + path->string());
+  shared::console::info("db at " + path->string());
 
   auto state = std::make_unique<CoreState>();
   state->data_dir.path = path->has_parent_path() ? path->parent_path() : std::filesystem::path(".");
   attachment::storage::sweep_at_start(*conn, state->data_dir.path);
 
-  state->db = std::make_unique<shared::db::DbState>(std::move(*conn));
+  state->db = std::make_unique<db::DbState>(std::move(*conn));
   state->sources = std::make_unique<attachment::AllowedSources>();
-  state->emitted = std::make_unique<shared::platform::selection::EmittedSelections>();
+  state->emitted = std::make_unique<platform::selection::EmittedSelections>();
   state->opener = std::make_unique<attachment::SystemOpener>();
-  state->hotkey = std::make_unique<shared::platform::hotkey::HotkeyState>(
-      shared::platform::hotkey::HotkeyStatus::Unsupported);
+  state->hotkey = std::make_unique<platform::hotkey::HotkeyState>(
+      platform::hotkey::HotkeyStatus::Unsupported);
   return state;
 }
 
-}  // namespace tolvik::lib
+}  // namespace tolvik::startup

@@ -15,17 +15,17 @@
 #include "platform/hotkey/status.hpp"
 #include "platform/selection/emitted.hpp"
 
-namespace tolvik::lib {
+namespace tolvik::startup {
 
 // Owns the managed state objects for the life of the program.
 struct CoreState {
-  std::unique_ptr<shared::db::DbState> db;
+  std::unique_ptr<db::DbState> db;
   commands::DataDir data_dir;
   std::unique_ptr<attachment::AllowedSources> sources;
-  std::unique_ptr<shared::platform::selection::EmittedSelections> emitted;
+  std::unique_ptr<platform::selection::EmittedSelections> emitted;
   // "Unsupported" until a keyboard watcher reports; the application's set-up
   // hands the watcher's own state to the commands instead.
-  std::unique_ptr<shared::platform::hotkey::HotkeyState> hotkey;
+  std::unique_ptr<platform::hotkey::HotkeyState> hotkey;
   std::unique_ptr<attachment::Opener> opener;  // the system's, or a recording one without a desktop
 
   commands::Managed managed();
@@ -35,6 +35,6 @@ struct CoreState {
 // attachment folder of what an earlier run left half-done, and builds the
 // managed state around the connection; only the event sink, the desktop and
 // the updater are the caller's to add. An error is the text that ends the start.
-std::expected<std::unique_ptr<CoreState>, std::string> start_core(const shared::db::AppDirs& dirs);
+std::expected<std::unique_ptr<CoreState>, std::string> start_core(const db::AppDirs& dirs);
 
-}  // namespace tolvik::lib
+}  // namespace tolvik::startup

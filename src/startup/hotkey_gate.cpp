@@ -1,9 +1,9 @@
 #include "startup/hotkey_gate.hpp"
 
-namespace tolvik::lib {
+namespace tolvik::startup {
 
-using shared::platform::hotkey::HotkeyState;
-using shared::platform::hotkey::HotkeyStatus;
+using platform::hotkey::HotkeyState;
+using platform::hotkey::HotkeyStatus;
 
 void HotkeyGate::report(HotkeyStatus status) {
   std::lock_guard lock(mutex_);
@@ -23,4 +23,4 @@ HotkeyState& HotkeyGate::register_state(HotkeyStatus first) {
   return *state_;
 }
 
-}  // namespace tolvik::lib
+}  // namespace tolvik::startup

@@ -10,22 +10,22 @@
 
 #include "platform/hotkey/status.hpp"
 
-namespace tolvik::lib {
+namespace tolvik::startup {
 
 class HotkeyGate {
  public:
   // Any thread. The watcher's report hook calls this beside emitting the
   // status event.
-  void report(shared::platform::hotkey::HotkeyStatus status);
+  void report(platform::hotkey::HotkeyStatus status);
 
   // Makes the managed state with the first status, overridden by a report
   // that came in meanwhile; later reports go straight to it.
-  shared::platform::hotkey::HotkeyState& register_state(shared::platform::hotkey::HotkeyStatus first);
+  platform::hotkey::HotkeyState& register_state(platform::hotkey::HotkeyStatus first);
 
  private:
   std::mutex mutex_;
-  std::unique_ptr<shared::platform::hotkey::HotkeyState> state_;
-  std::optional<shared::platform::hotkey::HotkeyStatus> early_;
+  std::unique_ptr<platform::hotkey::HotkeyState> state_;
+  std::optional<platform::hotkey::HotkeyStatus> early_;
 };
 
-}  // namespace tolvik::lib
+}  // namespace tolvik::startup

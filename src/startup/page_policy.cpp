@@ -5,16 +5,16 @@
 #include "shared/console.hpp"
 #include "page_files/csp.hpp"
 
-namespace tolvik::lib {
+namespace tolvik::startup {
 
 std::string page_policy(const beta::EnvReader& env) {
   const auto service = beta::service_settings(env);
   if (!service.base_url.empty()) {
     const std::vector<std::string> addresses{service.base_url};
-    if (auto policy = shell::content_security_policy(addresses)) return *policy;
-    else console::error("the test service address is left out of the page policy: " + policy.error());
+    if (auto policy = page_files::content_security_policy(addresses)) return *policy;
+    else shared::console::error("the test service address is left out of the page policy: " + policy.error());
   }
-  return *shell::content_security_policy();
+  return *page_files::content_security_policy();
 }
 
-}  // namespace tolvik::lib
+}  // namespace tolvik::startup

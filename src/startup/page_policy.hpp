@@ -7,10 +7,10 @@
 
 #include "beta/service_settings.hpp"
 
-namespace tolvik::lib {
+namespace tolvik::startup {
 
 // The policy with the test service's origin in connect-src; an address that
 // is not a plain http or https address is left out with a console line.
 std::string page_policy(const beta::EnvReader& env = beta::read_environment);
 
-}  // namespace tolvik::lib
+}  // namespace tolvik::startup

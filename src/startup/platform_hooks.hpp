@@ -11,7 +11,7 @@
 #include "startup/hotkey_gate.hpp"
 #include "platform/hotkey/status.hpp"
 
-namespace tolvik::lib {
+namespace tolvik::startup {
 
 class DesktopIntegration {
  public:
@@ -23,7 +23,7 @@ class DesktopIntegration {
 
   // Starts the keyboard watcher and gives its first status. Later reports go
   // to `reports`, which may be used before this returns.
-  virtual shared::platform::hotkey::HotkeyStatus spawn_keyboard_watcher(std::shared_ptr<HotkeyGate> reports) = 0;
+  virtual platform::hotkey::HotkeyStatus spawn_keyboard_watcher(std::shared_ptr<HotkeyGate> reports) = 0;
 
   virtual void spawn_selection_watcher() = 0;
 
@@ -36,11 +36,11 @@ class DesktopIntegration {
 class NoDesktop final : public DesktopIntegration {
  public:
   std::expected<void, std::string> init_capture_panel() override { return {}; }
-  shared::platform::hotkey::HotkeyStatus spawn_keyboard_watcher(std::shared_ptr<HotkeyGate>) override {
-    return shared::platform::hotkey::HotkeyStatus::NeedsPermission;
+  platform::hotkey::HotkeyStatus spawn_keyboard_watcher(std::shared_ptr<HotkeyGate>) override {
+    return platform::hotkey::HotkeyStatus::NeedsPermission;
   }
   void spawn_selection_watcher() override {}
   void offer_dropped_files(std::vector<std::string>) override {}
 };
 
-}  // namespace tolvik::lib
+}  // namespace tolvik::startup

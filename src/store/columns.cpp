@@ -16,8 +16,8 @@ sqlite3_value* value_of(const Statement& row, int column) { return sqlite3_colum
 constexpr std::string_view kText = "text";
 constexpr std::string_view kInteger = "an integer";
 
-shared::db::DbError mismatch(const Statement& row, int column, std::string_view expected) {
-  return shared::db::DbError::conversion_failure(column, row.column_held(column), expected);
+db::DbError mismatch(const Statement& row, int column, std::string_view expected) {
+  return db::DbError::conversion_failure(column, row.column_held(column), expected);
 }
 
 // The text of a TEXT value, valid until the statement steps again.

@@ -14,8 +14,8 @@
 
 namespace tolvik::store::col {
 
-using shared::db::DbResult;
-using shared::db::Statement;
+using db::DbResult;
+using db::Statement;
 
 // TEXT only.
 DbResult<std::string> text(const Statement& row, int column);

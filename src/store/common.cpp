@@ -25,7 +25,7 @@ StoreResult<void> expect_prefix(std::string_view field, std::string_view prefix,
   return std::unexpected(StoreError(StoreError::WrongPrefix{std::string(id), std::string(field), std::string(prefix)}));
 }
 
-StoreResult<bool> exists(shared::db::Connection& conn, Table table, std::string_view id) {
+StoreResult<bool> exists(db::Connection& conn, Table table, std::string_view id) {
   static const std::array<std::string, 6> kSql = [] {
     std::array<std::string, 6> sql;
     for (int t = 0; t < 6; ++t)
@@ -33,7 +33,7 @@ StoreResult<bool> exists(shared::db::Connection& conn, Table table, std::string_
     return sql;
   }();
   auto count = query::first<std::int64_t>(
-      conn, kSql[static_cast<int>(table)], [](const shared::db::Statement& s) { return col::int64(s, 0); }, id);
+      conn, kSql[static_cast<int>(table)], [](const db::Statement& s) { return col::int64(s, 0); }, id);
   if (!count) return std::unexpected(std::move(count.error()));
   return count->value_or(0) > 0;
 }

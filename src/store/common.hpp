@@ -18,6 +18,6 @@ std::string_view table_name(Table table);
 StoreResult<void> expect_prefix(std::string_view field, std::string_view prefix, std::string_view id);
 
 // Whether a row with this id exists in the table.
-StoreResult<bool> exists(shared::db::Connection& conn, Table table, std::string_view id);
+StoreResult<bool> exists(db::Connection& conn, Table table, std::string_view id);
 
 }  // namespace tolvik::store

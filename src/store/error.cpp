@@ -10,7 +10,7 @@ std::string StoreError::message() const {
     }
     std::string operator()(const NotAllowed& e) const { return e.kind + " 不能有 " + e.what; }
     std::string operator()(const TimeError& e) const { return e.message(); }
-    std::string operator()(const shared::db::DbError& e) const { return "数据库出错：" + e.message; }
+    std::string operator()(const db::DbError& e) const { return "数据库出错：" + e.message; }
     std::string operator()(const UnreadableValue& e) const { return "库里存着认不出的 " + e.field + "：" + e.value; }
   };
   return std::visit(Visitor{}, v_);

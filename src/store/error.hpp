@@ -54,7 +54,7 @@ class StoreError {
     std::string kind;
     std::string what;
   };
-  using Variant = std::variant<NotFound, WrongPrefix, NotAllowed, TimeError, shared::db::DbError, UnreadableValue>;
+  using Variant = std::variant<NotFound, WrongPrefix, NotAllowed, TimeError, db::DbError, UnreadableValue>;
 
   StoreError(NotFound v) : v_(std::move(v)) {}
   StoreError(WrongPrefix v) : v_(std::move(v)) {}
@@ -62,7 +62,7 @@ class StoreError {
   StoreError(TimeError v) : v_(std::move(v)) {}
   StoreError(UnreadableValue v) : v_(std::move(v)) {}
   // SQLite's own failure, or a column of a type the row reader cannot convert.
-  StoreError(shared::db::DbError e) : v_(std::move(e)) {}
+  StoreError(db::DbError e) : v_(std::move(e)) {}
 
   static StoreError not_found(std::string what, std::string id) { return NotFound{std::move(what), std::move(id)}; }
   static StoreError not_allowed(std::string kind, std::string what) {
@@ -86,7 +86,7 @@ using StoreResult = std::expected<T, StoreError>;
 
 // Converts the SQLite layer's result into the store's.
 template <class T>
-StoreResult<T> lift(shared::db::DbResult<T>&& r) {
+StoreResult<T> lift(db::DbResult<T>&& r) {
   if (!r) return std::unexpected(StoreError(std::move(r.error())));
   if constexpr (std::is_void_v<T>) {
     return {};

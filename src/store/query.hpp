@@ -18,7 +18,7 @@ namespace tolvik::store::query {
 
 // Calls `on_row(stmt)` for each row; it answers StoreResult<void>.
 template <class OnRow, class... Args>
-StoreResult<void> each_row(shared::db::Connection& conn, std::string_view sql, OnRow&& on_row, const Args&... args) {
+StoreResult<void> each_row(db::Connection& conn, std::string_view sql, OnRow&& on_row, const Args&... args) {
   auto stmt = conn.prepare_bound(std::string(sql), args...);
   if (!stmt) return std::unexpected(StoreError(std::move(stmt.error())));
   while (true) {
@@ -32,11 +32,11 @@ StoreResult<void> each_row(shared::db::Connection& conn, std::string_view sql, O
 // Every row mapped by `map(stmt)`, which answers StoreResult<T>, added to
 // `rows` (which the caller may have reserved).
 template <class T, class Map, class... Args>
-StoreResult<void> collect_into(std::vector<T>& rows, shared::db::Connection& conn, std::string_view sql, Map&& map,
+StoreResult<void> collect_into(std::vector<T>& rows, db::Connection& conn, std::string_view sql, Map&& map,
                                const Args&... args) {
   return each_row(
       conn, sql,
-      [&](const shared::db::Statement& stmt) -> StoreResult<void> {
+      [&](const db::Statement& stmt) -> StoreResult<void> {
         auto row = map(stmt);
         if (!row) return std::unexpected(std::move(row.error()));
         rows.push_back(std::move(*row));
@@ -47,7 +47,7 @@ StoreResult<void> collect_into(std::vector<T>& rows, shared::db::Connection& con
 
 // Every row mapped by `map(stmt)`, which answers StoreResult<T>.
 template <class T, class Map, class... Args>
-StoreResult<std::vector<T>> collect(shared::db::Connection& conn, std::string_view sql, Map&& map,
+StoreResult<std::vector<T>> collect(db::Connection& conn, std::string_view sql, Map&& map,
                                     const Args&... args) {
   std::vector<T> rows;
   if (auto done = collect_into(rows, conn, sql, map, args...); !done) return std::unexpected(std::move(done.error()));
@@ -56,7 +56,7 @@ StoreResult<std::vector<T>> collect(shared::db::Connection& conn, std::string_vi
 
 // The first row mapped, or none when there is no row.
 template <class T, class Map, class... Args>
-StoreResult<std::optional<T>> first(shared::db::Connection& conn, std::string_view sql, Map&& map,
+StoreResult<std::optional<T>> first(db::Connection& conn, std::string_view sql, Map&& map,
                                     const Args&... args) {
   auto stmt = conn.prepare_bound(std::string(sql), args...);
   if (!stmt) return std::unexpected(StoreError(std::move(stmt.error())));

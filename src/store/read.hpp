@@ -20,7 +20,7 @@
 
 namespace tolvik::store::read {
 
-using shared::db::Connection;
+using db::Connection;
 
 // ---- records (hydrated with tags, people and attachments) ------------------
 

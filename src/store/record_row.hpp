@@ -190,7 +190,7 @@ class RecordRow {
   // what it held: each stored field is assigned in place (a text keeps its
   // room), the fields without a column are left as they are. After a
   // failure the record is partly overwritten.
-  static StoreResult<void> read_into(const shared::db::Statement& row, Record& record) {
+  static StoreResult<void> read_into(const db::Statement& row, Record& record) {
     RowReader r(row);
     Pending pending;
     read_columns(r, record, pending);
@@ -200,7 +200,7 @@ class RecordRow {
   }
 
   // The record from a row that selects exactly its stored columns.
-  static StoreResult<Record> read(const shared::db::Statement& row) {
+  static StoreResult<Record> read(const db::Statement& row) {
     Record record;
     if (auto done = read_into(row, record); !done) return std::unexpected(std::move(done.error()));
     return record;

@@ -21,7 +21,7 @@ namespace tolvik::store {
 
 class RowReader {
  public:
-  explicit RowReader(const shared::db::Statement& row) : row_(row) {}
+  explicit RowReader(const db::Statement& row) : row_(row) {}
 
   std::string text(int column) { return take(col::text(row_, column)); }
   std::optional<std::string> optional_text(int column) { return take(col::optional_text(row_, column)); }
@@ -56,7 +56,7 @@ class RowReader {
 
  private:
   template <class T>
-  T take(shared::db::DbResult<T>&& read) {
+  T take(db::DbResult<T>&& read) {
     if (failed()) return T{};
     if (!read) {
       error_.emplace(std::move(read.error()));
@@ -65,7 +65,7 @@ class RowReader {
     return std::move(*read);
   }
 
-  const shared::db::Statement& row_;
+  const db::Statement& row_;
   std::optional<StoreError> error_;
 };
 

@@ -7,9 +7,9 @@
 namespace tolvik::app::testing {
 
 Log::Log() {
-  console::set_sink([this](int stream, const std::string& line) { add((stream == 1 ? "out: " : "err: ") + line); });
+  shared::console::set_sink([this](int stream, const std::string& line) { add((stream == 1 ? "out: " : "err: ") + line); });
 }
-Log::~Log() { console::set_sink({}); }
+Log::~Log() { shared::console::set_sink({}); }
 
 void Log::add(std::string entry) {
   std::lock_guard lock(mutex_);
@@ -26,7 +26,7 @@ std::expected<void, std::string> FakeDesktop::init_capture_panel() {
   return panel_result;
 }
 
-shared::platform::hotkey::HotkeyStatus FakeDesktop::spawn_keyboard_watcher(std::shared_ptr<lib::HotkeyGate> reports) {
+platform::hotkey::HotkeyStatus FakeDesktop::spawn_keyboard_watcher(std::shared_ptr<startup::HotkeyGate> reports) {
   log_.add("spawn_keyboard_watcher");
   if (while_spawning) while_spawning(*reports);
   return first;

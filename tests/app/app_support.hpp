@@ -27,17 +27,17 @@ class Log {
   std::vector<std::string> entries_;
 };
 
-class FakeDesktop final : public lib::DesktopIntegration {
+class FakeDesktop final : public startup::DesktopIntegration {
  public:
   explicit FakeDesktop(Log& log) : log_(log) {}
 
   std::expected<void, std::string> panel_result;  // what init_capture_panel answers
-  shared::platform::hotkey::HotkeyStatus first = shared::platform::hotkey::HotkeyStatus::NeedsPermission;
+  platform::hotkey::HotkeyStatus first = platform::hotkey::HotkeyStatus::NeedsPermission;
   // Runs inside spawn_keyboard_watcher, before it returns.
-  std::function<void(lib::HotkeyGate&)> while_spawning;
+  std::function<void(startup::HotkeyGate&)> while_spawning;
 
   std::expected<void, std::string> init_capture_panel() override;
-  shared::platform::hotkey::HotkeyStatus spawn_keyboard_watcher(std::shared_ptr<lib::HotkeyGate> reports) override;
+  platform::hotkey::HotkeyStatus spawn_keyboard_watcher(std::shared_ptr<startup::HotkeyGate> reports) override;
   void spawn_selection_watcher() override;
   void offer_dropped_files(std::vector<std::string> paths) override;
 

@@ -8,7 +8,7 @@ namespace tolvik::app {
 namespace {
 
 std::string policy_with(std::optional<std::string> address) {
-  return lib::page_policy([&](const char* name) -> std::optional<std::string> {
+  return startup::page_policy([&](const char* name) -> std::optional<std::string> {
     if (std::string(name) == "TOLVIK_TEST_SERVICE_URL") return address;
     return std::nullopt;
   });

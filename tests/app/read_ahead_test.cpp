@@ -26,7 +26,7 @@ struct Scripted {
   ReadAhead::Done read_done;
   int reads = 0;
   int calls = 0;
-  std::optional<shared::db::WriteMark> mark = shared::db::WriteMark{1, 1};
+  std::optional<db::WriteMark> mark = db::WriteMark{1, 1};
 
   ReadAhead::Hooks hooks() {
     return {
@@ -121,7 +121,7 @@ TEST_F(ReadAheadTest, TheFirstCallGetsTheReadUnlessSomethingWasWrittenSince) {
     script.run_tasks();
     ASSERT_EQ(script.reads, 1);
     auto change = [&] {
-      if (c.written) script.mark = shared::db::WriteMark{2, 1};
+      if (c.written) script.mark = db::WriteMark{2, 1};
       if (c.mark_fails) script.mark.reset();
     };
     std::shared_ptr<Envelope> envelope;

@@ -91,7 +91,7 @@ TEST_F(ReplyBridge, ACallBeforeTheDispatcherExistsWaitsForIt) {
   for (int i = 0; i < 10; ++i) g_main_context_iteration(nullptr, FALSE);
   EXPECT_FALSE(early->text) << "answered before the dispatcher existed";
 
-  ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(dir / "data"), desktop));
+  ASSERT_TRUE(set_up(state, db::FixedAppDirs(dir / "data"), desktop));
   bridge.start(state.managed);
   EXPECT_EQ(wait(early).dump(), json::parse(R"({"ok":"你好，早！Tolvik 后端已就绪。"})").dump());
 

@@ -44,7 +44,7 @@ struct TempLibrary {
   Log log;
   FakeDesktop desktop{log};
   AppState state;
-  bool set_up() { return app::set_up(state, shared::db::FixedAppDirs(dir / "data"), desktop).has_value(); }
+  bool set_up() { return app::set_up(state, db::FixedAppDirs(dir / "data"), desktop).has_value(); }
 };
 
 }  // namespace tolvik::app::testing

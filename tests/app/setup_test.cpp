@@ -11,7 +11,7 @@
 namespace tolvik::app::testing {
 namespace {
 
-using shared::platform::hotkey::HotkeyStatus;
+using platform::hotkey::HotkeyStatus;
 using tolvik::testing::TempDir;
 
 struct NullEvents final : commands::EventSink {
@@ -49,7 +49,7 @@ TEST(SetUp, RunsItsStepsInOrderWithTheirConsoleLines) {
     NullEvents events;
     state.managed.events = &events;
 
-    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(data), desktop));
+    ASSERT_TRUE(set_up(state, db::FixedAppDirs(data), desktop));
 
     std::vector<std::string> expected = {"out: [tolvik] db at " + (data / "tolvik.db").string()};
     expected.insert(expected.end(), c.middle.begin(), c.middle.end());
@@ -80,10 +80,10 @@ TEST(SetUp, TheSweepLineComesBetweenTheDatabaseAndThePanel) {
     Log log;
     FakeDesktop desktop(log);
     AppState state;
-    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(data), desktop));
+    ASSERT_TRUE(set_up(state, db::FixedAppDirs(data), desktop));
   }
   {
-    auto conn = shared::db::Connection::open_default((data / "tolvik.db").string());
+    auto conn = db::Connection::open_default((data / "tolvik.db").string());
     ASSERT_TRUE(conn);
     for (const char* rel : {"attachments/a/x.txt", "attachments/b/y.png", "attachments/c/z.pdf"}) {
       ASSERT_TRUE(conn->execute("INSERT INTO attachment_pending_deletion (rel_path, since) VALUES (?1, ?2)",
@@ -93,7 +93,7 @@ TEST(SetUp, TheSweepLineComesBetweenTheDatabaseAndThePanel) {
   Log log;
   FakeDesktop desktop(log);
   AppState state;
-  ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(data), desktop));
+  ASSERT_TRUE(set_up(state, db::FixedAppDirs(data), desktop));
   auto entries = log.entries();
   ASSERT_GE(entries.size(), 3u);
   EXPECT_EQ(entries[0], "out: [tolvik] db at " + (data / "tolvik.db").string());
@@ -109,14 +109,14 @@ TEST(SetUp, ASecondStartOnTheSameDirectoryFindsTheCurrentSchema) {
     Log log;
     FakeDesktop desktop(log);
     AppState state;
-    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(data), desktop));
+    ASSERT_TRUE(set_up(state, db::FixedAppDirs(data), desktop));
     EXPECT_EQ(log.entries().front(), "out: [tolvik] db at " + (data / "tolvik.db").string());
   }
-  auto conn = shared::db::Connection::open_default((data / "tolvik.db").string());
+  auto conn = db::Connection::open_default((data / "tolvik.db").string());
   ASSERT_TRUE(conn);
   auto version = conn->query_one<std::string>(
       "SELECT value FROM meta WHERE key = 'schema_version'",
-      [](shared::db::Statement& s) -> shared::db::DbResult<std::string> { return s.column_text(0); });
+      [](db::Statement& s) -> db::DbResult<std::string> { return s.column_text(0); });
   ASSERT_TRUE(version);
   ASSERT_TRUE(*version);
   EXPECT_EQ(**version, "6");
@@ -132,10 +132,10 @@ TEST(SetUp, FailsWithoutRegisteringOrStartingAnything) {
     Log log;
     FakeDesktop desktop(log);
     AppState state;
-    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(newer), desktop));
+    ASSERT_TRUE(set_up(state, db::FixedAppDirs(newer), desktop));
   }
   {
-    auto conn = shared::db::Connection::open_default((newer / "tolvik.db").string());
+    auto conn = db::Connection::open_default((newer / "tolvik.db").string());
     ASSERT_TRUE(conn->exec("UPDATE meta SET value = '9' WHERE key = 'schema_version'"));
   }
   for (const auto& data : {dir / "file" / "data", newer}) {
@@ -143,7 +143,7 @@ TEST(SetUp, FailsWithoutRegisteringOrStartingAnything) {
     Log log;
     FakeDesktop desktop(log);
     AppState state;
-    auto done = set_up(state, shared::db::FixedAppDirs(data), desktop);
+    auto done = set_up(state, db::FixedAppDirs(data), desktop);
     ASSERT_FALSE(done);
     EXPECT_FALSE(done.error().empty());
     EXPECT_EQ(log.entries(), std::vector<std::string>{});
@@ -157,15 +157,15 @@ TEST(SetUp, FailsWithoutRegisteringOrStartingAnything) {
 TEST(SetUp, HotkeyStateKeepsAReportThatCameBeforeItsRegistration) {
   struct Case {
     const char* name;
-    std::function<void(lib::HotkeyGate&)> while_spawning;
+    std::function<void(startup::HotkeyGate&)> while_spawning;
     HotkeyStatus held;
   };
   const Case cases[] = {
       {"no early report", nullptr, HotkeyStatus::NeedsPermission},
-      {"reported on the caller's thread", [](lib::HotkeyGate& g) { g.report(HotkeyStatus::Listening); },
+      {"reported on the caller's thread", [](startup::HotkeyGate& g) { g.report(HotkeyStatus::Listening); },
        HotkeyStatus::Listening},
       {"reported from the watcher thread",
-       [](lib::HotkeyGate& g) {
+       [](startup::HotkeyGate& g) {
          std::thread([&g] {
            g.report(HotkeyStatus::Unsupported);
            g.report(HotkeyStatus::Listening);
@@ -181,7 +181,7 @@ TEST(SetUp, HotkeyStateKeepsAReportThatCameBeforeItsRegistration) {
     desktop.first = HotkeyStatus::NeedsPermission;
     desktop.while_spawning = c.while_spawning;
     AppState state;
-    ASSERT_TRUE(set_up(state, shared::db::FixedAppDirs(dir / "data"), desktop));
+    ASSERT_TRUE(set_up(state, db::FixedAppDirs(dir / "data"), desktop));
     ASSERT_NE(state.managed.hotkey, nullptr);
     EXPECT_EQ(*state.managed.hotkey->status.lock(), c.held);
 

@@ -9,7 +9,7 @@
 namespace tolvik::app {
 namespace {
 
-std::string text_of(const shell::EmbeddedFile& file) {
+std::string text_of(const page_files::EmbeddedFile& file) {
   return std::string(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
 }
 
@@ -18,7 +18,7 @@ std::string text_of(const shell::EmbeddedFile& file) {
 TEST(UiAssets, TheBinaryCarriesTheBuiltPagesOrThePlaceholder) {
   auto files = built_in_ui_files();
   ASSERT_FALSE(files.empty());
-  shell::EmbeddedAssetSource source(files);
+  page_files::EmbeddedAssetSource source(files);
   auto index = source.load("index.html");
   ASSERT_TRUE(index);
   EXPECT_FALSE(index->bytes.empty());

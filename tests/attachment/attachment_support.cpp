@@ -15,16 +15,16 @@
 namespace tolvik::attachment::testing {
 
 namespace {
-std::int64_t first_int(shared::db::Statement& s) { return s.column_int64(0); }
+std::int64_t first_int(db::Statement& s) { return s.column_int64(0); }
 }  // namespace
 
 DataDirFixture::DataDirFixture() {
-  auto conn = shared::db::open((dir_.path() / "tolvik.db").string());
+  auto conn = db::open((dir_.path() / "tolvik.db").string());
   if (!conn) {
     ADD_FAILURE() << conn.error().message();
     std::abort();
   }
-  db_ = std::make_unique<shared::db::DbState>(std::move(*conn));
+  db_ = std::make_unique<db::DbState>(std::move(*conn));
   std::filesystem::create_directories(dir_.path() / "outside");
 }
 
@@ -54,7 +54,7 @@ std::vector<std::string> DataDirFixture::pending() {
   auto conn = db_->conn();
   auto rows = conn->query<std::string>(
       "SELECT rel_path FROM attachment_pending_deletion ORDER BY rel_path",
-      [](shared::db::Statement& s) -> shared::db::DbResult<std::string> { return s.column_text(0); });
+      [](db::Statement& s) -> db::DbResult<std::string> { return s.column_text(0); });
   EXPECT_TRUE(rows);
   return rows ? *rows : std::vector<std::string>{};
 }
@@ -62,7 +62,7 @@ std::vector<std::string> DataDirFixture::pending() {
 std::int64_t DataDirFixture::count(const std::string& table) {
   auto conn = db_->conn();
   auto n = conn->query_one<std::int64_t>("SELECT count(*) FROM " + table,
-                                         [](shared::db::Statement& s) -> shared::db::DbResult<std::int64_t> {
+                                         [](db::Statement& s) -> db::DbResult<std::int64_t> {
                                            return first_int(s);
                                          });
   return n && *n ? **n : -1;
@@ -84,9 +84,9 @@ Bytes read_bytes(const std::filesystem::path& path) {
 }
 
 CapturedConsole::CapturedConsole() {
-  console::set_sink([this](int stream, const std::string& line) { lines.emplace_back(stream, line); });
+  shared::console::set_sink([this](int stream, const std::string& line) { lines.emplace_back(stream, line); });
 }
-CapturedConsole::~CapturedConsole() { console::set_sink({}); }
+CapturedConsole::~CapturedConsole() { shared::console::set_sink({}); }
 
 GdkPixbuf* solid(int width, int height, Rgb colour) {
   GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);

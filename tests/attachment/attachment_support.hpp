@@ -28,7 +28,7 @@ class DataDirFixture {
   std::filesystem::path attachments() const { return dir_.path() / "attachments"; }
   // A path for an outside file, beside the data directory's content.
   std::filesystem::path outside(const std::string& name) const { return dir_.path() / "outside" / name; }
-  shared::db::DbState& db() { return *db_; }
+  db::DbState& db() { return *db_; }
 
   void insert_item(const std::string& id);
   void insert_attachment(const std::string& id, const std::string& item_id, const std::string& name,
@@ -40,7 +40,7 @@ class DataDirFixture {
 
  private:
   tolvik::testing::TempDir dir_;
-  std::unique_ptr<shared::db::DbState> db_;
+  std::unique_ptr<db::DbState> db_;
 };
 
 void write_file(const std::filesystem::path& path, const Bytes& bytes);

@@ -25,11 +25,11 @@ using shared::error::ErrorCode;
 using tolvik::testing::mode_of;
 
 // The store's row writes, in the shape the command bodies take them.
-store::StoreResult<std::string> insert_row(shared::db::Connection& conn, const NewAttachmentRow& row) {
+store::StoreResult<std::string> insert_row(db::Connection& conn, const NewAttachmentRow& row) {
   return store::write::add_attachment(conn, row.item_id, row.name, row.mime, row.size, row.rel_path, row.now);
 }
 
-store::StoreResult<std::string> remove_row(shared::db::Connection& conn, std::string_view id) {
+store::StoreResult<std::string> remove_row(db::Connection& conn, std::string_view id) {
   return store::write::remove_attachment(conn, id);
 }
 
@@ -64,7 +64,7 @@ class Commands : public ::testing::Test {
     auto conn = fx_.db().conn();
     auto r = conn->query_one<Row>(
         "SELECT item_id, name, mime, size, rel_path, added_at FROM attachment WHERE id=?1",
-        [](shared::db::Statement& s) -> shared::db::DbResult<Row> {
+        [](db::Statement& s) -> db::DbResult<Row> {
           return Row{s.column_text(0), s.column_text(1), s.column_text(2),
                      s.column_int64(3), s.column_text(4), s.column_text(5)};
         },
@@ -264,7 +264,7 @@ TEST_F(Commands, WhenTheRowInsertFailsTheCopyStays) {
   EXPECT_EQ(read_bytes(folders()[0] / "a.txt"), (Bytes{'x'}));
 
   // Any store error travels through the common mapping.
-  auto refused = add(source, [](shared::db::Connection&, const NewAttachmentRow&) -> store::StoreResult<std::string> {
+  auto refused = add(source, [](db::Connection&, const NewAttachmentRow&) -> store::StoreResult<std::string> {
     return std::unexpected(store::StoreError::WrongPrefix{"prj_1", "item_id", "itm_"});
   });
   ASSERT_FALSE(refused);

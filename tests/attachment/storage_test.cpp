@@ -114,12 +114,12 @@ TEST_F(Storage, ADatabaseErrorWhileStrikingIsReturned) {
   const std::vector<std::string> paths = {"att_a/one.pdf"};
   auto done = discard_all(conn.get(), fx_.data_dir(), paths);
   ASSERT_FALSE(done);
-  EXPECT_TRUE(done.error().is<shared::db::DbError>());
+  EXPECT_TRUE(done.error().is<db::DbError>());
   EXPECT_FALSE(std::filesystem::exists(fx_.attachments() / "att_a/one.pdf"));  // the file still went
 
   auto swept = sweep(conn.get(), fx_.data_dir());
   ASSERT_FALSE(swept);
-  EXPECT_TRUE(swept.error().is<shared::db::DbError>());
+  EXPECT_TRUE(swept.error().is<db::DbError>());
 }
 
 TEST_F(Storage, StartUpLinesForTheSweep) {

@@ -17,11 +17,11 @@ struct CommandFixture::Lines {
 };
 
 CommandFixture::CommandFixture() : lines_(std::make_shared<Lines>()) {
-  console::set_sink([lines = lines_](int stream, const std::string& line) {
+  shared::console::set_sink([lines = lines_](int stream, const std::string& line) {
     std::lock_guard lock(lines->mutex);
     lines->lines.emplace_back(stream, line);
   });
-  auto core = lib::start_core(shared::db::FixedAppDirs(dir_.path()));
+  auto core = startup::start_core(db::FixedAppDirs(dir_.path()));
   if (!core) throw std::runtime_error("the core did not start: " + core.error());
   core_ = std::move(*core);
   managed_ = core_->managed();
@@ -30,7 +30,7 @@ CommandFixture::CommandFixture() : lines_(std::make_shared<Lines>()) {
 
 CommandFixture::~CommandFixture() {
   dispatcher_.reset();
-  console::set_sink({});
+  shared::console::set_sink({});
 }
 
 Outcome CommandFixture::call(std::string_view command, Json args) {
@@ -116,7 +116,7 @@ std::vector<std::string> CommandFixture::pending() {
   auto conn = core_->db->conn();
   auto rows = conn->query<std::string>(
       "SELECT rel_path FROM attachment_pending_deletion ORDER BY rel_path",
-      [](shared::db::Statement& row) -> shared::db::DbResult<std::string> { return row.column_text(0); });
+      [](db::Statement& row) -> db::DbResult<std::string> { return row.column_text(0); });
   if (!rows) {
     ADD_FAILURE() << "pending list unreadable";
     return {};

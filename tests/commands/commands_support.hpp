@@ -28,7 +28,7 @@ class CommandFixture {
   // A file outside the data directory, beside it in the temporary folder.
   std::filesystem::path outside(const std::string& name) const { return outside_.path() / name; }
   Managed& managed() { return managed_; }
-  shared::db::DbState& db() { return *core_->db; }
+  db::DbState& db() { return *core_->db; }
   Dispatcher& dispatcher() { return *dispatcher_; }
 
   Outcome call(std::string_view command, Json args = Json::object());
@@ -55,7 +55,7 @@ class CommandFixture {
  private:
   tolvik::testing::TempDir dir_;
   tolvik::testing::TempDir outside_;
-  std::unique_ptr<lib::CoreState> core_;
+  std::unique_ptr<startup::CoreState> core_;
   Managed managed_;
   std::unique_ptr<Dispatcher> dispatcher_;
   struct Lines;

@@ -196,7 +196,7 @@ TEST_F(ContainerCommands, ABusyDatabaseIsAnsweredAsRetryable) {
     auto conn = db().conn();
     ASSERT_TRUE(conn->exec("PRAGMA busy_timeout = 20"));
   }
-  auto other = shared::db::Connection::open_default((data_dir() / "tolvik.db").string());
+  auto other = db::Connection::open_default((data_dir() / "tolvik.db").string());
   ASSERT_TRUE(other);
   ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
 

@@ -114,7 +114,7 @@ namespace {
 // caller adds, so a dispatcher is never built on a state that is missing.
 TEST(ManagedState, StartUpMakesAllButTheCallersOwn) {
   tolvik::testing::TempDir dir;
-  auto core = lib::start_core(shared::db::FixedAppDirs(dir.path()));
+  auto core = startup::start_core(db::FixedAppDirs(dir.path()));
   ASSERT_TRUE(core) << core.error();
   const Managed managed = (*core)->managed();
   EXPECT_NE(managed.db, nullptr);

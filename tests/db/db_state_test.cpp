@@ -9,15 +9,15 @@
 #include "db/state.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 namespace {
 
 class CapturedConsole {
  public:
   CapturedConsole() {
-    console::set_sink([this](int stream, const std::string& line) { lines.push_back({stream, line}); });
+    shared::console::set_sink([this](int stream, const std::string& line) { lines.push_back({stream, line}); });
   }
-  ~CapturedConsole() { console::set_sink({}); }
+  ~CapturedConsole() { shared::console::set_sink({}); }
   std::vector<std::pair<int, std::string>> lines;
 };
 
@@ -146,4 +146,4 @@ TEST(Connection, TheWriteMarkMovesWithEveryWriteAndOnlyThen) {
 }
 
 }  // namespace
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

@@ -11,7 +11,7 @@
 #include "db/path.hpp"
 #include "support/temp_dir.hpp"
 
-namespace tolvik::shared::db {
+namespace tolvik::db {
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -380,4 +380,4 @@ TEST(XdgAppDirs, OverrideThenXdgThenHome) {
 }
 
 }  // namespace
-}  // namespace tolvik::shared::db
+}  // namespace tolvik::db

@@ -129,7 +129,7 @@ TEST(Catalogue, ArgumentsTravelAsCamelCaseKeys) {
 class Dispatching : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto core = lib::start_core(shared::db::FixedAppDirs(dir_.path()));
+    auto core = startup::start_core(db::FixedAppDirs(dir_.path()));
     ASSERT_TRUE(core) << core.error();
     core_ = std::move(*core);
     managed_ = core_->managed();
@@ -139,7 +139,7 @@ class Dispatching : public ::testing::Test {
     return dispatcher_->call(window, command, std::move(args));
   }
   tolvik::testing::TempDir dir_;
-  std::unique_ptr<lib::CoreState> core_;
+  std::unique_ptr<startup::CoreState> core_;
   Managed managed_;
   std::unique_ptr<Dispatcher> dispatcher_;
 };
@@ -200,7 +200,7 @@ CommandResult<void> faulting(Managed& managed) {
 
 TEST_F(Dispatching, AFaultEndsOnlyItsOwnCall) {
   std::vector<std::string> lines;
-  console::set_sink([&](int, const std::string& l) { lines.push_back(l); });
+  shared::console::set_sink([&](int, const std::string& l) { lines.push_back(l); });
   auto entry = make_command<&faulting>({.name = "faulting"}, {});
   auto out = run_guarded(entry, managed_, Json::object());
   EXPECT_EQ(out.kind, Outcome::Kind::Refused);
@@ -212,13 +212,13 @@ TEST_F(Dispatching, AFaultEndsOnlyItsOwnCall) {
     auto guard = managed_.db->conn();
     EXPECT_FALSE(guard->in_transaction());
   }
-  console::set_sink({});
+  shared::console::set_sink({});
   EXPECT_THAT(lines, ::testing::Contains("[tolvik] a command panicked while holding the database; carrying on"));
 }
 
 TEST_F(Dispatching, ABusyDatabaseIsARetryableError) {
   // Another process holding the write lock past the busy timeout.
-  auto other = shared::db::Connection::open_default((dir_ / "tolvik.db").string());
+  auto other = db::Connection::open_default((dir_ / "tolvik.db").string());
   ASSERT_TRUE(other);
   ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
   auto out = call(kMainWindow, "create_tag", {{"name", "t"}, {"color", "blue"}, {"now", "2026-12-16T09:00"}});
@@ -361,7 +361,7 @@ TEST_F(Dispatching, ARefusedCallWritesNothing) {
   auto guard = managed_.db->conn();
   auto count = guard->query_one<std::int64_t>(
       "SELECT (SELECT count(*) FROM item) + (SELECT count(*) FROM change)",
-      [](shared::db::Statement& s) -> shared::db::DbResult<std::int64_t> { return s.column_int64(0); });
+      [](db::Statement& s) -> db::DbResult<std::int64_t> { return s.column_int64(0); });
   EXPECT_EQ(**count, 0);
 }
 

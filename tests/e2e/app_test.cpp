@@ -41,13 +41,13 @@ bool has_start_lines(const std::vector<std::string>& lines, const std::string& d
 }
 
 std::string schema_of(const std::filesystem::path& db) {
-  auto conn = shared::db::Connection::open_default(db.string());
+  auto conn = db::Connection::open_default(db.string());
   if (!conn) return "cannot open";
   std::string all;
   auto rows = conn->query_one<std::string>(
       "SELECT group_concat(sql, ';') || '|' || (SELECT value FROM meta WHERE key = 'schema_version') "
       "FROM (SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name)",
-      [](shared::db::Statement& s) -> shared::db::DbResult<std::string> { return s.column_text(0); });
+      [](db::Statement& s) -> db::DbResult<std::string> { return s.column_text(0); });
   if (!rows || !*rows) return "unreadable";
   return **rows;
 }
@@ -246,7 +246,7 @@ TEST(App, ADatabaseItCannotOpenEndsTheStartWithItsText) {
   auto data = dir / "data";
   ASSERT_EQ(run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()}).exit_code, 0);
   {
-    auto conn = shared::db::Connection::open_default((data / "tolvik.db").string());
+    auto conn = db::Connection::open_default((data / "tolvik.db").string());
     ASSERT_TRUE(conn->exec("UPDATE meta SET value = '9' WHERE key = 'schema_version'"));
   }
   setenv("TOLVIK_DATA_DIR", data.c_str(), 1);

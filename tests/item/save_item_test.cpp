@@ -351,7 +351,7 @@ TEST(SaveItem, UnknownOrRepeatedMembersFailOnTheTableKeysAndUndoTheSave) {
     s.tag_ids = c.tags;
     auto saved = save_item(db.conn(), "itm_todo", s, kNow);
     ASSERT_FALSE(saved) << c.name;
-    EXPECT_TRUE(saved.error().is<shared::db::DbError>()) << c.name << ": " << saved.error().message();
+    EXPECT_TRUE(saved.error().is<db::DbError>()) << c.name << ": " << saved.error().message();
     EXPECT_TRUE(saved.error().message().starts_with("数据库出错：")) << c.name;
     EXPECT_EQ(db.snapshot(), before) << c.name;
   }

@@ -4,7 +4,7 @@
 #include "platform/capture_panel/operations.hpp"
 #include "platform/capture_panel/placement.hpp"
 
-namespace cp = tolvik::shared::platform::capture_panel;
+namespace cp = tolvik::platform::capture_panel;
 using cp::Area;
 using cp::PixelPoint;
 using cp::PixelSize;
@@ -243,7 +243,7 @@ struct CommandRig : Rig {
     return {};
   };
   tolvik::testing::RecordedEvents events;
-  tolvik::shared::platform::selection::EmittedSelections emitted;
+  tolvik::platform::selection::EmittedSelections emitted;
 };
 
 using tolvik::shared::error::AppError;

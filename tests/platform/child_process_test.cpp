@@ -4,7 +4,7 @@
 
 #include "platform/child_process.hpp"
 
-namespace tolvik::shared::platform {
+namespace tolvik::platform {
 namespace {
 
 TEST(RunChild, CollectsOutputAndStatusAndFeedsInput) {
@@ -40,4 +40,4 @@ TEST(RunChild, DiscardedOutputIsNotHeldOpenByAProcessLeftBehind) {
 }
 
 }  // namespace
-}  // namespace tolvik::shared::platform
+}  // namespace tolvik::platform

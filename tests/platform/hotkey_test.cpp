@@ -19,9 +19,9 @@
 #include "platform/hotkey/watcher.hpp"
 #include "platform/selection/fake.hpp"
 
-namespace hk = tolvik::shared::platform::hotkey;
-namespace sel = tolvik::shared::platform::selection;
-namespace cp = tolvik::shared::platform::capture_panel;
+namespace hk = tolvik::platform::hotkey;
+namespace sel = tolvik::platform::selection;
+namespace cp = tolvik::platform::capture_panel;
 using namespace std::chrono_literals;
 using hk::Gesture;
 using hk::KeyEvent;
@@ -184,9 +184,9 @@ using FakeTap = hk::FakeKeyboardTap;
 struct ConsoleLines {
   std::vector<std::pair<int, std::string>> lines;
   ConsoleLines() {
-    tolvik::console::set_sink([this](int stream, const std::string& line) { lines.emplace_back(stream, line); });
+    tolvik::shared::console::set_sink([this](int stream, const std::string& line) { lines.emplace_back(stream, line); });
   }
-  ~ConsoleLines() { tolvik::console::set_sink({}); }
+  ~ConsoleLines() { tolvik::shared::console::set_sink({}); }
 };
 
 TEST(KeyboardWatcher, WaitsForThePermissionInTwoSecondSteps) {

@@ -12,7 +12,7 @@
 #include "platform/screenshot/region_shot.hpp"
 #include "support/temp_dir.hpp"
 
-namespace shot = tolvik::shared::platform::screenshot;
+namespace shot = tolvik::platform::screenshot;
 namespace fs = std::filesystem;
 using tolvik::shared::error::ErrorCode;
 using tolvik::testing::RecordedEvents;

@@ -8,7 +8,7 @@
 #include "platform/selection/key.hpp"
 #include "platform/selection/watcher.hpp"
 
-namespace sel = tolvik::shared::platform::selection;
+namespace sel = tolvik::platform::selection;
 using namespace std::chrono_literals;
 using tolvik::testing::RecordedEvents;
 

@@ -25,8 +25,8 @@ std::string request(const std::string& command, json args) {
   return json{{"window", "main"}, {"command", command}, {"args", std::move(args)}}.dump() + "\n";
 }
 
-std::vector<std::string> column(shared::db::Connection& conn, const std::string& sql) {
-  auto rows = conn.query<std::string>(sql, [](shared::db::Statement& s) -> shared::db::DbResult<std::string> {
+std::vector<std::string> column(db::Connection& conn, const std::string& sql) {
+  auto rows = conn.query<std::string>(sql, [](db::Statement& s) -> db::DbResult<std::string> {
     return s.column_text(0);
   });
   EXPECT_TRUE(rows) << sql;
@@ -103,7 +103,7 @@ TEST(Crash, KilledMidStreamKeepsEveryAnsweredWrite) {
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
     driver.kill_and_wait(SIGKILL);
 
-    auto conn = shared::db::open(data + "/tolvik.db");
+    auto conn = db::open(data + "/tolvik.db");
     ASSERT_TRUE(conn) << conn.error().message();
     EXPECT_EQ(column(*conn, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     EXPECT_TRUE(column(*conn, "PRAGMA foreign_key_check").empty());

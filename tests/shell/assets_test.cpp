@@ -8,7 +8,7 @@
 #include "page_files/assets.hpp"
 #include "page_files/directory_assets.hpp"
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 namespace {
 
 class MapSource final : public AssetSource {
@@ -112,4 +112,4 @@ TEST(AssetSources, EmbeddedAndDirectorySourcesLoadByPath) {
 }
 
 }  // namespace
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

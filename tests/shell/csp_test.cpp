@@ -2,7 +2,7 @@
 
 #include "page_files/csp.hpp"
 
-namespace tolvik::shell {
+namespace tolvik::page_files {
 namespace {
 
 TEST(ContentSecurityPolicy, DefaultPolicyDirectiveByDirective) {
@@ -47,4 +47,4 @@ TEST(ContentSecurityPolicy, OriginsOfAddresses) {
 }
 
 }  // namespace
-}  // namespace tolvik::shell
+}  // namespace tolvik::page_files

@@ -31,7 +31,7 @@ TEST_F(PagesTest, PagesAreServedWithThePolicy) {
   EXPECT_EQ((*seen)["location"], "tolvik-app://localhost/index.html");
   EXPECT_EQ((*seen)["appScript"], true);
   EXPECT_EQ((*seen)["inlineScript"], false);  // script-src 'self' holds
-  EXPECT_EQ((*seen)["csp"], *content_security_policy());
+  EXPECT_EQ((*seen)["csp"], *page_files::content_security_policy());
   EXPECT_EQ((*seen)["type"], "text/html");
   EXPECT_EQ((*seen)["route"], true);
   EXPECT_EQ((*seen)["missing"], 404);

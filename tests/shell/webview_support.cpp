@@ -37,7 +37,7 @@ void WebviewTest::SetUpTestSuite() { ASSERT_TRUE(ensure_display()) << "no X disp
 
 void WebviewTest::SetUp() {
   ShellOptions options;
-  options.assets = std::make_shared<DirectoryAssetSource>(TOLVIK_SOURCE_DIR "/tests/shell/page");
+  options.assets = std::make_shared<page_files::DirectoryAssetSource>(TOLVIK_SOURCE_DIR "/tests/shell/page");
   options.on_command = [this](const std::string& label, const std::string& command, const std::string& args,
                               Reply reply) {
     calls.push_back({label, command, args});

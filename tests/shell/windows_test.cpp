@@ -48,11 +48,11 @@ TEST_F(ShellWindows, RunBuildsTheWindowsThenTheSetUpAndCtrlQEndsIt) {
 
 TEST_F(ShellWindows, AFailedSetUpEndsTheRunWithItsText) {
   std::vector<std::string> lines;
-  console::set_sink([&](int stream, const std::string& line) {
+  shared::console::set_sink([&](int stream, const std::string& line) {
     if (stream == 2) lines.push_back(line);
   });
   int status = shell->run({}, [](Shell&) -> std::expected<void, std::string> { return std::unexpected("disk gone"); });
-  console::set_sink({});
+  shared::console::set_sink({});
   EXPECT_EQ(status, 1);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("start-up failed: disk gone"), std::string::npos) << lines[0];

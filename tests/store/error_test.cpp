@@ -17,7 +17,7 @@
 namespace tolvik::store {
 namespace {
 
-using shared::db::DbError;
+using db::DbError;
 
 TEST(StoreError, Messages) {
   DbError sqlite_error;
@@ -49,9 +49,9 @@ TEST(StoreError, ConversionFailuresStayDatabaseErrors) {
 
 TEST(StoreError, UnreadableWordFromARowReachesTheCaller) {
   tolvik::testing::TempDir dir;
-  auto conn = shared::db::Connection::open_default((dir / "x.db").string());
+  auto conn = db::Connection::open_default((dir / "x.db").string());
   ASSERT_TRUE(conn->exec("CREATE TABLE t (kind TEXT); INSERT INTO t VALUES ('todo'), ('chore')"));
-  auto rows = query::collect<model::ItemKind>(*conn, "SELECT kind FROM t", [](const shared::db::Statement& row) {
+  auto rows = query::collect<model::ItemKind>(*conn, "SELECT kind FROM t", [](const db::Statement& row) {
     RowReader r(row);
     const model::ItemKind kind = r.word(model::read_stored_item_kind(r.text(0)));
     return r.finish(model::ItemKind(kind));
@@ -81,7 +81,7 @@ TEST(ExpectPrefix, Cases) {
 
 TEST(Exists, AnswersFromTheNamedTable) {
   tolvik::testing::TempDir dir;
-  auto conn = shared::db::open((dir / "tolvik.db").string());
+  auto conn = db::open((dir / "tolvik.db").string());
   ASSERT_TRUE(conn);
   ASSERT_TRUE(conn->exec("INSERT INTO tag (id, name, created_at) VALUES ('tag_1', 'x', '2026-01-01T00:00')"));
   EXPECT_TRUE(*exists(*conn, Table::Tag, "tag_1"));

@@ -29,7 +29,7 @@ std::vector<std::string> split_columns(std::string_view list) {
 // the migrated schema, as many as its row reader reads.
 TEST(RecordColumns, EachFieldTableReadsColumnsOfItsTable) {
   tolvik::testing::TempDir dir;
-  auto conn = shared::db::open((dir / "tolvik.db").string());
+  auto conn = db::open((dir / "tolvik.db").string());
   ASSERT_TRUE(conn);
   const struct {
     const char* table;
@@ -50,7 +50,7 @@ TEST(RecordColumns, EachFieldTableReadsColumnsOfItsTable) {
     SCOPED_TRACE(c.table);
     auto schema = conn->query<std::string>(
         "SELECT name FROM pragma_table_info(?1)",
-        [](const shared::db::Statement& row) -> shared::db::DbResult<std::string> { return row.column_text(0); },
+        [](const db::Statement& row) -> db::DbResult<std::string> { return row.column_text(0); },
         std::string(c.table));
     ASSERT_TRUE(schema);
     const std::set<std::string> in_table(schema->begin(), schema->end());

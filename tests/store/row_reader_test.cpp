@@ -12,7 +12,7 @@ namespace {
 using model::ContainerStatus;
 using model::ItemKind;
 using model::Reminder;
-using shared::db::Statement;
+using db::Statement;
 
 // Rows read through the row reader: stored words become values, an unknown
 // word is Unreadable with its column and stored text, and the first failure
@@ -20,7 +20,7 @@ using shared::db::Statement;
 class RowReaderWords : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto c = shared::db::Connection::open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    auto c = db::Connection::open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     ASSERT_TRUE(c.has_value());
     conn = std::move(*c);
   }
@@ -36,7 +36,7 @@ class RowReaderWords : public ::testing::Test {
     return std::move(**row);
   }
 
-  shared::db::Connection conn;
+  db::Connection conn;
 };
 
 std::optional<std::string_view> view_of(const std::optional<std::string>& text) {
@@ -113,8 +113,8 @@ TEST_F(RowReaderWords, AColumnOfTheWrongTypeIsADatabaseErrorBeforeAnyWord) {
     return (r.word(model::read_stored_item_kind(r.text(1))), 0);
   });
   ASSERT_FALSE(result.has_value());
-  ASSERT_TRUE(result.error().is<shared::db::DbError>());
-  EXPECT_TRUE(result.error().get<shared::db::DbError>()->conversion);
+  ASSERT_TRUE(result.error().is<db::DbError>());
+  EXPECT_TRUE(result.error().get<db::DbError>()->conversion);
 }
 
 }  // namespace
@@ -149,8 +149,8 @@ TEST_F(RowReaderWords, AWrongTypeSaysWhatTheColumnHoldsAndWhatWasExpected) {
       return 0;
     });
     ASSERT_FALSE(result.has_value());
-    ASSERT_TRUE(result.error().is<shared::db::DbError>());
-    EXPECT_EQ(result.error().get<shared::db::DbError>()->message, c.message);
+    ASSERT_TRUE(result.error().is<db::DbError>());
+    EXPECT_EQ(result.error().get<db::DbError>()->message, c.message);
   }
 }
 

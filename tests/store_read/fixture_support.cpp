@@ -9,7 +9,7 @@ namespace tolvik::store::read::testing {
 namespace {
 
 template <class... Args>
-void run(shared::db::Connection& conn, const std::string& sql, const Args&... args) {
+void run(db::Connection& conn, const std::string& sql, const Args&... args) {
   auto done = conn.execute(sql, args...);
   ASSERT_TRUE(done) << sql << ": " << done.error().message;
 }
@@ -17,7 +17,7 @@ void run(shared::db::Connection& conn, const std::string& sql, const Args&... ar
 }  // namespace
 
 Fixture::Fixture() {
-  auto opened = shared::db::open((dir_ / "tolvik.db").string());
+  auto opened = db::open((dir_ / "tolvik.db").string());
   if (!opened) {
     ADD_FAILURE() << opened.error().message();
     return;

@@ -37,7 +37,7 @@ class Fixture {
  public:
   Fixture();
 
-  shared::db::Connection& conn() { return conn_; }
+  db::Connection& conn() { return conn_; }
 
   // Runs SQL and fails the test when it does not succeed.
   void exec(const std::string& sql);
@@ -63,7 +63,7 @@ class Fixture {
 
  private:
   tolvik::testing::TempDir dir_;
-  shared::db::Connection conn_;
+  db::Connection conn_;
 };
 
 }  // namespace tolvik::store::read::testing

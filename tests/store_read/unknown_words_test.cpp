@@ -35,7 +35,7 @@ template <class T>
 template <class T>
 ::testing::AssertionResult database_error(const StoreResult<T>& result) {
   if (result) return ::testing::AssertionFailure() << "the read succeeded";
-  if (!result.error().template is<shared::db::DbError>()) {
+  if (!result.error().template is<db::DbError>()) {
     return ::testing::AssertionFailure() << "another error: " << result.error().message();
   }
   return ::testing::AssertionSuccess();
@@ -154,9 +154,9 @@ TEST(StoredTypes, AValueOfTheWrongTypeIsADatabaseError) {
   struct Case {
     const char* what;
     std::string sql;
-    std::function<bool(shared::db::Connection&)> read_fails;
+    std::function<bool(db::Connection&)> read_fails;
   };
-  auto items_fail = [](shared::db::Connection& conn) {
+  auto items_fail = [](db::Connection& conn) {
     return database_error(all_items(conn)) && database_error(all_items_text(conn, {}));
   };
   const Case cases[] = {
@@ -168,9 +168,9 @@ TEST(StoredTypes, AValueOfTheWrongTypeIsADatabaseError) {
       {"attachment size as text", "UPDATE attachment SET size = 'big'", items_fail},
       {"tag id as a blob in item_tag", "UPDATE item_tag SET tag_id = X'00'", items_fail},
       {"folder collapsed as text", "UPDATE folder SET collapsed = 'no'",
-       [](shared::db::Connection& conn) { return static_cast<bool>(database_error(list_sidebar(conn))); }},
+       [](db::Connection& conn) { return static_cast<bool>(database_error(list_sidebar(conn))); }},
       {"change from as a blob", "UPDATE change SET from_value = X'00'",
-       [](shared::db::Connection& conn) { return static_cast<bool>(database_error(list_changes(conn))); }},
+       [](db::Connection& conn) { return static_cast<bool>(database_error(list_changes(conn))); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

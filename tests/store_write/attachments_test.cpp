@@ -30,7 +30,7 @@ TEST(AddAttachment, RefusesAWrongPrefixAndAMissingRecord) {
             "item_id 只接受 itm_ 开头的 id，收到 prj_a");
   auto missing = add_attachment(db.conn(), "itm_none", "f", "text/plain", 1, "d/f", "T1");
   ASSERT_FALSE(missing);
-  EXPECT_TRUE(missing.error().is<shared::db::DbError>()) << missing.error().message();
+  EXPECT_TRUE(missing.error().is<db::DbError>()) << missing.error().message();
   EXPECT_TRUE(missing.error().message().starts_with("数据库出错：")) << missing.error().message();
   EXPECT_THAT(db.rows("SELECT * FROM attachment"), IsEmpty());
 }

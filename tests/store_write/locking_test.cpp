@@ -22,7 +22,7 @@ constexpr const char* kNow = "2026-08-01T09:30";
 class HeldLock {
  public:
   HeldLock(const std::string& path, const std::string& tag_id) {
-    auto opened = shared::db::open(path);
+    auto opened = db::open(path);
     EXPECT_TRUE(opened);
     other_ = std::move(*opened);
     auto began = other_.exec("BEGIN IMMEDIATE");
@@ -37,7 +37,7 @@ class HeldLock {
   ~HeldLock() { release_.join(); }
 
  private:
-  shared::db::Connection other_;
+  db::Connection other_;
   std::thread release_;
 };
 

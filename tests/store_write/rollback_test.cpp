@@ -11,7 +11,7 @@
 namespace tolvik::store::write {
 namespace {
 
-using shared::db::Connection;
+using db::Connection;
 using tolvik::testing::WriteDb;
 
 void seed(WriteDb& db) {

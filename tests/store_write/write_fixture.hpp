@@ -16,9 +16,9 @@
 
 namespace tolvik::testing {
 
-using shared::db::Connection;
-using shared::db::DbResult;
-using shared::db::Statement;
+using db::Connection;
+using db::DbResult;
+using db::Statement;
 
 // Every value of a row as text ("NULL" for NULL), joined by "|".
 inline std::string row_text(Statement& row) {
@@ -33,7 +33,7 @@ inline std::string row_text(Statement& row) {
 class WriteDb {
  public:
   WriteDb() {
-    auto opened = shared::db::open((dir_ / "tolvik.db").string());
+    auto opened = db::open((dir_ / "tolvik.db").string());
     if (!opened) throw std::runtime_error(opened.error().message());
     conn_ = std::move(*opened);
   }

@@ -18,10 +18,10 @@ TEST(CallStart, OpensAndMigratesThenExitsAtEndOfInput) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "[tolvik] db at " + (data / "tolvik.db").string() + "\n");
 
-  auto conn = shared::db::Connection::open_default((data / "tolvik.db").string());
+  auto conn = db::Connection::open_default((data / "tolvik.db").string());
   ASSERT_TRUE(conn);
   auto check = conn->query_one<std::string>(
-      "PRAGMA integrity_check", [](shared::db::Statement& s) -> shared::db::DbResult<std::string> { return s.column_text(0); });
+      "PRAGMA integrity_check", [](db::Statement& s) -> db::DbResult<std::string> { return s.column_text(0); });
   ASSERT_TRUE(check);
   EXPECT_EQ(**check, "ok");
 
@@ -35,7 +35,7 @@ TEST(CallStart, StartFailureExitsOneWithTheMessage) {
   auto data = dir / "data";
   ASSERT_EQ(run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()}).exit_code, 0);
   {
-    auto conn = shared::db::Connection::open_default((data / "tolvik.db").string());
+    auto conn = db::Connection::open_default((data / "tolvik.db").string());
     ASSERT_TRUE(conn->exec("UPDATE meta SET value = '9' WHERE key = 'schema_version'"));
   }
   auto r = run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()});

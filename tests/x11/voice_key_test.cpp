@@ -9,7 +9,7 @@
 namespace tolvik::testing {
 namespace {
 
-using shared::platform::hotkey::x11::is_voice_key;
+using x11::hotkey::is_voice_key;
 
 TEST(VoiceKeyFilter, OnlySuperAndTheDigitTwoKeyWithoutControlOrAlt) {
   struct Case {

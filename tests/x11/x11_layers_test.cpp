@@ -26,7 +26,7 @@
 namespace tolvik::testing {
 namespace {
 
-namespace hk = shared::platform::hotkey;
+namespace hk = platform::hotkey;
 using namespace std::chrono_literals;
 
 class X11Layers : public ::testing::Test {
@@ -41,7 +41,7 @@ TEST_F(X11Layers, PrimaryIsReadOnlyFromTheProgramThatOwnsIt) {
   ASSERT_TRUE(owner.write(text));
   owner.close_input();
 
-  shared::platform::selection::x11::XSelectionReader reader;
+  x11::selection::XSelectionReader reader;
   std::optional<std::string> read;
   EXPECT_TRUE(wait_until([&] { return (read = reader.selected_text(owner.pid())).has_value(); }))
       << "the owner's selection was never read";
@@ -60,7 +60,7 @@ TEST_F(X11Layers, PrimaryIsReadOnlyFromTheProgramThatOwnsIt) {
 }
 
 TEST_F(X11Layers, AnActiveWindowThatHasGoneNamesNoApplicationAndEndsNothing) {
-  shared::platform::selection::x11::XFrontmostApp front;
+  x11::selection::XFrontmostApp front;
   // The window manager still names a window that its program has just
   // destroyed: asking about it is an X error, which must not end us.
   const unsigned long gone = make_window(4242);
@@ -78,7 +78,7 @@ TEST_F(X11Layers, TheApplicationInFrontIsTheOneBeforeOurPanelWhileThePanelIsActi
   const unsigned long panel = make_window(static_cast<unsigned long>(getpid()));
   const unsigned long unnamed = make_window(std::nullopt);
 
-  shared::platform::selection::x11::XFrontmostApp front;
+  x11::selection::XFrontmostApp front;
   front.set_own_panel([panel] { return panel; });
   auto with_active = [&](unsigned long w) {
     set_active_window(w);
@@ -125,7 +125,7 @@ struct Seen {
 Seen& start_tap() {
   static Seen* seen = [] {
     auto* s = new Seen;
-    auto* tap = new hk::x11::XInputKeyboardTap;
+    auto* tap = new x11::hotkey::XInputKeyboardTap;
     std::thread([s, tap] {
       tap->run([s](const hk::KeyEvent& e) {
         {
@@ -158,7 +158,7 @@ hk::Gesture gesture_of(const std::vector<hk::KeyEvent>& events) {
 }
 
 TEST_F(X11Layers, RawKeyWatcherSeesADoubleTapOfControlFromAnotherProgram) {
-  hk::x11::XInputKeyboardTap probe;
+  x11::hotkey::XInputKeyboardTap probe;
   ASSERT_TRUE(probe.supported());
   Seen& seen = start_tap();
   // The tap selects its events on a thread of its own; tap Shift until it
@@ -219,7 +219,7 @@ std::pair<int, int> png_size(const std::filesystem::path& file) {
 
 TEST_F(X11Layers, RegionToolIsCancelledByEscapeAndShootsADraggedRegion) {
   TempDir dir;
-  shared::platform::screenshot::x11::SlopMaimTool tool;
+  x11::screenshot::SlopMaimTool tool;
 
   using Run = std::future<std::expected<int, std::string>>;
   Run cancelled, taken;

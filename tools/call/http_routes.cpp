@@ -19,7 +19,7 @@ std::vector<std::string> segments(const std::string& target) {
   while (pos <= path.size()) {
     auto next = path.find('/', pos);
     std::string seg = path.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
-    out.push_back(shell::percent_decode(seg).value_or(seg));
+    out.push_back(page_files::percent_decode(seg).value_or(seg));
     if (next == std::string::npos) break;
     pos = next + 1;
   }
@@ -34,7 +34,7 @@ std::string query_value(const std::string& target, const std::string& key) {
   while (std::getline(parts, part, '&')) {
     auto eq = part.find('=');
     if (part.substr(0, eq) == key)
-      return eq == std::string::npos ? "" : shell::percent_decode(part.substr(eq + 1)).value_or("");
+      return eq == std::string::npos ? "" : page_files::percent_decode(part.substr(eq + 1)).value_or("");
   }
   return {};
 }
@@ -66,7 +66,7 @@ Response text(int status, std::string reason, std::string body, bool close = fal
 // The pages, answered as the application's own page scheme answers them
 // (router paths fall back to index.html; nothing outside the folder).
 Response page_file(const Routes& routes, const std::string& target) {
-  auto file = shell::respond_to_asset_request(routes.pages, target.substr(0, target.find('?')), routes.page_policy);
+  auto file = page_files::respond_to_asset_request(routes.pages, target.substr(0, target.find('?')), routes.page_policy);
   return Response{file.status, file.reason, file.mime, std::move(file.body), std::move(file.headers), false};
 }
 

@@ -30,7 +30,7 @@ std::string response_head(const Response& response);
 struct Routes {
   commands::Dispatcher& dispatcher;
   Broadcaster& events;
-  const shell::AssetSource& pages;
+  const page_files::AssetSource& pages;
   std::string host_suffix;  // ":PORT"
   std::string page_policy;  // sent with every page file
 };

@@ -346,11 +346,11 @@ std::string serve_http(const HttpOptions& options, commands::Dispatcher& dispatc
   if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return "could not listen on " + options.host + ":" + std::to_string(options.port) + ": " + ec.message();
 
-  const shell::DirectoryAssetSource pages(options.ui_dir);
+  const page_files::DirectoryAssetSource pages(options.ui_dir);
   const auto port = acceptor.local_endpoint().port();
   // The application's policy, and no page of another site may frame ours.
   Server server{Routes{dispatcher, events, pages, ":" + std::to_string(port),
-                       lib::page_policy() + "; frame-ancestors 'none'"}};
+                       startup::page_policy() + "; frame-ancestors 'none'"}};
   std::cout << "[tolvik] serving on http://" << options.host << ":" << port << "/" << std::endl;
   asio::steady_timer retry(io);
   accept_next(acceptor, retry, server);

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  auto core = lib::start_core(shared::db::FixedAppDirs(data_dir));
+  auto core = startup::start_core(db::FixedAppDirs(data_dir));
   if (!core) {
     std::cerr << core.error() << "\n";
     return 1;

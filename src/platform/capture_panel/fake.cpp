@@ -1,6 +1,6 @@
 #include "platform/capture_panel/fake.hpp"
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 void FakePanel::move_to(PixelPoint p) {
   moves.push_back(p);
@@ -46,4 +46,4 @@ std::optional<Area> FakeDisplays::display_of_panel() const {
   return displays[*panel_on].work;
 }
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

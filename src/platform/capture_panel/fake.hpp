@@ -8,7 +8,7 @@
 
 #include "platform/capture_panel/panel.hpp"
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 class FakePanel final : public PanelWindow {
  public:
@@ -51,4 +51,4 @@ class FakeDisplays final : public Displays {
   std::optional<Area> display_of_panel() const override;
 };
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

@@ -2,7 +2,7 @@
 // y growing downward); logical lengths are physical divided by the scale.
 #pragma once
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 struct Point {
   double x = 0;
@@ -40,4 +40,4 @@ inline constexpr Area kFallbackArea{0, 0, 1440, 900, 1};
 inline constexpr double kBuiltWidth = 640;
 inline constexpr double kBuiltHeight = 128;
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

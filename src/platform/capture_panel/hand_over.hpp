@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 using HandOver = std::function<std::expected<void, std::string>(const std::function<void()>& step)>;
 
@@ -21,4 +21,4 @@ std::expected<T, std::string> on_main(const HandOver& hand_over,
   return answer;
 }
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

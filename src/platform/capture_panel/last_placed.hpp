@@ -7,7 +7,7 @@
 #include "platform/capture_panel/geometry.hpp"
 #include "shared/poison_mutex.hpp"
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 class LastPlaced {
  public:
@@ -16,10 +16,10 @@ class LastPlaced {
   void set(PixelPoint point) { *point_.lock() = point; }
 
  private:
-  PoisonMutex<std::optional<PixelPoint>> point_;
+  shared::PoisonMutex<std::optional<PixelPoint>> point_;
 };
 
 // The one the application uses.
 LastPlaced& last_placed();
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

@@ -2,7 +2,7 @@
 
 #include "platform/capture_panel/placement.hpp"
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 LastPlaced& last_placed() {
   static LastPlaced instance;
@@ -76,4 +76,4 @@ std::expected<void, std::string> resize(const PanelContext& ctx, double width, d
   return {};
 }
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

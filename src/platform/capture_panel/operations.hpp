@@ -9,7 +9,7 @@
 #include "platform/capture_panel/last_placed.hpp"
 #include "platform/capture_panel/panel.hpp"
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 struct PanelContext {
   PanelWindow& panel;
@@ -41,4 +41,4 @@ Area cursor_area(const Displays& displays);
 // and remembers the point.
 void place_sized(const PanelContext& ctx, const Area& area, double w, double h);
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

@@ -10,7 +10,7 @@
 
 #include "platform/capture_panel/geometry.hpp"
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 inline constexpr const char* kPanelLabel = "capture";
 
@@ -57,4 +57,4 @@ class Displays {
   virtual std::optional<Area> display_of_panel() const = 0;
 };
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

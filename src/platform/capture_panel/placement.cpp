@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 PixelPoint round_point(double x, double y) {
   // std::lround rounds halves away from zero.
@@ -39,4 +39,4 @@ PixelPoint resized_position(const Area& area, Point position, PixelSize outer, P
   return round_point(x, y);
 }
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

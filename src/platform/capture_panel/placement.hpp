@@ -3,7 +3,7 @@
 
 #include "platform/capture_panel/geometry.hpp"
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 // Rounds to the nearest whole pixel, halves away from zero.
 PixelPoint round_point(double x, double y);
@@ -27,4 +27,4 @@ PixelSize clamp_logical_size(const Area& area, double width, double height);
 // kept inside the work area.
 PixelPoint resized_position(const Area& area, Point position, PixelSize outer, PixelSize logical);
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

@@ -1,6 +1,6 @@
 #include "platform/capture_panel/window_commands.hpp"
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 using shared::error::AppError;
 
@@ -34,4 +34,4 @@ std::expected<void, AppError> resize_capture_window(const HandOver& hand_over, c
   return as_command(on_main<void>(hand_over, [&] { return resize(ctx, width, height); }));
 }
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

@@ -11,7 +11,7 @@
 #include "platform/capture_panel/operations.hpp"
 #include "platform/selection/emitted.hpp"
 
-namespace tolvik::shared::platform::capture_panel {
+namespace tolvik::platform::capture_panel {
 
 // Shows the panel, then emits the capture-shown event.
 std::expected<void, shared::error::AppError> show_capture_window(const HandOver& hand_over, const PanelContext& ctx,
@@ -24,4 +24,4 @@ std::expected<void, shared::error::AppError> hide_capture_window(const HandOver&
 std::expected<void, shared::error::AppError> resize_capture_window(const HandOver& hand_over, const PanelContext& ctx,
                                                                    double width, double height);
 
-}  // namespace tolvik::shared::platform::capture_panel
+}  // namespace tolvik::platform::capture_panel

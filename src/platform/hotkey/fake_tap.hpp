@@ -7,7 +7,7 @@
 
 #include "platform/hotkey/keyboard_tap.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 class FakeKeyboardTap final : public KeyboardTap {
  public:
@@ -33,4 +33,4 @@ class FakeKeyboardTap final : public KeyboardTap {
   }
 };
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -14,7 +14,7 @@
 #include "platform/selection/emitted.hpp"
 #include "platform/selection/sources.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 using selection::Pid;
 
@@ -61,4 +61,4 @@ struct GestureContext {
 void on_capture_gesture(const GestureContext& ctx);
 void on_voice_gesture(const GestureContext& ctx);
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

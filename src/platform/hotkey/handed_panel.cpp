@@ -1,6 +1,6 @@
 #include "platform/hotkey/handed_panel.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 using capture_panel::on_main;
 
@@ -35,4 +35,4 @@ std::expected<void, std::string> HandedPanel::show() {
   return on_main<void>(hand_over_, [&] { return capture_panel::show(panel_, event_time_); });
 }
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -8,7 +8,7 @@
 #include "platform/capture_panel/operations.hpp"
 #include "platform/hotkey/gestures.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 using capture_panel::HandOver;
 
@@ -34,4 +34,4 @@ class HandedPanel final : public GesturePanel {
   capture_panel::EventTime event_time_;
 };
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 using Duration = std::chrono::steady_clock::duration;
 
@@ -32,4 +32,4 @@ struct KeyEvent {
   std::uint32_t server_time = 0;
 };
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

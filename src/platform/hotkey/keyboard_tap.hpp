@@ -5,7 +5,7 @@
 
 #include "platform/hotkey/key_event.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 class KeyboardTap {
  public:
@@ -23,4 +23,4 @@ class KeyboardTap {
   virtual bool run(const Deliver& deliver) = 0;
 };
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -2,7 +2,7 @@
 
 #include "shared/console.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 using shared::error::AppError;
 
@@ -13,11 +13,11 @@ std::expected<void, AppError> request_permission(KeyboardTap& tap, const capture
     return std::unexpected(AppError::internal(handed.error()));
   }
   const bool granted = tap.access_granted();
-  console::info(std::string("input monitoring: prompted=") + (prompted ? "true" : "false") +
+  shared::console::info(std::string("input monitoring: prompted=") + (prompted ? "true" : "false") +
                 " granted=" + (granted ? "true" : "false"));
   if (granted) return {};
   if (auto opened = open_settings(); !opened) return std::unexpected(AppError::io(opened.error()));
   return {};
 }
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

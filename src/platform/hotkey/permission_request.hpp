@@ -12,7 +12,7 @@
 #include "platform/capture_panel/hand_over.hpp"
 #include "platform/hotkey/keyboard_tap.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 // Starts the settings program without waiting; the error is the system's text.
 using OpenSettings = std::function<std::expected<void, std::string>()>;
@@ -21,4 +21,4 @@ std::expected<void, shared::error::AppError> request_permission(KeyboardTap& tap
                                                                 const capture_panel::HandOver& hand_over,
                                                                 const OpenSettings& open_settings);
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::optional<std::string> permission_target(const ProcessTable& table) {
   return std::nullopt;
 }
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 // What the walk needs from the process table.
 struct ProcessTable {
@@ -23,4 +23,4 @@ ProcessTable system_process_table();
 
 std::optional<std::string> permission_target(const ProcessTable& table = system_process_table());
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

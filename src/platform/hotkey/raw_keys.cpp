@@ -1,6 +1,6 @@
 #include "platform/hotkey/raw_keys.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 Modifiers ModifierTracker::current() const {
   return {control_l_ || control_r_, alt_l_ || alt_r_, super_l_ || super_r_};
@@ -39,4 +39,4 @@ KeyEvent ModifierTracker::translate(const RawKeyEvent& raw) {
   return event;
 }
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -5,7 +5,7 @@
 
 #include "platform/hotkey/key_event.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 // `Modifier` is any other modifier key (Shift, Caps Lock, ...): it changes
 // flags the recogniser does not read, so it is no key-down.
@@ -31,4 +31,4 @@ class ModifierTracker {
   bool alt_l_ = false, alt_r_ = false;
 };
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

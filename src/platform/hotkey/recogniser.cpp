@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 namespace {
 
@@ -51,4 +51,4 @@ Gesture Recogniser::handle(const KeyEvent& event) {
 
 GestureState Recogniser::snapshot() { return *state_.lock(); }
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -10,7 +10,7 @@
 #include "platform/hotkey/key_event.hpp"
 #include "shared/poison_mutex.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 // Two Control presses at most this far apart are a double tap.
 inline constexpr Duration kDoubleTapWindow = std::chrono::milliseconds(400);
@@ -36,7 +36,7 @@ class Recogniser {
   GestureState snapshot();
 
  private:
-  PoisonMutex<GestureState> state_;
+  shared::PoisonMutex<GestureState> state_;
 };
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 void to_json(nlohmann::ordered_json& j, HotkeyStatus s) { j = std::string(status_name(s)); }
 
@@ -26,4 +26,4 @@ constexpr TypeDesc kTypes[] = {
 
 std::span<const model::desc::TypeDesc> hotkey_types() { return kTypes; }
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -11,7 +11,7 @@
 #include "model/descriptions.hpp"
 #include "shared/poison_mutex.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 enum class HotkeyStatus { Listening, NeedsPermission, Unsupported };
 
@@ -29,10 +29,10 @@ void to_json(nlohmann::ordered_json& j, HotkeyStatus s);
 
 // Managed state: the current status behind a lock of its own.
 struct HotkeyState {
-  PoisonMutex<HotkeyStatus> status;
+  shared::PoisonMutex<HotkeyStatus> status;
   explicit HotkeyState(HotkeyStatus first) : status(first) {}
 };
 
 std::span<const model::desc::TypeDesc> hotkey_types();
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 void report_status(HotkeyState* state, model::events::EventSink& events, HotkeyStatus status) {
   if (state) {
@@ -18,4 +18,4 @@ HotkeyStatus current_status(HotkeyState& state) {
   return *guard;
 }
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -4,7 +4,7 @@
 #include "model/events.hpp"
 #include "platform/hotkey/status.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 // Stores the status unless the state is missing or its lock is poisoned, and
 // emits the hotkey-status event with the status word in every case.
@@ -14,4 +14,4 @@ void report_status(HotkeyState* state, model::events::EventSink& events, HotkeyS
 // lock is poisoned.
 HotkeyStatus current_status(HotkeyState& state);
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

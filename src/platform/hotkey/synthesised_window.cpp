@@ -1,10 +1,10 @@
 #include "platform/hotkey/synthesised_window.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 SynthesisedWindow& own_keys() {
   static SynthesisedWindow window;
   return window;
 }
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <chrono>
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 class SynthesisedWindow {
  public:
@@ -25,4 +25,4 @@ class SynthesisedWindow {
 // The one the application's key synthesiser and keyboard watcher share.
 SynthesisedWindow& own_keys();
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

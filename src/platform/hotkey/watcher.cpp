@@ -4,7 +4,7 @@
 
 #include "shared/console.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 HotkeyStatus first_status(KeyboardTap& tap) {
   if (!tap.supported()) return HotkeyStatus::Unsupported;
@@ -24,7 +24,7 @@ void run_watcher(KeyboardTap& tap, Recogniser& recogniser, const WatcherHooks& h
     if (gesture != Gesture::None) hooks.on_gesture(gesture, event.server_time);
   });
   if (!ran) {
-    console::error("could not watch the keyboard; the global gesture is off");
+    shared::console::error("could not watch the keyboard; the global gesture is off");
     hooks.report(HotkeyStatus::NeedsPermission);
   }
 }
@@ -37,4 +37,4 @@ HotkeyStatus spawn(KeyboardTap& tap, Recogniser& recogniser, WatcherHooks hooks)
   return first;
 }
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -10,7 +10,7 @@
 #include "platform/hotkey/recogniser.hpp"
 #include "platform/hotkey/status.hpp"
 
-namespace tolvik::shared::platform::hotkey {
+namespace tolvik::platform::hotkey {
 
 inline constexpr std::chrono::seconds kPermissionRecheck{2};
 
@@ -34,4 +34,4 @@ void run_watcher(KeyboardTap& tap, Recogniser& recogniser, const WatcherHooks& h
 // tap, the recogniser and the hooks must live for the rest of the run.
 HotkeyStatus spawn(KeyboardTap& tap, Recogniser& recogniser, WatcherHooks hooks);
 
-}  // namespace tolvik::shared::platform::hotkey
+}  // namespace tolvik::platform::hotkey

@@ -1,6 +1,6 @@
 #include "platform/screenshot/attachment_file.hpp"
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 void to_json(nlohmann::ordered_json& j, const AttachmentFile& f) {
   j = nlohmann::ordered_json::object();
@@ -38,4 +38,4 @@ constexpr TypeDesc kTypes[] = {
 
 std::span<const model::desc::TypeDesc> attachment_file_types() { return kTypes; }
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

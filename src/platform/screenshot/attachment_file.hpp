@@ -10,7 +10,7 @@
 
 #include "model/descriptions.hpp"
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 struct AttachmentFile {
   std::string path;
@@ -26,4 +26,4 @@ void to_json(nlohmann::ordered_json& j, const AttachmentFile& f);
 
 std::span<const model::desc::TypeDesc> attachment_file_types();
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

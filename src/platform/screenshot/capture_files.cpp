@@ -11,7 +11,7 @@
 #include "attachment/paths.hpp"
 #include "platform/screenshot/region_shot.hpp"
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 using shared::error::AppError;
 
@@ -78,4 +78,4 @@ std::expected<void, AppError> open_capture_attachment(const std::string& path,
   return {};
 }
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

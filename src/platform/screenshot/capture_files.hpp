@@ -16,7 +16,7 @@
 #include "shared/error/app_error.hpp"
 #include "platform/screenshot/attachment_file.hpp"
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 // A picked or dropped image carries its bytes inline only up to this size.
 inline constexpr std::uint64_t kPreviewLimit = 8ull * 1024 * 1024;
@@ -42,4 +42,4 @@ std::expected<void, shared::error::AppError> open_capture_attachment(const std::
                                                                      const std::filesystem::path& data_dir,
                                                                      attachment::Opener& opener);
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

@@ -2,7 +2,7 @@
 
 #include "platform/screenshot/capture_files.hpp"
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 std::expected<std::vector<AttachmentFile>, shared::error::AppError> pick_capture_attachments(
     FileDialog& dialog, attachment::AllowedSources& sources) {
@@ -11,4 +11,4 @@ std::expected<std::vector<AttachmentFile>, shared::error::AppError> pick_capture
   return picked_files(*chosen, sources);
 }
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

@@ -12,7 +12,7 @@
 #include "shared/error/app_error.hpp"
 #include "platform/screenshot/attachment_file.hpp"
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 inline constexpr std::string_view kDialogTitle = "添加附件";
 
@@ -42,4 +42,4 @@ class FakeFileDialog final : public FileDialog {
 std::expected<std::vector<AttachmentFile>, shared::error::AppError> pick_capture_attachments(
     FileDialog& dialog, attachment::AllowedSources& sources);
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 std::string region_millis(double now_millis) {
   using U128 = unsigned __int128;
@@ -29,4 +29,4 @@ std::filesystem::path partial_file_for(const std::filesystem::path& final_file) 
   return partial;
 }
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

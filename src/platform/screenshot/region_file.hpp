@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 // The page's clock as a whole number of milliseconds, in decimal: the
 // fraction dropped, a negative or non-numeric value 0, a value beyond the
@@ -19,4 +19,4 @@ std::string region_file_name(const std::string& millis);
 // The tool's file beside the final one; hidden, and never a final name.
 std::filesystem::path partial_file_for(const std::filesystem::path& final_file);
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

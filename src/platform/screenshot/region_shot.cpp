@@ -13,7 +13,7 @@
 #include "platform/screenshot/region_file.hpp"
 #include "shared/private_files.hpp"
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 using shared::error::AppError;
 
@@ -64,4 +64,4 @@ std::expected<std::optional<AttachmentFile>, AppError> capture_region(Screenshot
   return AttachmentFile{attachment::display_text(file), name, bytes->size(), "image/png", data_url("image/png", *bytes)};
 }
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

@@ -14,7 +14,7 @@
 #include "platform/screenshot/attachment_file.hpp"
 #include "platform/screenshot/tool.hpp"
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 enum class ShotOutcome { Taken, Cancelled };
 
@@ -33,4 +33,4 @@ std::expected<ShotOutcome, shared::error::AppError> run_region_shot(ScreenshotTo
 std::expected<std::optional<AttachmentFile>, shared::error::AppError> capture_region(
     ScreenshotTool& tool, const std::filesystem::path& data_dir, double now_millis);
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 std::expected<int, std::string> FakeScreenshotTool::run(const std::filesystem::path& file) {
   runs.push_back(file);
@@ -11,4 +11,4 @@ std::expected<int, std::string> FakeScreenshotTool::run(const std::filesystem::p
   return status;
 }
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tolvik::shared::platform::screenshot {
+namespace tolvik::platform::screenshot {
 
 class ScreenshotTool {
  public:
@@ -29,4 +29,4 @@ class FakeScreenshotTool final : public ScreenshotTool {
   std::expected<int, std::string> run(const std::filesystem::path& file) override;
 };
 
-}  // namespace tolvik::shared::platform::screenshot
+}  // namespace tolvik::platform::screenshot

@@ -5,7 +5,7 @@
 #include "model/events.hpp"
 #include "platform/selection/key.hpp"
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 void emit_selection(EmittedSelections& emitted, model::events::EventSink& events, std::string_view text) {
   // Both roads end here, so a blank selection is stopped here for both.
@@ -22,4 +22,4 @@ bool was_sent(EmittedSelections& emitted, const std::string& key) { return emitt
 
 void forget_selections(EmittedSelections& emitted) { emitted.keys.lock()->clear(); }
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

@@ -12,11 +12,11 @@ namespace tolvik::model::events {
 class EventSink;
 }
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 struct EmittedSelections {
   // A poisoned lock still holds a whole set, so it is used as it is.
-  PoisonMutex<std::set<std::string>> keys;
+  shared::PoisonMutex<std::set<std::string>> keys;
 };
 
 // Sends the selection-text event with the text as read, unless its key was
@@ -29,4 +29,4 @@ bool was_sent(EmittedSelections& emitted, const std::string& key);
 // Empties the memory; the panel was hidden.
 void forget_selections(EmittedSelections& emitted);
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

@@ -1,6 +1,6 @@
 #include "platform/selection/fake.hpp"
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 std::optional<std::string> FakeSelectionReader::selected_text(Pid pid) {
   reads.push_back(pid);
@@ -24,4 +24,4 @@ void FakeKeySynthesiser::post_copy(std::optional<Pid> pid) {
   if (on_copy) on_copy(pid);
 }
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

@@ -11,7 +11,7 @@
 
 #include "platform/selection/sources.hpp"
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 class FakeFrontmost final : public FrontmostApp {
  public:
@@ -52,4 +52,4 @@ class FakePointerButtons final : public PointerButtons {
   bool left_button_down() override { return down; }
 };
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

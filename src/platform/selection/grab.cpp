@@ -2,7 +2,7 @@
 
 #include "platform/selection/key.hpp"
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 std::string make_marker(Pid own_pid, std::uint64_t epoch_nanos) {
   return std::string(kMarkerPrefix) + std::to_string(own_pid) + "_" + std::to_string(epoch_nanos) + "__";
@@ -71,4 +71,4 @@ std::expected<void, shared::error::AppError> grab_selection(
   return {};
 }
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

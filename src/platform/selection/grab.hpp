@@ -17,7 +17,7 @@
 #include "platform/selection/grab_lock.hpp"
 #include "platform/selection/sources.hpp"
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 inline constexpr std::string_view kMarkerPrefix = "__tolvik_selection_";
 inline constexpr std::chrono::milliseconds kCopyWait{300};
@@ -58,4 +58,4 @@ std::expected<void, shared::error::AppError> grab_selection(
 // The lock the application's grabs share.
 GrabLock& grab_running();
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

@@ -7,12 +7,12 @@
 
 #include "shared/poison_mutex.hpp"
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 class GrabLock {
  public:
   struct Nothing {};
-  using Held = PoisonMutex<Nothing>::Guard;
+  using Held = shared::PoisonMutex<Nothing>::Guard;
 
   // Nothing when another grab holds the lock or it is poisoned.
   std::optional<Held> try_take() {
@@ -23,7 +23,7 @@ class GrabLock {
   bool poisoned() const { return mutex_.poisoned(); }
 
  private:
-  PoisonMutex<Nothing> mutex_;
+  shared::PoisonMutex<Nothing> mutex_;
 };
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

@@ -4,7 +4,7 @@
 
 #include "shared/utf8.hpp"
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 namespace {
 
@@ -17,7 +17,7 @@ bool is_white_space(char32_t c) {
 // The start of the white-space sequence that ends at `end`, if one does.
 std::optional<std::size_t> white_space_ending_at(std::string_view s, std::size_t end) {
   for (std::size_t len = 1; len <= 3 && len <= end; ++len) {
-    const utf8::Sequence d = utf8::decode(s, end - len);
+    const shared::utf8::Sequence d = shared::utf8::decode(s, end - len);
     if (d.length == len) {
       if (is_white_space(d.code_point)) return end - len;
       return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<std::size_t> white_space_ending_at(std::string_view s, std::size_t
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    const utf8::Sequence d = utf8::decode(text, begin);
+    const shared::utf8::Sequence d = shared::utf8::decode(text, begin);
     if (d.length == 0 || !is_white_space(d.code_point)) break;
     begin += d.length;
   }
@@ -62,4 +62,4 @@ std::string selection_key(std::string_view text) {
   return key;
 }
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

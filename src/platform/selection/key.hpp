@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 // Trimmed of Unicode white space, each U+00A0 inside made a plain space,
 // every carriage return removed.
@@ -19,4 +19,4 @@ bool is_blank(std::string_view text);
 // counts as text.
 std::string_view trim_white_space(std::string_view text);
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

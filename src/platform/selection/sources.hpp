@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 using Pid = int;
 
@@ -52,4 +52,4 @@ class PointerButtons {
   virtual bool left_button_down() = 0;
 };
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

@@ -6,7 +6,7 @@
 
 #include "platform/selection/key.hpp"
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 bool SelectionWatcher::poll() {
   if (shown_ && polls_since_probe_ < kPollsPerProbe - 1) {
@@ -113,4 +113,4 @@ Probe probe_through(const std::function<bool(std::function<void()>)>& post, std:
   return ProbeTimedOut{};
 }
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

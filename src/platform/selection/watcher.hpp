@@ -13,7 +13,7 @@
 #include "platform/selection/emitted.hpp"
 #include "platform/selection/sources.hpp"
 
-namespace tolvik::shared::platform::selection {
+namespace tolvik::platform::selection {
 
 inline constexpr std::chrono::milliseconds kHiddenInterval{400};
 inline constexpr std::chrono::milliseconds kShownInterval{60};
@@ -73,4 +73,4 @@ void run_selection_watcher(SelectionWatcher& watcher, const std::function<void(s
 Probe probe_through(const std::function<bool(std::function<void()>)>& post, std::function<PanelGlance()> look,
                     std::chrono::milliseconds timeout = kProbeTimeout);
 
-}  // namespace tolvik::shared::platform::selection
+}  // namespace tolvik::platform::selection

@@ -29,7 +29,7 @@ StoreResult<void> spread_ids(Connection& conn, std::string_view sql, const std::
                              std::vector<model::Item>& records, std::vector<std::string> model::Item::*field) {
   return query::each_row(
       conn, sql,
-      [&](const shared::db::Statement& row) -> StoreResult<void> {
+      [&](const db::Statement& row) -> StoreResult<void> {
         auto item_id = col::text_view(row, 0);
         if (!item_id) return std::unexpected(StoreError(std::move(item_id.error())));
         auto other = col::text(row, 1);
@@ -55,7 +55,7 @@ StoreResult<void> hydrate(Connection& conn, std::vector<model::Item>& records) {
   if (auto done = spread_ids(conn, kPeopleSql, ids, at, records, &model::Item::people_ids); !done) return done;
   auto attachments = query::each_row(
       conn, kAttachmentsSql,
-      [&](const shared::db::Statement& row) -> StoreResult<void> {
+      [&](const db::Statement& row) -> StoreResult<void> {
         auto attachment = attachment_from_row(row);
         if (!attachment) return std::unexpected(std::move(attachment.error()));
         if (auto found = at.find(attachment->item_id); found != at.end()) {

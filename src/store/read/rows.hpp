@@ -16,7 +16,7 @@
 
 namespace tolvik::store::read {
 
-using shared::db::Statement;
+using db::Statement;
 
 // The 17 columns every item query selects, in the order item_from_row reads
 // them: the stored columns of the record's field table.

@@ -7,7 +7,7 @@
 
 namespace tolvik::store::write {
 
-StoreResult<std::string> add_attachment(shared::db::Connection& conn, std::string_view item_id,
+StoreResult<std::string> add_attachment(db::Connection& conn, std::string_view item_id,
                                         std::string_view name, std::string_view mime, std::uint64_t size,
                                         std::string_view rel_path, std::string_view now) {
   static const std::string kInsert =
@@ -20,7 +20,7 @@ StoreResult<std::string> add_attachment(shared::db::Connection& conn, std::strin
   return id;
 }
 
-StoreResult<std::string> remove_attachment(shared::db::Connection& conn, std::string_view id) {
+StoreResult<std::string> remove_attachment(db::Connection& conn, std::string_view id) {
   static const std::string kSelect = "SELECT rel_path FROM attachment WHERE id=?1";
   static const std::string kDelete = "DELETE FROM attachment WHERE id=?1";
   return in_transaction(conn, [&]() -> StoreResult<std::string> {
@@ -33,7 +33,7 @@ StoreResult<std::string> remove_attachment(shared::db::Connection& conn, std::st
   });
 }
 
-StoreResult<void> list_for_deletion(shared::db::Connection& conn, const std::vector<std::string>& rel_paths) {
+StoreResult<void> list_for_deletion(db::Connection& conn, const std::vector<std::string>& rel_paths) {
   static const std::string kInsert =
       "INSERT OR IGNORE INTO attachment_pending_deletion (rel_path, since) "
       "VALUES (?1, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))";

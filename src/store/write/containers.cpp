@@ -13,7 +13,7 @@ namespace tolvik::store::write {
 
 namespace {
 
-using shared::db::Connection;
+using db::Connection;
 
 // One statement text per container table, the fixed table name in place of "{}".
 class PerTable {

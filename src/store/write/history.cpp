@@ -7,7 +7,7 @@
 
 namespace tolvik::store::write {
 
-StoreResult<void> record_change(shared::db::Connection& conn, std::string_view target_kind,
+StoreResult<void> record_change(db::Connection& conn, std::string_view target_kind,
                                 std::string_view target_id, std::string_view at, std::string_view field,
                                 std::optional<std::string_view> from, std::optional<std::string_view> to) {
   static const std::string kInsert =

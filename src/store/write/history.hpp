@@ -18,7 +18,7 @@ inline constexpr std::string_view kFolder = "folder";
 
 // Inserts one row with a fresh "chg_" id; an absent from or to is stored as
 // NULL. Opens no transaction: it runs inside the caller's.
-StoreResult<void> record_change(shared::db::Connection& conn, std::string_view target_kind,
+StoreResult<void> record_change(db::Connection& conn, std::string_view target_kind,
                                 std::string_view target_id, std::string_view at, std::string_view field,
                                 std::optional<std::string_view> from, std::optional<std::string_view> to);
 

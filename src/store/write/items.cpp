@@ -26,7 +26,7 @@ model::ItemStatus starting_status(model::ItemKind kind) {
 // Gives the list's records, binned ones included, the positions 0, 1, 2, ...
 // in their present order (equal values in the order they were made), and
 // answers the position after the last.
-StoreResult<std::int64_t> renumber_list(shared::db::Connection& conn, const std::optional<std::string>& project_id) {
+StoreResult<std::int64_t> renumber_list(db::Connection& conn, const std::optional<std::string>& project_id) {
   static const std::string kInbox = "SELECT id FROM item WHERE project_id IS NULL ORDER BY ord, rowid";
   static const std::string kProject = "SELECT id FROM item WHERE project_id=?1 ORDER BY ord, rowid";
   static const std::string kUpdate = "UPDATE item SET ord=?1 WHERE id=?2";
@@ -44,7 +44,7 @@ StoreResult<std::int64_t> renumber_list(shared::db::Connection& conn, const std:
 // records included, or 0 for an empty list. When the largest value has no
 // place after it, the list is numbered afresh first (wrapping round would put
 // the new record first); the caller's transaction holds both.
-StoreResult<std::int64_t> next_item_ord(shared::db::Connection& conn, const std::optional<std::string>& project_id) {
+StoreResult<std::int64_t> next_item_ord(db::Connection& conn, const std::optional<std::string>& project_id) {
   static const std::string kInbox = "SELECT max(ord) FROM item WHERE project_id IS NULL";
   static const std::string kProject = "SELECT max(ord) FROM item WHERE project_id=?1";
   auto max = project_id ? query::first<std::optional<std::int64_t>>(conn, kProject, sql::first_optional_int64,
@@ -83,7 +83,7 @@ std::string item_update_sql() {
          std::to_string(n + 2) + " WHERE id=?" + std::to_string(n + 3);
 }
 
-StoreResult<std::string> create_item(shared::db::Connection& conn, const NewItem& item, std::string_view now) {
+StoreResult<std::string> create_item(db::Connection& conn, const NewItem& item, std::string_view now) {
   static const std::string kInsert = item_insert_sql();
 
   if (auto time = check_item_time(item.at, item.duration); !time) return std::unexpected(time.error());
@@ -131,7 +131,7 @@ StoreResult<std::string> create_item(shared::db::Connection& conn, const NewItem
   });
 }
 
-StoreResult<std::vector<std::string>> purge_item(shared::db::Connection& conn, std::string_view id,
+StoreResult<std::vector<std::string>> purge_item(db::Connection& conn, std::string_view id,
                                                  std::string_view now) {
   static const std::string kPaths = "SELECT rel_path FROM attachment WHERE item_id = ?1 ORDER BY rowid";
   static const std::string kDropLinks =
@@ -152,7 +152,7 @@ StoreResult<std::vector<std::string>> purge_item(shared::db::Connection& conn, s
   });
 }
 
-StoreResult<ItemRow> load_item_row(shared::db::Connection& conn, std::string_view id) {
+StoreResult<ItemRow> load_item_row(db::Connection& conn, std::string_view id) {
   static const std::string kSelect =
       "SELECT " + std::string(model::fields::kColumns<item_row::kItemRow>) + " FROM item WHERE id=?1";
   auto row = query::first<ItemRow>(conn, kSelect, RecordRow<item_row::kItemRow>::read, id);
@@ -161,7 +161,7 @@ StoreResult<ItemRow> load_item_row(shared::db::Connection& conn, std::string_vie
   return std::move(**row);
 }
 
-StoreResult<void> reorder_items(shared::db::Connection& conn, const std::vector<std::string>& order) {
+StoreResult<void> reorder_items(db::Connection& conn, const std::vector<std::string>& order) {
   static const std::string kUpdate = "UPDATE item SET ord=?1 WHERE id=?2";
   return in_transaction(conn, [&]() -> StoreResult<void> {
     for (std::size_t i = 0; i < order.size(); ++i) {

@@ -20,7 +20,7 @@ Table table_of(std::string_view kind) {
 
 }  // namespace
 
-StoreResult<void> sync_body_links(shared::db::Connection& conn, std::string_view item_id, std::string_view body,
+StoreResult<void> sync_body_links(db::Connection& conn, std::string_view item_id, std::string_view body,
                                   std::string_view now) {
   static const std::string kDropInferred =
       "DELETE FROM object_link WHERE from_kind='item' AND from_id=?1 AND provenance='inferred'";

@@ -13,7 +13,7 @@ namespace tolvik::store::write {
 // that exists (never the record itself), in order of first mention. Links made
 // by hand are left alone, and one that already joins the same ends keeps its
 // row. Opens no transaction: it runs inside the caller's.
-StoreResult<void> sync_body_links(shared::db::Connection& conn, std::string_view item_id, std::string_view body,
+StoreResult<void> sync_body_links(db::Connection& conn, std::string_view item_id, std::string_view body,
                                   std::string_view now);
 
 }  // namespace tolvik::store::write

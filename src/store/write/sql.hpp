@@ -16,8 +16,8 @@
 
 namespace tolvik::store::write::sql {
 
-using shared::db::Connection;
-using shared::db::Statement;
+using db::Connection;
+using db::Statement;
 
 // Runs a statement that returns no rows; answers the number of rows changed.
 template <class... Args>

@@ -10,7 +10,7 @@ namespace {
 
 // A statement that must change exactly the row it names.
 template <class... Args>
-StoreResult<void> change_one(shared::db::Connection& conn, const std::string& text, const char* label,
+StoreResult<void> change_one(db::Connection& conn, const std::string& text, const char* label,
                              std::string_view id, const Args&... args) {
   auto changed = sql::execute(conn, text, args...);
   if (!changed) return std::unexpected(changed.error());
@@ -20,7 +20,7 @@ StoreResult<void> change_one(shared::db::Connection& conn, const std::string& te
 
 }  // namespace
 
-StoreResult<std::string> create_tag(shared::db::Connection& conn, std::string_view name, model::TagColor color,
+StoreResult<std::string> create_tag(db::Connection& conn, std::string_view name, model::TagColor color,
                                     std::string_view now) {
   static const std::string kInsert = "INSERT INTO tag (id, name, color, created_at) VALUES (?1, ?2, ?3, ?4)";
   std::string id = ids::make(ids::kTag);
@@ -29,29 +29,29 @@ StoreResult<std::string> create_tag(shared::db::Connection& conn, std::string_vi
   return id;
 }
 
-StoreResult<void> rename_tag(shared::db::Connection& conn, std::string_view id, std::string_view name) {
+StoreResult<void> rename_tag(db::Connection& conn, std::string_view id, std::string_view name) {
   static const std::string kUpdate = "UPDATE tag SET name=?1 WHERE id=?2";
   return change_one(conn, kUpdate, label::kTag, id, name, id);
 }
 
-StoreResult<void> delete_tag(shared::db::Connection& conn, std::string_view id) {
+StoreResult<void> delete_tag(db::Connection& conn, std::string_view id) {
   static const std::string kDelete = "DELETE FROM tag WHERE id=?1";
   return change_one(conn, kDelete, label::kTag, id, id);
 }
 
-StoreResult<std::string> create_person(shared::db::Connection& conn, std::string_view name, std::string_view now) {
+StoreResult<std::string> create_person(db::Connection& conn, std::string_view name, std::string_view now) {
   static const std::string kInsert = "INSERT INTO person (id, name, created_at) VALUES (?1, ?2, ?3)";
   std::string id = ids::make(ids::kPerson);
   if (auto inserted = sql::execute(conn, kInsert, id, name, now); !inserted) return std::unexpected(inserted.error());
   return id;
 }
 
-StoreResult<void> rename_person(shared::db::Connection& conn, std::string_view id, std::string_view name) {
+StoreResult<void> rename_person(db::Connection& conn, std::string_view id, std::string_view name) {
   static const std::string kUpdate = "UPDATE person SET name=?1 WHERE id=?2";
   return change_one(conn, kUpdate, label::kPerson, id, name, id);
 }
 
-StoreResult<void> delete_person(shared::db::Connection& conn, std::string_view id) {
+StoreResult<void> delete_person(db::Connection& conn, std::string_view id) {
   static const std::string kDelete = "DELETE FROM person WHERE id=?1";
   static const std::string kDropLinks = "DELETE FROM object_link WHERE to_kind='person' AND to_id=?1";
   return in_transaction(conn, [&]() -> StoreResult<void> {

@@ -12,19 +12,19 @@
 namespace tolvik::store::write {
 
 // The new "tag_" id.
-StoreResult<std::string> create_tag(shared::db::Connection& conn, std::string_view name, model::TagColor color,
+StoreResult<std::string> create_tag(db::Connection& conn, std::string_view name, model::TagColor color,
                                     std::string_view now);
 // No such tag: NotFound "标签".
-StoreResult<void> rename_tag(shared::db::Connection& conn, std::string_view id, std::string_view name);
+StoreResult<void> rename_tag(db::Connection& conn, std::string_view id, std::string_view name);
 // Its records lose the tag (by the foreign key) and stay. No such tag: NotFound "标签".
-StoreResult<void> delete_tag(shared::db::Connection& conn, std::string_view id);
+StoreResult<void> delete_tag(db::Connection& conn, std::string_view id);
 
 // The new "psn_" id.
-StoreResult<std::string> create_person(shared::db::Connection& conn, std::string_view name, std::string_view now);
+StoreResult<std::string> create_person(db::Connection& conn, std::string_view name, std::string_view now);
 // No such person: NotFound "人".
-StoreResult<void> rename_person(shared::db::Connection& conn, std::string_view id, std::string_view name);
+StoreResult<void> rename_person(db::Connection& conn, std::string_view id, std::string_view name);
 // Removes the person and every link that points to them, in one transaction.
 // No such person: NotFound "人".
-StoreResult<void> delete_person(shared::db::Connection& conn, std::string_view id);
+StoreResult<void> delete_person(db::Connection& conn, std::string_view id);
 
 }  // namespace tolvik::store::write

@@ -12,9 +12,9 @@
 namespace tolvik::store::write {
 
 template <class Body>
-auto in_transaction(shared::db::Connection& conn, Body&& body) -> decltype(body()) {
+auto in_transaction(db::Connection& conn, Body&& body) -> decltype(body()) {
   using Result = decltype(body());
-  auto tx = shared::db::Transaction::begin_immediate(conn);
+  auto tx = db::Transaction::begin_immediate(conn);
   if (!tx) return Result(std::unexpect, StoreError(std::move(tx.error())));
   Result result = body();
   if (!result) return result;  // the guard rolls back as it goes out of scope

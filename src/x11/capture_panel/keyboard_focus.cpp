@@ -4,7 +4,7 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
-namespace tolvik::shared::platform::capture_panel::x11 {
+namespace tolvik::x11::capture_panel {
 
 namespace {
 
@@ -120,4 +120,4 @@ void request_focus(GdkDisplay* display, XWindowId window, std::uint32_t event_ti
   gdk_x11_display_error_trap_pop_ignored(display);
 }
 
-}  // namespace tolvik::shared::platform::capture_panel::x11
+}  // namespace tolvik::x11::capture_panel

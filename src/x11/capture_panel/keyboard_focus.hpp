@@ -7,7 +7,7 @@
 
 typedef struct _GdkDisplay GdkDisplay;
 
-namespace tolvik::shared::platform::capture_panel::x11 {
+namespace tolvik::x11::capture_panel {
 
 using XWindowId = unsigned long;
 
@@ -29,4 +29,4 @@ void request_focus(GdkDisplay* display, XWindowId window, std::uint32_t event_ti
 // Sets the input focus on `window` directly, when it is viewable.
 void set_input_focus(GdkDisplay* display, XWindowId window, std::uint32_t event_time);
 
-}  // namespace tolvik::shared::platform::capture_panel::x11
+}  // namespace tolvik::x11::capture_panel

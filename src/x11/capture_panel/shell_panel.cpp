@@ -8,7 +8,7 @@
 #include "x11/capture_panel/keyboard_focus.hpp"
 #include "shell/display.hpp"
 
-namespace tolvik::shared::platform::capture_panel::x11 {
+namespace tolvik::x11::capture_panel {
 
 namespace {
 // How long the window manager has to answer the request for the keyboard
@@ -179,4 +179,4 @@ std::optional<Area> ShellDisplays::display_of_panel() const {
   return display_containing({p->x + s->width / 2.0, p->y + s->height / 2.0});
 }
 
-}  // namespace tolvik::shared::platform::capture_panel::x11
+}  // namespace tolvik::x11::capture_panel

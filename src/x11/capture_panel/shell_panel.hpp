@@ -9,7 +9,9 @@
 #include "shell/shell.hpp"
 #include "shell/window_config.hpp"
 
-namespace tolvik::shared::platform::capture_panel::x11 {
+namespace tolvik::x11::capture_panel {
+
+using namespace platform::capture_panel;
 
 // "capture", "capture.html", "Tolvik 捕获", 640 × 128, built hidden.
 shell::WindowConfig capture_window_config();
@@ -60,4 +62,4 @@ class ShellDisplays final : public Displays {
   shell::Shell& shell_;
 };
 
-}  // namespace tolvik::shared::platform::capture_panel::x11
+}  // namespace tolvik::x11::capture_panel

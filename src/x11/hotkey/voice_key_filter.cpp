@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-namespace tolvik::shared::platform::hotkey::x11 {
+namespace tolvik::x11::hotkey {
 
 namespace {
 
@@ -35,4 +35,4 @@ void keep_voice_key_from(GtkWindow* window) {
   if (window) g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), nullptr);
 }
 
-}  // namespace tolvik::shared::platform::hotkey::x11
+}  // namespace tolvik::x11::hotkey

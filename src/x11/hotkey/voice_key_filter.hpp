@@ -7,7 +7,7 @@
 
 typedef struct _GtkWindow GtkWindow;
 
-namespace tolvik::shared::platform::hotkey::x11 {
+namespace tolvik::x11::hotkey {
 
 // Whether a key press with this modifier state and level-one symbol is the
 // voice gesture. `state` holds GDK modifier bits.
@@ -17,4 +17,4 @@ bool is_voice_key(unsigned state, unsigned level_one_keyval);
 // `window`. Main thread only.
 void keep_voice_key_from(GtkWindow* window);
 
-}  // namespace tolvik::shared::platform::hotkey::x11
+}  // namespace tolvik::x11::hotkey

@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-namespace tolvik::shared::platform::screenshot::x11 {
+namespace tolvik::x11::screenshot {
 
 std::expected<std::vector<std::filesystem::path>, std::string> GtkFileDialog::choose_files(std::string_view title) {
   std::vector<std::filesystem::path> chosen;
@@ -25,4 +25,4 @@ std::expected<std::vector<std::filesystem::path>, std::string> GtkFileDialog::ch
   return chosen;
 }
 
-}  // namespace tolvik::shared::platform::screenshot::x11
+}  // namespace tolvik::x11::screenshot

@@ -6,15 +6,17 @@
 #include "platform/capture_panel/hand_over.hpp"
 #include "platform/screenshot/file_dialog.hpp"
 
-namespace tolvik::shared::platform::screenshot::x11 {
+namespace tolvik::x11::screenshot {
+
+using namespace platform::screenshot;
 
 class GtkFileDialog final : public FileDialog {
  public:
-  explicit GtkFileDialog(capture_panel::HandOver hand_over) : hand_over_(std::move(hand_over)) {}
+  explicit GtkFileDialog(platform::capture_panel::HandOver hand_over) : hand_over_(std::move(hand_over)) {}
   std::expected<std::vector<std::filesystem::path>, std::string> choose_files(std::string_view title) override;
 
  private:
-  capture_panel::HandOver hand_over_;
+  platform::capture_panel::HandOver hand_over_;
 };
 
-}  // namespace tolvik::shared::platform::screenshot::x11
+}  // namespace tolvik::x11::screenshot

@@ -5,7 +5,7 @@
 
 #include "platform/child_process.hpp"
 
-namespace tolvik::shared::platform::screenshot::x11 {
+namespace tolvik::x11::screenshot {
 
 using platform::run_child;
 
@@ -36,4 +36,4 @@ std::expected<int, std::string> SlopMaimTool::run(const std::filesystem::path& f
   return shot->status;
 }
 
-}  // namespace tolvik::shared::platform::screenshot::x11
+}  // namespace tolvik::x11::screenshot

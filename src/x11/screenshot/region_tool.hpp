@@ -7,7 +7,9 @@
 
 #include "platform/screenshot/tool.hpp"
 
-namespace tolvik::shared::platform::screenshot::x11 {
+namespace tolvik::x11::screenshot {
+
+using namespace platform::screenshot;
 
 class SlopMaimTool final : public ScreenshotTool {
  public:
@@ -23,4 +25,4 @@ class SlopMaimTool final : public ScreenshotTool {
   std::string maim_;
 };
 
-}  // namespace tolvik::shared::platform::screenshot::x11
+}  // namespace tolvik::x11::screenshot

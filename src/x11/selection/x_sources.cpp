@@ -18,7 +18,7 @@
 #include "platform/hotkey/synthesised_window.hpp"
 #include "shared/utf8.hpp"
 
-namespace tolvik::shared::platform::selection::x11 {
+namespace tolvik::x11::selection {
 
 namespace {
 
@@ -196,7 +196,7 @@ void XTestKeySynthesiser::post_copy(std::optional<Pid>) {
   const KeyCode c = XKeysymToKeycode(d, XK_c);
   if (control == 0 || c == 0) return;
   // The keyboard watcher takes these for ours, not for a Control tap.
-  hotkey::own_keys().mark(std::chrono::steady_clock::now());
+  platform::hotkey::own_keys().mark(std::chrono::steady_clock::now());
   XTestFakeKeyEvent(d, control, True, CurrentTime);
   XTestFakeKeyEvent(d, c, True, CurrentTime);
   XTestFakeKeyEvent(d, c, False, CurrentTime);
@@ -225,4 +225,4 @@ void XclipClipboard::set_text(const std::string& text) {
   (void)platform::run_child({xclip_, "-selection", "clipboard", "-i"}, text, platform::ChildStdout::Discard);
 }
 
-}  // namespace tolvik::shared::platform::selection::x11
+}  // namespace tolvik::x11::selection

@@ -18,7 +18,9 @@
 
 typedef struct _XDisplay Display;
 
-namespace tolvik::shared::platform::selection::x11 {
+namespace tolvik::x11::selection {
+
+using namespace platform::selection;
 
 // One display connection used by one thread at a time. An X error on it
 // (a window of another program gone while we ask about it) fails only the
@@ -93,4 +95,4 @@ class XclipClipboard final : public Clipboard {
   std::string xclip_;
 };
 
-}  // namespace tolvik::shared::platform::selection::x11
+}  // namespace tolvik::x11::selection
