@@ -154,6 +154,7 @@ OrderedJson build_catalogue() {
     c["name"] = std::string(entry.name);
     c["async"] = entry.async_body;
     c["inline"] = entry.answered_inline;
+    c["writes"] = entry.writes;
     c["doc"] = std::string(entry.doc);
     OrderedJson args = OrderedJson::array();
     for (const auto& arg : entry.args)

@@ -56,6 +56,7 @@ struct ArgInfo {
 
 struct CommandEntry {
   std::string_view name;
+  bool writes = false;           // may change what the database holds
   bool answered_inline = false;  // run before dispatch returns, on the caller's thread
   bool async_body = false;       // the catalogue's asynchronous flag
   std::string_view doc;
@@ -77,6 +78,7 @@ std::string refusal_for_arg(std::string_view key, std::string_view command, std:
 // How a command is registered, besides its function and argument names.
 struct CommandMeta {
   std::string_view name;
+  bool writes = false;
   bool answered_inline = false;
   bool async_body = false;
   unsigned windows = kMain;
@@ -164,6 +166,7 @@ CommandEntry make_command(CommandMeta meta, std::vector<std::string_view> arg_na
 
   CommandEntry entry;
   entry.name = meta.name;
+  entry.writes = meta.writes;
   entry.answered_inline = meta.answered_inline;
   entry.async_body = meta.async_body;
   entry.doc = meta.doc;

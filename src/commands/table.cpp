@@ -1,5 +1,7 @@
 // The command table, in catalogue order. The generated page client follows
-// this order.
+// this order. A command that may change what the database holds says so
+// (`writes`): the page counts its calls as writes and reads its lists again
+// after them; the dispatch tests hold every command to its mark.
 #include <vector>
 
 #include "commands/about.hpp"
@@ -79,95 +81,95 @@ std::vector<CommandEntry> build_table() {
   t.push_back(make_command<&list_people>({.name = "list_people"}, {}));
   t.push_back(make_command<&get_view_pref>({.name = "get_view_pref"}, {"scope"}));
   t.push_back(make_command<&create_item>(
-      {.name = "create_item",
+      {.name = "create_item", .writes = true,
        .doc = " Add a record.\n"
               "\n"
               " `duration` is minutes and only means something when `at` names an hour; the\n"
               " combination is checked rather than quietly corrected."},
       {"item", "now"}));
   t.push_back(make_command<&save_item>(
-      {.name = "save_item",
+      {.name = "save_item", .writes = true,
        .doc = " Save a record: fields, tags, people and bin state together, one commit."},
       {"id", "save_input", "now"}));
   t.push_back(make_command<&purge_item>(
-      {.name = "purge_item",
+      {.name = "purge_item", .writes = true,
        .doc = " Remove a record for good, and delete the bytes of anything attached to it."},
       {"id", "now"}));
   t.push_back(make_command<&reorder_items>(
-      {.name = "reorder_items",
+      {.name = "reorder_items", .writes = true,
        .doc = " Put records in a new order.\n"
               "\n"
               " Deliberately leaves no trace: dragging a ten-row list would otherwise put\n"
               " ten \"order changed\" entries on the timeline and bury everything worth\n"
               " reading."},
       {"ordered_ids"}));
-  t.push_back(make_command<&create_project>({.name = "create_project"}, {"name", "folder_id", "now"}));
-  t.push_back(make_command<&create_folder>({.name = "create_folder"}, {"name", "now"}));
-  t.push_back(make_command<&set_project_status>({.name = "set_project_status"}, {"id", "status", "now"}));
+  t.push_back(make_command<&create_project>({.name = "create_project", .writes = true}, {"name", "folder_id", "now"}));
+  t.push_back(make_command<&create_folder>({.name = "create_folder", .writes = true}, {"name", "now"}));
+  t.push_back(make_command<&set_project_status>({.name = "set_project_status", .writes = true}, {"id", "status", "now"}));
   t.push_back(make_command<&set_folder_status>(
-      {.name = "set_folder_status",
+      {.name = "set_folder_status", .writes = true,
        .doc = " Archive, bin or reactivate a folder.\n"
               "\n"
               " What is inside is left untouched: whether a project counts as archived is\n"
               " worked out on read from both statuses, so that a project archived on its own\n"
               " is still archived after the folder comes back."},
       {"id", "status", "now"}));
-  t.push_back(make_command<&set_folder_collapsed>({.name = "set_folder_collapsed"}, {"id", "collapsed"}));
+  t.push_back(make_command<&set_folder_collapsed>({.name = "set_folder_collapsed", .writes = true}, {"id", "collapsed"}));
   t.push_back(make_command<&delete_project>(
-      {.name = "delete_project",
+      {.name = "delete_project", .writes = true,
        .doc = " Put a project in the bin along with its records, which are marked as having\n"
               " gone with it so the bin shows one line instead of forty."},
       {"id", "now"}));
   t.push_back(make_command<&restore_project>(
-      {.name = "restore_project",
+      {.name = "restore_project", .writes = true,
        .doc = " Take a project out of the bin, bringing back exactly the records that went\n"
               " in with it — not the ones deleted on their own beforehand."},
       {"id", "now"}));
-  t.push_back(make_command<&reorder_sidebar>({.name = "reorder_sidebar"}, {"ordered_ids"}));
-  t.push_back(make_command<&rename_project>({.name = "rename_project"}, {"id", "name", "now"}));
-  t.push_back(make_command<&rename_folder>({.name = "rename_folder"}, {"id", "name", "now"}));
+  t.push_back(make_command<&reorder_sidebar>({.name = "reorder_sidebar", .writes = true}, {"ordered_ids"}));
+  t.push_back(make_command<&rename_project>({.name = "rename_project", .writes = true}, {"id", "name", "now"}));
+  t.push_back(make_command<&rename_folder>({.name = "rename_folder", .writes = true}, {"id", "name", "now"}));
   t.push_back(make_command<&move_project>(
-      {.name = "move_project",
+      {.name = "move_project", .writes = true,
        .doc = " Move a project into a folder, or out to the top level when `folder_id` is\n"
               " absent."},
       {"id", "folder_id", "now"}));
   t.push_back(make_command<&purge_project>(
-      {.name = "purge_project",
+      {.name = "purge_project", .writes = true,
        .doc = " Remove a project for good, along with everything filed under it and the\n"
               " bytes of anything attached."},
       {"id", "now"}));
   t.push_back(make_command<&purge_folder>(
-      {.name = "purge_folder",
+      {.name = "purge_folder", .writes = true,
        .doc = " Remove a folder for good. Its projects move to the top level rather than\n"
               " going with it."},
       {"id", "now"}));
-  t.push_back(make_command<&create_tag>({.name = "create_tag"}, {"name", "color", "now"}));
+  t.push_back(make_command<&create_tag>({.name = "create_tag", .writes = true}, {"name", "color", "now"}));
   t.push_back(make_command<&rename_tag>(
-      {.name = "rename_tag",
+      {.name = "rename_tag", .writes = true,
        .doc = " Rename a tag. Records carry the id, so this reaches all of them at once."},
       {"id", "name"}));
   t.push_back(make_command<&delete_tag>(
-      {.name = "delete_tag",
+      {.name = "delete_tag", .writes = true,
        .doc = " Remove a tag. Every record that carried it stays exactly where it is."},
       {"id"}));
-  t.push_back(make_command<&create_person>({.name = "create_person"}, {"name", "now"}));
+  t.push_back(make_command<&create_person>({.name = "create_person", .writes = true}, {"name", "now"}));
   t.push_back(make_command<&rename_person>(
-      {.name = "rename_person",
+      {.name = "rename_person", .writes = true,
        .doc = " Rename a person, e.g. to correct a misspelling. Records point at the id, so\n"
               " the correction reaches every one of them."},
       {"id", "name"}));
   t.push_back(make_command<&delete_person>(
-      {.name = "delete_person",
+      {.name = "delete_person", .writes = true,
        .doc = " Remove a person. As with tags, only the association goes."},
       {"id"}));
   t.push_back(make_command<&set_view_pref>(
-      {.name = "set_view_pref",
+      {.name = "set_view_pref", .writes = true,
        .doc = " Remember how someone likes one project or folder sorted and grouped."},
       {"scope", "sort", "group"}));
 
   // Attachments.
   t.push_back(make_command<&add_attachment>(
-      {.name = "add_attachment",
+      {.name = "add_attachment", .writes = true,
        .doc = " Copies a file the person dropped or picked into the app's own directory and\n"
               " attaches it to a record.\n"
               "\n"
@@ -175,7 +177,7 @@ std::vector<CommandEntry> build_table() {
               " listed but cannot be opened is a worse outcome than one that never appeared."},
       {"item_id", "source_path", "now"}));
   t.push_back(make_command<&remove_attachment>(
-      {.name = "remove_attachment",
+      {.name = "remove_attachment", .writes = true,
        .doc = " Removes an attachment and deletes its bytes. Nothing offers a removed\n"
               " attachment back, so keeping them would only take space nobody can reclaim."},
       {"id"}));

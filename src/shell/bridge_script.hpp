@@ -1,4 +1,5 @@
-// The script every page gets at document start. It defines the frozen,
+// The script every page gets at document start, built from its TypeScript
+// source (ui/shared/bridge/bridge.ts) and embedded at build time. It defines the frozen,
 // non-replaceable `window.__TOLVIK__`:
 //   invoke(cmd, args) -> Promise      resolves with the command's value;
 //                                     rejects with the AppError object, or

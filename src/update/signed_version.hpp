@@ -13,13 +13,13 @@ namespace tolvik::update {
 
 inline constexpr std::string_view kSignedProductName = "tolvik";
 
-// The VERSION word of a trusted comment "tolvik VERSION" (words after it are
-// not read); empty when the comment does not begin with the product's name
-// and a version word.
+// The VERSION of a trusted comment that is exactly "tolvik VERSION": the
+// product's name, one space and one word, nothing before or after; empty
+// for any other comment.
 std::optional<std::string> signed_version(std::string_view trusted_comment);
 
-// Succeeds when the comment names a version equal to `offered` that is newer
-// than `running`. The failure texts of a missing or different version name
+// Succeeds when the comment is "tolvik " followed by `offered`, text for
+// text, and that version is newer than `running`. The failure texts of a missing or different version name
 // the signature.
 std::expected<void, std::string> check_signed_version(std::string_view trusted_comment, std::string_view offered,
                                                       std::string_view running);

@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <tuple>
 
 #include "commands/catalogue.hpp"
 #include "commands/dispatch.hpp"
+#include "attachment/opener.hpp"
+#include "attachment/sources.hpp"
 #include "startup/core_start.hpp"
 #include "shared/console.hpp"
 #include "support/temp_dir.hpp"
@@ -228,6 +232,126 @@ TEST_F(Dispatching, ABusyDatabaseIsARetryableError) {
   auto refused = call(kMainWindow, "create_tag", {{"name", "t"}, {"color", "Blue"}, {"now", "2026-12-16T09:00"}});
   EXPECT_EQ(refused.kind, Outcome::Kind::Refused);
   EXPECT_TRUE(refused.value().is_null());
+}
+
+// Opens nothing: open_attachment's own work is reading the row.
+class NoOpener final : public attachment::Opener {
+ public:
+  std::expected<void, std::string> open(const std::string&) override { return {}; }
+};
+
+// Every command in the table, run once in table order over a seeded library
+// with arguments it succeeds with where it can: the connection's write mark
+// moves exactly for the commands the table marks as writing. A command
+// added without a case here, or marked wrong, fails.
+TEST_F(Dispatching, TheWriteMarkMovesExactlyForTheCommandsMarkedAsWriting) {
+  NoOpener opener;
+  managed_.opener = &opener;
+  Dispatcher dispatcher(managed_, 2);
+  const std::string now = "2026-12-16T09:00";
+  auto id_of = [&](std::string_view command, Json args) {
+    auto out = dispatcher.call(kMainWindow, command, std::move(args));
+    EXPECT_EQ(out.kind, Outcome::Kind::Ok) << command << ": " << out.text << out.json;
+    return out.kind == Outcome::Kind::Ok ? out.value().get<std::string>() : std::string();
+  };
+  const auto folder = id_of("create_folder", {{"name", "文件夹"}, {"now", now}});
+  const auto spare_folder = id_of("create_folder", {{"name", "空的"}, {"now", now}});
+  const auto project = id_of("create_project", {{"name", "项目"}, {"folderId", folder}, {"now", now}});
+  const auto binned = id_of("create_project", {{"name", "要进回收站"}, {"now", now}});
+  const auto doomed = id_of("create_project", {{"name", "要删掉"}, {"now", now}});
+  auto item = [&](const char* title) {
+    return id_of("create_item", {{"item", {{"kind", "todo"}, {"title", title}}}, {"now", now}});
+  };
+  const auto record = item("记录"), purged = item("要删掉的"), last = item("最后");
+  const auto tag = id_of("create_tag", {{"name", "标签"}, {"color", "blue"}, {"now", now}});
+  const auto spare_tag = id_of("create_tag", {{"name", "要删的标签"}, {"color", "pink"}, {"now", now}});
+  const auto person = id_of("create_person", {{"name", "小明"}, {"now", now}});
+  const auto spare_person = id_of("create_person", {{"name", "小红"}, {"now", now}});
+  const auto source = dir_ / "note.txt";
+  std::ofstream(source) << "附件";
+  managed_.sources->allow(std::vector<std::filesystem::path>{source});
+  auto attach = [&] {
+    return id_of("add_attachment", {{"itemId", record}, {"sourcePath", source.string()}, {"now", now}});
+  };
+  const auto removed = attach(), opened = attach();
+
+  const std::map<std::string, Json> cases = {
+      {"greet", {{"name", "小明"}}},
+      {"list_sidebar", Json::object()},
+      {"list_items", {{"projectId", project}}},
+      {"list_all_items", Json::object()},
+      {"get_item", {{"id", record}}},
+      {"list_today", {{"today", "2026-12-16"}}},
+      {"list_calendar", {{"from", "2026-12-01"}, {"to", "2026-12-31"}}},
+      {"list_trash", Json::object()},
+      {"list_changes", Json::object()},
+      {"list_timeline", {{"projectId", project}}},
+      {"list_links", Json::object()},
+      {"list_item_links", {{"itemId", record}}},
+      {"list_tags", Json::object()},
+      {"list_people", Json::object()},
+      {"get_view_pref", {{"scope", project}}},
+      {"create_item", {{"item", {{"kind", "note"}, {"title", "新的"}}}, {"now", now}}},
+      {"save_item", {{"id", record}, {"saveInput", {{"patch", {{"title", "改过"}}}}}, {"now", now}}},
+      {"purge_item", {{"id", purged}, {"now", now}}},
+      {"reorder_items", {{"orderedIds", {last, record}}}},
+      {"create_project", {{"name", "又一个"}, {"now", now}}},
+      {"create_folder", {{"name", "又一个"}, {"now", now}}},
+      {"set_project_status", {{"id", project}, {"status", "archived"}, {"now", now}}},
+      {"set_folder_status", {{"id", folder}, {"status", "archived"}, {"now", now}}},
+      {"set_folder_collapsed", {{"id", folder}, {"collapsed", true}}},
+      {"delete_project", {{"id", binned}, {"now", now}}},
+      {"restore_project", {{"id", binned}, {"now", now}}},
+      {"reorder_sidebar", {{"orderedIds", {spare_folder, folder}}}},
+      {"rename_project", {{"id", project}, {"name", "新名字"}, {"now", now}}},
+      {"rename_folder", {{"id", folder}, {"name", "新名字"}, {"now", now}}},
+      {"move_project", {{"id", project}, {"now", now}}},
+      {"purge_project", {{"id", doomed}, {"now", now}}},
+      {"purge_folder", {{"id", spare_folder}, {"now", now}}},
+      {"create_tag", {{"name", "又一个"}, {"color", "green"}, {"now", now}}},
+      {"rename_tag", {{"id", tag}, {"name", "新名字"}}},
+      {"delete_tag", {{"id", spare_tag}}},
+      {"create_person", {{"name", "小李"}, {"now", now}}},
+      {"rename_person", {{"id", person}, {"name", "小明明"}}},
+      {"delete_person", {{"id", spare_person}}},
+      {"set_view_pref", {{"scope", project}, {"sort", "due"}, {"group", "status"}}},
+      {"add_attachment", {{"itemId", record}, {"sourcePath", source.string()}, {"now", now}}},
+      {"remove_attachment", {{"id", removed}}},
+      {"hotkey_status", Json::object()},
+      {"hotkey_permission_target", Json::object()},
+      {"open_attachment", {{"id", opened}}},
+      {"open_capture_attachment", {{"path", source.string()}}},
+      {"pick_capture_attachments", Json::object()},
+      {"grab_selection", Json::object()},
+      {"request_hotkey_permission", Json::object()},
+      {"show_capture_window", Json::object()},
+      {"hide_capture_window", Json::object()},
+      {"focus_main_window", Json::object()},
+      {"resize_capture_window", {{"width", 480}, {"height", 320}}},
+      {"capture_region", {{"nowMillis", 1765875600000}}},
+      {"beta_client_info", Json::object()},
+      {"beta_service_settings", Json::object()},
+      {"check_update", Json::object()},
+      {"download_and_install_update", {{"version", "9.0.0"}}},
+  };
+  auto mark = [&] { return *managed_.db->conn()->write_mark(); };
+  for (const auto& entry : command_table()) {
+    const std::string name(entry.name);
+    SCOPED_TRACE(name);
+    auto found = cases.find(name);
+    if (found == cases.end()) {
+      ADD_FAILURE() << "no case for this command: give it arguments it succeeds with";
+      continue;
+    }
+    const auto window = window_may_call(kMainWindow, entry) ? kMainWindow : kCaptureWindow;
+    const auto before = mark();
+    auto out = dispatcher.call(window, name, found->second);
+    EXPECT_NE(out.kind, Outcome::Kind::Refused) << out.text;
+    // A write is seen to write only when it succeeds.
+    if (entry.writes) EXPECT_EQ(out.kind, Outcome::Kind::Ok) << out.json;
+    EXPECT_EQ(mark() != before, entry.writes) << (entry.writes ? "marked as writing, wrote nothing"
+                                                               : "wrote, but is not marked as writing");
+  }
 }
 
 TEST_F(Dispatching, ARefusedCallWritesNothing) {

@@ -184,6 +184,8 @@ const char* kLargeAnswerScript = R"(
   };
 )";
 
+constexpr int kPageScriptWait = 240000;  // ms; the run ends a test after 300 s
+
 TEST(App, ALargeAnswerArrivesAsTheDriverGivesIt) {
   auto display = start_display();
   ASSERT_TRUE(display);
@@ -215,9 +217,14 @@ TEST(App, ALargeAnswerArrivesAsTheDriverGivesIt) {
 
   setenv("TOLVIK_DATA_DIR", data.c_str(), 1);
   Spawned app({built_program("tolvik"), "--debug-page-script", script.string()});
-  auto lines = lines_until(app, "[tolvik] page script");
+  // The page script's line comes once the page has started on this library
+  // and the script has read it three times over: some 35-45 s on two loaded
+  // cores, and twice that beside another desktop test. It is waited for as
+  // long as the run lets a test take, not the start-up lines' wait.
+  auto lines = lines_until(app, "[tolvik] page script", kPageScriptWait);
   ASSERT_FALSE(lines.empty());
-  ASSERT_EQ(lines.back().rfind("[tolvik] page script", 0), 0u) << "the application ended before answering";
+  ASSERT_EQ(lines.back().rfind("[tolvik] page script", 0), 0u)
+      << "no answer from the page script within " << kPageScriptWait / 1000 << " s";
   auto answer = json::parse(page_script_value(lines.back()), nullptr, false);
   ASSERT_TRUE(answer.is_object()) << lines.back();
   EXPECT_EQ(answer["small"], json::parse(R"({"ok": "你好，小明！Tolvik 后端已就绪。"})"));
@@ -246,7 +253,7 @@ TEST(App, ADatabaseItCannotOpenEndsTheStartWithItsText) {
   auto r = run_process({built_program("tolvik")});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "[tolvik] start-up failed: database is at schema version 9, newer than this build understands (6)\n");
+  EXPECT_EQ(own_lines(r.err), "[tolvik] start-up failed: database is at schema version 9, newer than this build understands (6)\n");
 }
 
 TEST(App, WithoutADisplayItEndsWithTheShellsText) {
@@ -256,7 +263,7 @@ TEST(App, WithoutADisplayItEndsWithTheShellsText) {
   auto r = run_process({built_program("tolvik")});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "[tolvik] could not open the X11 display\n");
+  EXPECT_EQ(own_lines(r.err), "[tolvik] could not open the X11 display\n");
   // Nothing was opened: the database is opened by the set-up, after the window.
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / "tolvik.db"));
 }

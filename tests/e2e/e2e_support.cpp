@@ -114,14 +114,26 @@ bool is_gesture_line(const std::string& line) {
   return false;
 }
 
-std::vector<std::string> lines_until(Spawned& app, const std::string& prefix) {
+std::vector<std::string> lines_until(Spawned& app, const std::string& prefix, int line_wait_ms) {
   std::vector<std::string> lines;
   for (;;) {
-    std::string line = app.read_line(kLineWait);
+    std::string line = app.read_line(line_wait_ms);
     if (line.empty()) return lines;
     lines.push_back(line);
     if (line.starts_with(prefix)) return lines;
   }
+}
+
+std::string own_lines(const std::string& output) {
+  std::string own;
+  for (std::size_t at = 0; at < output.size();) {
+    const auto end = output.find('\n', at);
+    const auto line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (line.starts_with("[tolvik] ")) own += line + "\n";
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return own;
 }
 
 std::string page_script_value(const std::string& line) {

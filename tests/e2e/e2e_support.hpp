@@ -49,8 +49,13 @@ std::unique_ptr<Display> start_display();
 bool is_gesture_line(const std::string& line);
 
 // The standard-output lines up to and including the first that starts with
-// `prefix` (all of them, when it never comes).
-std::vector<std::string> lines_until(Spawned& app, const std::string& prefix);
+// `prefix` (all of them, when it never comes), waiting up to `line_wait_ms`
+// for each line.
+std::vector<std::string> lines_until(Spawned& app, const std::string& prefix, int line_wait_ms = kLineWait);
+
+// The application's own lines ("[tolvik] ...") of a program's output, each
+// with its newline; what libraries print beside them is left out.
+std::string own_lines(const std::string& output);
 
 // What a "[tolvik] page script: VALUE" line holds after its prefix.
 std::string page_script_value(const std::string& line);

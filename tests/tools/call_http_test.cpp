@@ -225,6 +225,37 @@ TEST_F(HttpMode, RefusesHeadsAndBodiesItCannotServe) {
   EXPECT_EQ(http_request(port_, "POST", "/call/main/list_all_items", "{}").body, R"({"ok":[]})");
 }
 
+// A head whose fields could be read two ways is refused before the command
+// runs: a field name that is not one token, or a second Host line.
+TEST_F(HttpMode, RefusesHeadsWhoseFieldsReadTwoWays) {
+  const std::string call = "POST /call/main/greet HTTP/1.1\r\nContent-Type: application/json\r\nConnection: close\r\n";
+  const std::string body = R"({"name":"x"})";
+  const std::string length = "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  struct Case {
+    std::string name;
+    std::string fields;
+    int status;
+  };
+  const Case cases[] = {
+      {"one Host and names that are tokens", host_line() + length, 200},
+      {"space before the colon", host_line() + "Transfer-Encoding : chunked\r\n" + length, 400},
+      {"tab before the colon", host_line() + "Content-Type\t: application/json\r\n" + length, 400},
+      {"space inside the name", host_line() + "Content Type: application/json\r\n" + length, 400},
+      {"folded line", host_line() + length + " folded\r\n", 400},
+      {"empty name", host_line() + ": x\r\n" + length, 400},
+      {"two Host lines, the right one last", "Host: evil.example\r\n" + host_line() + length, 400},
+      {"two Host lines, the right one first", host_line() + "Host: evil.example\r\n" + length, 400},
+      {"the same Host twice", host_line() + host_line() + length, 400},
+  };
+  for (const auto& c : cases) {
+    RawClient client(port_);
+    client.send(call + c.fields + "\r\n" + body);
+    EXPECT_TRUE(client.read_to_end(20000)) << c.name;
+    EXPECT_EQ(client.status(), c.status) << c.name << ": " << client.received().substr(0, 200);
+    EXPECT_EQ(client.received().find("后端已就绪") != std::string::npos, c.status == 200) << c.name;
+  }
+}
+
 // Clients that trickle a head, leave a body unfinished or say nothing keep
 // no one else waiting: a call among 130 of them is answered, and each of
 // them is ended by its deadline.

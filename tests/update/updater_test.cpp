@@ -355,8 +355,17 @@ TEST(UpdateSignedVersion, MustNameTheOfferedVersionAndBeNewer) {
     const char* offered;
     const char* error;  // nullptr: accepted
   };
-  for (const Case& c : {Case{"tolvik 0.2.0", "0.2.0", nullptr}, Case{"tolvik v0.2.0", "0.2.0", nullptr},
-                        Case{"tolvik  0.2.0\tlinux x86_64", "0.2.0", nullptr},
+  for (const Case& c : {Case{"tolvik 0.2.0", "0.2.0", nullptr},
+                        Case{"tolvik v0.2.0", "0.2.0", "signature is for version v0.2.0, not the offered 0.2.0"},
+                        Case{"tolvik 0.2", "0.2.0", "signature is for version 0.2, not the offered 0.2.0"},
+                        Case{"tolvik  0.2.0", "0.2.0", "names no version"},
+                        Case{"tolvik 0.2.0 ", "0.2.0", "names no version"},
+                        Case{" tolvik 0.2.0", "0.2.0", "names no version"},
+                        Case{"tolvik\t0.2.0", "0.2.0", "names no version"},
+                        Case{"tolvik 0.2.0\tlinux x86_64", "0.2.0", "names no version"},
+                        Case{"tolvik 0.2.0 linux", "0.2.0", "names no version"},
+                        Case{"Tolvik 0.2.0", "0.2.0", "names no version"},
+                        Case{"tolvik0.2.0", "0.2.0", "names no version"},
                         Case{"tolvik 0.0.9", "9.0.0", "the update signature is for version 0.0.9, not the offered 9.0.0"},
                         Case{"tolvik 0.2.0-rc.1", "0.2.0", "signature is for version 0.2.0-rc.1"},
                         Case{"tolvik nine", "0.2.0", "signature is for version nine"},
@@ -396,6 +405,10 @@ TEST_F(UpdaterAgainstServer, OnlyAPackageSignedAsTheOfferedNewerVersionIsInstall
        "the update signature is for version 0.2.0, not the offered 0.3.0"},
       {"a signature naming another program", "0.2.0", new_program_, release_key.sign(new_program_, "other 0.2.0"),
        "names no version"},
+      {"the offered version spelt another way", "0.2.0", new_program_, release_key.sign(new_program_, "tolvik v0.2.0"),
+       "the update signature is for version v0.2.0, not the offered 0.2.0"},
+      {"more words after the version", "0.2.0", new_program_,
+       release_key.sign(new_program_, "tolvik 0.2.0 linux"), "names no version"},
       {"the signed version offered", "0.2.0", new_program_, release_key.sign(new_program_, "tolvik 0.2.0"), nullptr},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "x11/x11_display_support.hpp"
 
+#include "support/temp_dir.hpp"
+#include "support/user_dirs.hpp"
 #include "support/xvfb.hpp"
 
 #include <X11/Xatom.h>
@@ -18,7 +20,11 @@ bool start_xvfb() { return start_private_xvfb("1280x1024x24", XvfbLifetime::Ends
 }  // namespace
 
 bool own_display() {
-  static const bool ready = start_xvfb();
+  static const bool ready = [] {
+    static const TempDir user_dirs;
+    use_user_dirs_under(user_dirs.path());
+    return start_xvfb();
+  }();
   return ready;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Writes the page command client (ui/shared/bindings.ts) from the command
 // catalogue that `tolvik-call --catalogue` prints: the types, one method per
-// command, and the name and payload type of every event.
+// command (with whether it writes, which the transport counts), and the name
+// and payload type of every event.
 //
 //   tolvik-call --catalogue | node tools/bindgen/generate.mjs > ui/shared/bindings.ts
 //   tolvik-call --catalogue | node tools/bindgen/generate.mjs --check ui/shared/bindings.ts
@@ -130,7 +131,7 @@ for (const c of catalogue.commands) {
   });
   const result = tsType(c.result);
   const argObject = c.args.length ? `argsOf({ ${c.args.map((a) => (a.key === camel(a.name) ? a.key : `${a.key}: ${camel(a.name)}`)).join(", ")} })` : "{}";
-  const call = `invoke<${result}>(${JSON.stringify(c.name)}, ${argObject})`;
+  const call = `invoke<${result}>(${JSON.stringify(c.name)}, ${argObject}, ${JSON.stringify(c.writes ? "writes" : "reads")})`;
   out += docComment(c.doc, "  ");
   if (c.error) {
     out += `  async ${camel(c.name)}(${params.join(", ")}): Promise<Result<${result}, AppError | string>> {\n    return wrapped(${call});\n  },\n`;

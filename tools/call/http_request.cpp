@@ -13,6 +13,17 @@ std::string_view trim(std::string_view s) {
 
 HeadRefusal bad_request(std::string text) { return {400, "Bad Request", std::move(text)}; }
 
+// A field name is a token: no space before its colon and none inside, no
+// folded line. A name read loosely ("Transfer-Encoding : chunked") would be
+// a different field to whatever sits between the page and the driver.
+bool is_token(std::string_view name) {
+  constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
+  return !name.empty() && std::ranges::all_of(name, [&](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           kMarks.find(c) != std::string_view::npos;
+  });
+}
+
 // Digits only, no sign and no spaces inside: anything else could be read
 // differently by whatever sits between the page and the driver.
 std::expected<std::size_t, HeadRefusal> content_length(std::string_view text) {
@@ -58,9 +69,12 @@ std::expected<Request, HeadRefusal> read_head(std::string_view head) {
     std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
     auto colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0) return std::unexpected(bad_request("header fields"));
+    if (colon == std::string_view::npos || !is_token(line.substr(0, colon)))
+      return std::unexpected(bad_request("header fields"));
     std::string name = ascii_lower(std::string(line.substr(0, colon)));
     std::string value(trim(line.substr(colon + 1)));
+    // Which host a request names must not depend on which line is read.
+    if (name == "host" && request.headers.contains(name)) return std::unexpected(bad_request("one Host"));
     if (name == "content-length") {
       auto length = content_length(value);
       if (!length) return std::unexpected(length.error());

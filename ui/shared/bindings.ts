@@ -742,49 +742,49 @@ function argsOf(entries: Record<string, unknown>): Record<string, unknown> {
 
 export const commandClient = {
   async greet(name: string): Promise<string> {
-    return invoke<string>("greet", argsOf({ name }));
+    return invoke<string>("greet", argsOf({ name }), "reads");
   },
   /**
    * The sidebar. Each project carries `effective_status`, which already accounts
    * for its folder being archived.
    */
   async listSidebar(): Promise<Result<[Folder[], Project[]], AppError | string>> {
-    return wrapped(invoke<[Folder[], Project[]]>("list_sidebar", {}));
+    return wrapped(invoke<[Folder[], Project[]]>("list_sidebar", {}, "reads"));
   },
   /**
    * The records in a project, or in the inbox when `project_id` is absent.
    */
   async listItems(projectId?: string | null): Promise<Result<Item[], AppError | string>> {
-    return wrapped(invoke<Item[]>("list_items", argsOf({ projectId })));
+    return wrapped(invoke<Item[]>("list_items", argsOf({ projectId }), "reads"));
   },
   /**
    * Every record there is, whatever project it sits in.
    */
   async listAllItems(): Promise<Result<Item[], AppError | string>> {
-    return wrapped(invoke<Item[]>("list_all_items", {}));
+    return wrapped(invoke<Item[]>("list_all_items", {}, "reads"));
   },
   async getItem(id: string): Promise<Result<Item, AppError | string>> {
-    return wrapped(invoke<Item>("get_item", argsOf({ id })));
+    return wrapped(invoke<Item>("get_item", argsOf({ id }), "reads"));
   },
   /**
    * Today in three bands. `today` is a bare date from the frontend.
    */
   async listToday(today: string): Promise<Result<TodayRow[], AppError | string>> {
-    return wrapped(invoke<TodayRow[]>("list_today", argsOf({ today })));
+    return wrapped(invoke<TodayRow[]>("list_today", argsOf({ today }), "reads"));
   },
   /**
    * Everything on the calendar between two dates, with repeating records already
    * expanded into one entry per appearance.
    */
   async listCalendar(from: string, to: string): Promise<Result<Occurrence[], AppError | string>> {
-    return wrapped(invoke<Occurrence[]>("list_calendar", argsOf({ from, to })));
+    return wrapped(invoke<Occurrence[]>("list_calendar", argsOf({ from, to }), "reads"));
   },
   /**
    * What is in the bin — only things deleted on their own, so a binned project
    * is one line rather than everything that was inside it.
    */
   async listTrash(): Promise<Result<Item[], AppError | string>> {
-    return wrapped(invoke<Item[]>("list_trash", {}));
+    return wrapped(invoke<Item[]>("list_trash", {}, "reads"));
   },
   /**
    * Every change ever recorded, newest first.
@@ -794,35 +794,35 @@ export const commandClient = {
    * which is why this is not only the per-project timeline below.
    */
   async listChanges(): Promise<Result<Change[], AppError | string>> {
-    return wrapped(invoke<Change[]>("list_changes", {}));
+    return wrapped(invoke<Change[]>("list_changes", {}, "reads"));
   },
   /**
    * A project's timeline.
    */
   async listTimeline(projectId: string): Promise<Result<Change[], AppError | string>> {
-    return wrapped(invoke<Change[]>("list_timeline", argsOf({ projectId })));
+    return wrapped(invoke<Change[]>("list_timeline", argsOf({ projectId }), "reads"));
   },
   /**
    * Every link there is. A list draws a count on each row, and asking per record
    * would be one round trip per row.
    */
   async listLinks(): Promise<Result<ObjectLink[], AppError | string>> {
-    return wrapped(invoke<ObjectLink[]>("list_links", {}));
+    return wrapped(invoke<ObjectLink[]>("list_links", {}, "reads"));
   },
   /**
    * Both directions of a record's links: what it mentions, and what mentions it.
    */
   async listItemLinks(itemId: string): Promise<Result<ItemLinks, AppError | string>> {
-    return wrapped(invoke<ItemLinks>("list_item_links", argsOf({ itemId })));
+    return wrapped(invoke<ItemLinks>("list_item_links", argsOf({ itemId }), "reads"));
   },
   async listTags(): Promise<Result<Tag[], AppError | string>> {
-    return wrapped(invoke<Tag[]>("list_tags", {}));
+    return wrapped(invoke<Tag[]>("list_tags", {}, "reads"));
   },
   async listPeople(): Promise<Result<Person[], AppError | string>> {
-    return wrapped(invoke<Person[]>("list_people", {}));
+    return wrapped(invoke<Person[]>("list_people", {}, "reads"));
   },
   async getViewPref(scope: string): Promise<ViewPref | null> {
-    return invoke<ViewPref | null>("get_view_pref", argsOf({ scope }));
+    return invoke<ViewPref | null>("get_view_pref", argsOf({ scope }), "reads");
   },
   /**
    * Add a record.
@@ -831,19 +831,19 @@ export const commandClient = {
    * combination is checked rather than quietly corrected.
    */
   async createItem(item: NewItemInput, now: string): Promise<Result<string, AppError | string>> {
-    return wrapped(invoke<string>("create_item", argsOf({ item, now })));
+    return wrapped(invoke<string>("create_item", argsOf({ item, now }), "writes"));
   },
   /**
    * Save a record: fields, tags, people and bin state together, one commit.
    */
   async saveItem(id: string, saveInput: SaveItemInput, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("save_item", argsOf({ id, saveInput, now })));
+    return wrapped(invoke<null>("save_item", argsOf({ id, saveInput, now }), "writes"));
   },
   /**
    * Remove a record for good, and delete the bytes of anything attached to it.
    */
   async purgeItem(id: string, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("purge_item", argsOf({ id, now })));
+    return wrapped(invoke<null>("purge_item", argsOf({ id, now }), "writes"));
   },
   /**
    * Put records in a new order.
@@ -853,16 +853,16 @@ export const commandClient = {
    * reading.
    */
   async reorderItems(orderedIds: string[]): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("reorder_items", argsOf({ orderedIds })));
+    return wrapped(invoke<null>("reorder_items", argsOf({ orderedIds }), "writes"));
   },
   async createProject(name: string, folderId: string | null | undefined, now: string): Promise<Result<string, AppError | string>> {
-    return wrapped(invoke<string>("create_project", argsOf({ name, folderId, now })));
+    return wrapped(invoke<string>("create_project", argsOf({ name, folderId, now }), "writes"));
   },
   async createFolder(name: string, now: string): Promise<Result<string, AppError | string>> {
-    return wrapped(invoke<string>("create_folder", argsOf({ name, now })));
+    return wrapped(invoke<string>("create_folder", argsOf({ name, now }), "writes"));
   },
   async setProjectStatus(id: string, status: ContainerStatus, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("set_project_status", argsOf({ id, status, now })));
+    return wrapped(invoke<null>("set_project_status", argsOf({ id, status, now }), "writes"));
   },
   /**
    * Archive, bin or reactivate a folder.
@@ -872,91 +872,91 @@ export const commandClient = {
    * is still archived after the folder comes back.
    */
   async setFolderStatus(id: string, status: ContainerStatus, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("set_folder_status", argsOf({ id, status, now })));
+    return wrapped(invoke<null>("set_folder_status", argsOf({ id, status, now }), "writes"));
   },
   async setFolderCollapsed(id: string, collapsed: boolean): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("set_folder_collapsed", argsOf({ id, collapsed })));
+    return wrapped(invoke<null>("set_folder_collapsed", argsOf({ id, collapsed }), "writes"));
   },
   /**
    * Put a project in the bin along with its records, which are marked as having
    * gone with it so the bin shows one line instead of forty.
    */
   async deleteProject(id: string, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("delete_project", argsOf({ id, now })));
+    return wrapped(invoke<null>("delete_project", argsOf({ id, now }), "writes"));
   },
   /**
    * Take a project out of the bin, bringing back exactly the records that went
    * in with it — not the ones deleted on their own beforehand.
    */
   async restoreProject(id: string, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("restore_project", argsOf({ id, now })));
+    return wrapped(invoke<null>("restore_project", argsOf({ id, now }), "writes"));
   },
   async reorderSidebar(orderedIds: string[]): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("reorder_sidebar", argsOf({ orderedIds })));
+    return wrapped(invoke<null>("reorder_sidebar", argsOf({ orderedIds }), "writes"));
   },
   async renameProject(id: string, name: string, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("rename_project", argsOf({ id, name, now })));
+    return wrapped(invoke<null>("rename_project", argsOf({ id, name, now }), "writes"));
   },
   async renameFolder(id: string, name: string, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("rename_folder", argsOf({ id, name, now })));
+    return wrapped(invoke<null>("rename_folder", argsOf({ id, name, now }), "writes"));
   },
   /**
    * Move a project into a folder, or out to the top level when `folder_id` is
    * absent.
    */
   async moveProject(id: string, folderId: string | null | undefined, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("move_project", argsOf({ id, folderId, now })));
+    return wrapped(invoke<null>("move_project", argsOf({ id, folderId, now }), "writes"));
   },
   /**
    * Remove a project for good, along with everything filed under it and the
    * bytes of anything attached.
    */
   async purgeProject(id: string, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("purge_project", argsOf({ id, now })));
+    return wrapped(invoke<null>("purge_project", argsOf({ id, now }), "writes"));
   },
   /**
    * Remove a folder for good. Its projects move to the top level rather than
    * going with it.
    */
   async purgeFolder(id: string, now: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("purge_folder", argsOf({ id, now })));
+    return wrapped(invoke<null>("purge_folder", argsOf({ id, now }), "writes"));
   },
   async createTag(name: string, color: TagColor, now: string): Promise<Result<string, AppError | string>> {
-    return wrapped(invoke<string>("create_tag", argsOf({ name, color, now })));
+    return wrapped(invoke<string>("create_tag", argsOf({ name, color, now }), "writes"));
   },
   /**
    * Rename a tag. Records carry the id, so this reaches all of them at once.
    */
   async renameTag(id: string, name: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("rename_tag", argsOf({ id, name })));
+    return wrapped(invoke<null>("rename_tag", argsOf({ id, name }), "writes"));
   },
   /**
    * Remove a tag. Every record that carried it stays exactly where it is.
    */
   async deleteTag(id: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("delete_tag", argsOf({ id })));
+    return wrapped(invoke<null>("delete_tag", argsOf({ id }), "writes"));
   },
   async createPerson(name: string, now: string): Promise<Result<string, AppError | string>> {
-    return wrapped(invoke<string>("create_person", argsOf({ name, now })));
+    return wrapped(invoke<string>("create_person", argsOf({ name, now }), "writes"));
   },
   /**
    * Rename a person, e.g. to correct a misspelling. Records point at the id, so
    * the correction reaches every one of them.
    */
   async renamePerson(id: string, name: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("rename_person", argsOf({ id, name })));
+    return wrapped(invoke<null>("rename_person", argsOf({ id, name }), "writes"));
   },
   /**
    * Remove a person. As with tags, only the association goes.
    */
   async deletePerson(id: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("delete_person", argsOf({ id })));
+    return wrapped(invoke<null>("delete_person", argsOf({ id }), "writes"));
   },
   /**
    * Remember how someone likes one project or folder sorted and grouped.
    */
   async setViewPref(scope: string, sort: string, group: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("set_view_pref", argsOf({ scope, sort, group })));
+    return wrapped(invoke<null>("set_view_pref", argsOf({ scope, sort, group }), "writes"));
   },
   /**
    * Copies a file the person dropped or picked into the app's own directory and
@@ -966,21 +966,21 @@ export const commandClient = {
    * listed but cannot be opened is a worse outcome than one that never appeared.
    */
   async addAttachment(itemId: string, sourcePath: string, now: string): Promise<Result<string, AppError | string>> {
-    return wrapped(invoke<string>("add_attachment", argsOf({ itemId, sourcePath, now })));
+    return wrapped(invoke<string>("add_attachment", argsOf({ itemId, sourcePath, now }), "writes"));
   },
   /**
    * Removes an attachment and deletes its bytes. Nothing offers a removed
    * attachment back, so keeping them would only take space nobody can reclaim.
    */
   async removeAttachment(id: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("remove_attachment", argsOf({ id })));
+    return wrapped(invoke<null>("remove_attachment", argsOf({ id }), "writes"));
   },
   /**
    * Whether double-tapping Control currently works. The frontend uses this to
    * decide between explaining the gesture and asking for the permission.
    */
   async hotkeyStatus(): Promise<HotkeyStatus> {
-    return invoke<HotkeyStatus>("hotkey_status", {});
+    return invoke<HotkeyStatus>("hotkey_status", {}, "reads");
   },
   /**
    * Which application the user has to tick under Input Monitoring during
@@ -988,7 +988,7 @@ export const commandClient = {
    * directly.
    */
   async hotkeyPermissionTarget(): Promise<string | null> {
-    return invoke<string | null>("hotkey_permission_target", {});
+    return invoke<string | null>("hotkey_permission_target", {}, "reads");
   },
   /**
    * Opens an attachment with whatever the system opens that kind of file with.
@@ -997,7 +997,7 @@ export const commandClient = {
    * the machine for anyone who could reach the page.
    */
   async openAttachment(id: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("open_attachment", argsOf({ id })));
+    return wrapped(invoke<null>("open_attachment", argsOf({ id }), "reads"));
   },
   /**
    * Opens a conversation attachment with whatever the system would open it
@@ -1013,7 +1013,7 @@ export const commandClient = {
    * double as a way to launch arbitrary files.
    */
   async openCaptureAttachment(path: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("open_capture_attachment", argsOf({ path })));
+    return wrapped(invoke<null>("open_capture_attachment", argsOf({ path }), "reads"));
   },
   /**
    * Opens the system's own file dialog for the capture panel's ＋ button and
@@ -1028,7 +1028,7 @@ export const commandClient = {
    * An empty list means the dialog was cancelled, which is not an error.
    */
   async pickCaptureAttachments(): Promise<Result<AttachmentFile[], AppError | string>> {
-    return wrapped(invoke<AttachmentFile[]>("pick_capture_attachments", {}));
+    return wrapped(invoke<AttachmentFile[]>("pick_capture_attachments", {}, "reads"));
   },
   /**
    * Reads the frontmost application's selected text again, on the page's
@@ -1038,7 +1038,7 @@ export const commandClient = {
    * to the page.
    */
   async grabSelection(): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("grab_selection", {}));
+    return wrapped(invoke<null>("grab_selection", {}, "reads"));
   },
   /**
    * Asks for the permission the gesture needs, and opens the settings pane if
@@ -1053,7 +1053,7 @@ export const commandClient = {
    * and prompting then is impossible. That press is invisible to us.
    */
   async requestHotkeyPermission(): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("request_hotkey_permission", {}));
+    return wrapped(invoke<null>("request_hotkey_permission", {}, "reads"));
   },
   /**
    * Brings the panel up on the display the pointer is on.
@@ -1063,13 +1063,13 @@ export const commandClient = {
    * arrives on a background one.
    */
   async showCaptureWindow(): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("show_capture_window", {}));
+    return wrapped(invoke<null>("show_capture_window", {}, "reads"));
   },
   /**
    * Puts the panel away. Focus returns to whatever the person was in.
    */
   async hideCaptureWindow(): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("hide_capture_window", {}));
+    return wrapped(invoke<null>("hide_capture_window", {}, "reads"));
   },
   /**
    * Brings the main window forward: back from the Dock if it was minimised,
@@ -1082,13 +1082,13 @@ export const commandClient = {
    * message sent after.
    */
   async focusMainWindow(): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("focus_main_window", {}));
+    return wrapped(invoke<null>("focus_main_window", {}, "reads"));
   },
   /**
    * Resizes the panel to its content, which the frontend measures and reports.
    */
   async resizeCaptureWindow(width: number, height: number): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("resize_capture_window", argsOf({ width, height })));
+    return wrapped(invoke<null>("resize_capture_window", argsOf({ width, height }), "reads"));
   },
   /**
    * Runs the system's region screenshot and returns what it produced.
@@ -1100,28 +1100,28 @@ export const commandClient = {
    * takes to drag, freezing the interface underneath the crosshair.
    */
   async captureRegion(nowMillis: number): Promise<Result<AttachmentFile | null, AppError | string>> {
-    return wrapped(invoke<AttachmentFile | null>("capture_region", argsOf({ nowMillis })));
+    return wrapped(invoke<AttachmentFile | null>("capture_region", argsOf({ nowMillis }), "reads"));
   },
   /**
    * The build and the machine, for the top of the diagnostics page. None of this
    * leaves the Mac by itself; it is shown on screen and attached to events.
    */
   async betaClientInfo(): Promise<BetaClientInfo> {
-    return invoke<BetaClientInfo>("beta_client_info", {});
+    return invoke<BetaClientInfo>("beta_client_info", {}, "reads");
   },
   /**
    * Where the diagnostics page reaches the test service, with the access token
    * from this run's environment; the page bundle itself holds neither.
    */
   async betaServiceSettings(): Promise<BetaServiceSettings> {
-    return invoke<BetaServiceSettings>("beta_service_settings", {});
+    return invoke<BetaServiceSettings>("beta_service_settings", {}, "reads");
   },
   /**
    * Asks the update server for a version newer than this one. `None` means
    * there is none; an offered version that is not newer is refused.
    */
   async checkUpdate(): Promise<Result<UpdateInfo | null, AppError | string>> {
-    return wrapped(invoke<UpdateInfo | null>("check_update", {}));
+    return wrapped(invoke<UpdateInfo | null>("check_update", {}, "reads"));
   },
   /**
    * Downloads the update the last check found, with progress as
@@ -1130,7 +1130,7 @@ export const commandClient = {
    * when anything fails; the restart is the shell's.
    */
   async downloadAndInstallUpdate(version: string): Promise<Result<null, AppError | string>> {
-    return wrapped(invoke<null>("download_and_install_update", argsOf({ version })));
+    return wrapped(invoke<null>("download_and_install_update", argsOf({ version }), "reads"));
   },
 };
 

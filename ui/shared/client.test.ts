@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { fakeTransport } from '../tests/fakeTransport';
 import { AppCallError, commandClient, unwrapResult, type AppError } from './client';
-import { setTransport } from './transport';
+import { setTransport, writeCount } from './transport';
 
 afterEach(() => setTransport(null));
 
@@ -72,6 +72,14 @@ const methods: [string, string[]][] = [
 // is one of them: its store read gives null for any failure.
 const plain = new Set(['greet', 'getViewPref', 'hotkeyStatus', 'hotkeyPermissionTarget', 'betaClientInfo', 'betaServiceSettings']);
 
+// The commands that may change what the database holds.
+const writing = new Set([
+  'createItem', 'saveItem', 'purgeItem', 'reorderItems', 'createProject', 'createFolder', 'setProjectStatus',
+  'setFolderStatus', 'setFolderCollapsed', 'deleteProject', 'restoreProject', 'reorderSidebar', 'renameProject',
+  'renameFolder', 'moveProject', 'purgeProject', 'purgeFolder', 'createTag', 'renameTag', 'deleteTag', 'createPerson',
+  'renamePerson', 'deletePerson', 'setViewPref', 'addAttachment', 'removeAttachment',
+]);
+
 type AnyMethod = (...args: unknown[]) => Promise<unknown>;
 const method = (name: string) => (commandClient as unknown as Record<string, AnyMethod>)[name]!;
 
@@ -87,6 +95,17 @@ describe('commandClient', () => {
     const answer = await method(name)(...params.map((p) => `${p}-value`));
     expect(core.calls).toEqual([{ cmd: snake(name), args: Object.fromEntries(params.map((p) => [p, `${p}-value`])) }]);
     expect(answer).toEqual(plain.has(name) ? 'value' : { status: 'ok', data: 'value' });
+  });
+
+  it.each(methods)('%s counts as a write, once sent and once settled, exactly when it writes', async (name, params) => {
+    let answer = (_: unknown) => {};
+    fakeTransport({ [snake(name)]: () => new Promise((resolve) => (answer = resolve)) });
+    const before = writeCount();
+    const call = method(name)(...params.map((p) => `${p}-value`));
+    expect(writeCount() - before).toBe(writing.has(name) ? 1 : 0);
+    answer('value');
+    await call;
+    expect(writeCount() - before).toBe(writing.has(name) ? 2 : 0);
   });
 
   it('leaves an undefined parameter out and sends null as null', async () => {

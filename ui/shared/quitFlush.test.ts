@@ -47,14 +47,14 @@ describe('answerQuitRequests', () => {
 
     // A registered commit whose write, once answered, sends another.
     const leaveBody = commitBeforeQuit(() => {
-      void invoke('save_item', {}).then(() => invoke('set_item_tags', {}));
+      void invoke('save_item', {}, 'writes').then(() => invoke('set_item_tags', {}, 'writes'));
     });
     const gone = commitBeforeQuit(() => road.log.push('a commit that left'));
     gone();
     // A field that commits when it is left.
     const field = document.createElement('input');
     document.body.append(field);
-    field.addEventListener('blur', () => void invoke('rename_project', {}));
+    field.addEventListener('blur', () => void invoke('rename_project', {}, 'writes'));
     field.focus();
 
     road.deliver(quitRequestedEvent);
@@ -76,7 +76,7 @@ describe('answerQuitRequests', () => {
     setTransport(road.transport);
     await answerQuitRequests();
     road.log.length = 0;
-    void invoke('list_all_items', {});
+    void invoke('list_all_items', {}, 'reads');
     road.deliver(quitRequestedEvent);
     await settle();
     expect(road.log).toEqual(['sent list_all_items', `emit ${quitReadyEvent}`]);

@@ -7,12 +7,10 @@
 // with its plain text, and a failure of the road itself rejects with an
 // Error.
 
-export interface BackendEvent<T = unknown> {
-  event: string;
-  payload: T;
-}
+import { settle, type Answer } from './answer';
+import { eventHandlers, type BackendEvent, type Unlisten } from './eventHandlers';
 
-export type Unlisten = () => void;
+export type { BackendEvent, Unlisten };
 
 export interface Transport {
   invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
@@ -24,17 +22,6 @@ declare global {
   interface Window {
     __TOLVIK__?: Transport;
   }
-}
-
-type Answer = { ok: unknown } | { error: unknown } | { refused: string };
-
-function settle(answer: unknown): unknown {
-  if (typeof answer === 'object' && answer !== null) {
-    if ('ok' in answer) return (answer as { ok: unknown }).ok;
-    if ('error' in answer) throw (answer as { error: unknown }).error;
-    if ('refused' in answer) throw String((answer as { refused: unknown }).refused);
-  }
-  throw new Error('the command driver sent an answer this page cannot read');
 }
 
 /** The window label the page calls as: "capture" for the panel, else "main". */
@@ -64,7 +51,7 @@ export function httpTransport(windowLabel: string, base = ''): Transport {
   }
 
   // One event stream per page, opened by the first listener.
-  const handlers = new Map<string, Set<(event: BackendEvent) => void>>();
+  const handlers = eventHandlers();
   let stream: Promise<EventSource> | null = null;
 
   function openStream(): Promise<EventSource> {
@@ -85,13 +72,7 @@ export function httpTransport(windowLabel: string, base = ''): Transport {
         } catch {
           return;
         }
-        for (const handler of [...(handlers.get(parsed.event) ?? [])]) {
-          try {
-            handler({ event: parsed.event, payload: parsed.payload });
-          } catch (error) {
-            console.error(error);
-          }
-        }
+        handlers.deliver(parsed.event, parsed.payload);
       };
     });
     return stream;
@@ -112,16 +93,7 @@ export function httpTransport(windowLabel: string, base = ''): Transport {
     async listen(event, handler) {
       // Resolves once the stream is open, so nothing sent after that is missed.
       await openStream();
-      const own = (e: BackendEvent) => handler(e);
-      let group = handlers.get(event);
-      if (!group) handlers.set(event, (group = new Set()));
-      group.add(own);
-      return () => {
-        const current = handlers.get(event);
-        if (!current) return;
-        current.delete(own);
-        if (current.size === 0) handlers.delete(event);
-      };
+      return handlers.add(event, handler);
     },
 
     async emit(event, payload) {
@@ -152,30 +124,14 @@ export function setTransport(transport: Transport | null): void {
   chosen = transport;
 }
 
-// Every command that may change what the lists hold counts as a write, once
-// when it is sent and once when it settles: a load that began before the
-// second count may have read the records without it. The `list_` and `get_`
-// reads and the commands below leave the records as they are; any other
-// command counts, so one added later is never missed.
-const leavesRecords = new Set([
-  'greet',
-  'hotkey_status',
-  'hotkey_permission_target',
-  'request_hotkey_permission',
-  'beta_client_info',
-  'beta_service_settings',
-  'check_update',
-  'download_and_install_update',
-  'open_attachment',
-  'open_capture_attachment',
-  'pick_capture_attachments',
-  'grab_selection',
-  'show_capture_window',
-  'hide_capture_window',
-  'focus_main_window',
-  'resize_capture_window',
-  'capture_region',
-]);
+/**
+ * Whether a command may change what the database holds, as the command table
+ * marks it; the generated client passes it with every call.
+ */
+export type CommandEffect = 'reads' | 'writes';
+
+// A write counts once when it is sent and once when it settles: a load that
+// began before the second count may have read the records without it.
 let writes = 0;
 const unanswered = new Set<Promise<unknown>>();
 
@@ -197,9 +153,9 @@ export async function writesAnswered(): Promise<void> {
   }
 }
 
-export function invoke<T>(cmd: string, args: Record<string, unknown>): Promise<T> {
+export function invoke<T>(cmd: string, args: Record<string, unknown>, effect: CommandEffect): Promise<T> {
   const answer = current().invoke(cmd, args) as Promise<T>;
-  if (cmd.startsWith('list_') || cmd.startsWith('get_') || leavesRecords.has(cmd)) return answer;
+  if (effect === 'reads') return answer;
   writes += 1;
   unanswered.add(answer);
   const settled = () => {

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { invoke, setTransport } from '../../shared/transport';
+import { commandClient } from '../../shared/bindings';
+import { setTransport } from '../../shared/transport';
 import { fakeCore, item } from '../../tests/fakeCore';
 import { fakeTransport } from '../../tests/fakeTransport';
 import {
@@ -99,7 +100,7 @@ describe('loading the lists', () => {
     const store = makePageStore();
     await store.dispatch(loadTasks());
     const before = store.getState();
-    await invoke('save_item', { id: 'itm_2', saveInput: { patch: { title: '改过' } }, now: '2026-08-01T09:00' });
+    await commandClient.saveItem('itm_2', { patch: { title: '改过' } }, '2026-08-01T09:00');
     await store.dispatch(loadTasks());
     const after = store.getState();
     expect(after.task.all[0]).toBe(before.task.all[0]);
@@ -172,7 +173,7 @@ describe('a load asked for while the same list is loading', () => {
     return { core, answers };
   }
   // A write the running load may have missed.
-  const write = () => invoke('create_tag', { name: 'x', color: 'blue' });
+  const write = () => commandClient.createTag('x', 'blue', '2026-08-01T09:00');
 
   it('shares the running one when nothing was written since it began', async () => {
     const { core, answers } = slowTags();
@@ -214,7 +215,7 @@ describe('a load asked for while the same list is loading', () => {
     core.handlers.beta_client_info = () => ({});
     const store = makePageStore();
     const first = store.dispatch(loadTags());
-    await invoke('beta_client_info', {});
+    await commandClient.betaClientInfo();
     const second = store.dispatch(loadTags());
     await flush();
     answers[0]!.resolve([]);
@@ -278,7 +279,7 @@ describe('a load asked for while the same list is loading', () => {
     });
     const store = makePageStore();
     const first = store.dispatch(loadPeople());
-    await invoke('create_person', { name: '小明' });
+    await commandClient.createPerson('小明', '2026-08-01T09:00');
     const second = store.dispatch(loadPeople());
     await Promise.all([first, second]);
     expect(store.getState().person).toMatchObject({ load: 'ready', error: null, items: [{ name: '小明' }] });
@@ -314,7 +315,7 @@ describe('the loads of a page that opens', () => {
     core();
     const store = makePageStore();
     await store.dispatch(loadTags());
-    await invoke('create_tag', { name: 'x', color: 'blue' });
+    await commandClient.createTag('x', 'blue', '2026-08-01T09:00');
     expect(store.dispatch(planPageLoads(['tag']))).toEqual({ now: [], afterFrame: ['tag'] });
   });
 
@@ -396,7 +397,7 @@ describe('reading one record back', () => {
     };
     core.clear();
     const running = store.dispatch(loadTasks());
-    await invoke('save_item', { id: 'itm_b', saveInput: { patch: { body: '新正文' } }, now: '2026-08-01T09:00' });
+    await commandClient.saveItem('itm_b', { patch: { body: '新正文' } }, '2026-08-01T09:00');
     const readBack = store.dispatch(readBackRecord('itm_b'));
     await flush();
     expect(core.names()).toEqual(['list_all_items', 'save_item']);
@@ -421,7 +422,7 @@ describe('reading one record back', () => {
     core.clear();
     const readBack = store.dispatch(readBackRecord('itm_b'));
     await flush();
-    await invoke('save_item', { id: 'itm_b', saveInput: { patch: { title: '改过' } }, now: '2026-08-01T09:00' });
+    await commandClient.saveItem('itm_b', { patch: { title: '改过' } }, '2026-08-01T09:00');
     answer.resolve();
     await readBack;
     expect(core.names()).toEqual(['get_item', 'save_item', 'get_item']);

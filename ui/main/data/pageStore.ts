@@ -2,6 +2,31 @@
 // live in. Every view reads from here; every list is loaded whole through a
 // command and replaced whole, except that a record written on its own may be
 // read back on its own (`readBackRecord`).
+//
+// When a list is fresh. A read may be answered by a read that began earlier
+// only when nothing was written since that read began: the earlier read may
+// have missed the write. Three places answer early, each by that one rule:
+// - The core's read-ahead (src/app/read_ahead.cpp): the application starts
+//   `list_all_items` as soon as the core is open and gives its answer to the
+//   main window's first such call, unless the database's write mark
+//   (`Connection::write_mark`) moved between the read's start and the call;
+//   then the call is read anew. The mark sees every write, from any window.
+// - The page's early read (recordsAhead.ts): start.ts sends that call before
+//   the app's code has loaded, and the first records load takes its answer
+//   only while the page's write count is what it was when the read went out.
+// - The load gates below: a load asked for while the same list loads shares
+//   the running load only while the write count has not moved since it
+//   began; otherwise it waits for it and runs again. The first page to open
+//   skips a list read since the last write; later pages read every list
+//   anew, as another window may have written meanwhile.
+// The write count (`writeCount`, transport.ts) moves for each call of a
+// command that writes, once when it is sent and once when it settles. Which
+// commands write is said once, in the command table (`writes`,
+// src/commands/table.cpp); the catalogue carries it into the generated
+// client (bindings.ts), which hands it to the transport with every call; the
+// dispatch tests run every command over a seeded library and fail when the
+// database's write mark moves for a command not marked, or stays for one
+// marked.
 
 import {
   configureStore,

@@ -199,6 +199,14 @@ const frozenAttachments = (attachments: readonly Attachment[]): RecordAttachment
  * with equal lists of tags or people share one. Each record is one literal
  * with its fields in the order of the copying readers above, so that every
  * record of a kind has one shape (a large library makes many).
+ *
+ * The shared fields are spelt out in each kind's literal rather than made by
+ * one reader both paths call: in WebKit's engine (callgrind, 4 reads of
+ * 30,000 records, a third of each kind) this loop takes 1,026 M instructions
+ * as literals, 1,041 M (+2.5 %) when the kind's fields are added to a shared
+ * literal of the common ones, and 1,079 M (+5 %) with one reader for all
+ * kinds; the records a test compares with the copying readers keep the two
+ * in step.
  */
 export function splitItemsByKind(items: readonly Item[]): {
   tasks: TaskRecord[];

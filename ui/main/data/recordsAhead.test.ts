@@ -5,13 +5,14 @@ import type { Item } from '../../shared/bindings';
 // from a fresh set of modules, as a page does.
 async function page() {
   vi.resetModules();
-  const [fakeCoreModule, store, ahead, transport] = await Promise.all([
+  const [fakeCoreModule, store, ahead, transport, bindings] = await Promise.all([
     import('../../tests/fakeCore'),
     import('./pageStore'),
     import('./recordsAhead'),
     import('../../shared/transport'),
+    import('../../shared/bindings'),
   ]);
-  return { ...fakeCoreModule, ...store, ...ahead, ...transport };
+  return { ...fakeCoreModule, ...store, ...ahead, ...transport, ...bindings };
 }
 
 let setTransport: ((t: null) => void) | null = null;
@@ -59,7 +60,7 @@ describe('the read of every record sent as the page starts', () => {
     setTransport = p.setTransport;
     const core = p.fakeCore([p.item({ id: 'itm_1', title: '旧' })]);
     p.readRecordsAhead();
-    await p.invoke('save_item', { id: 'itm_1', saveInput: { patch: { title: '新' } }, now: '2026-08-01T09:00' });
+    await p.commandClient.saveItem('itm_1', { patch: { title: '新' } }, '2026-08-01T09:00');
     const store = p.makePageStore();
     await store.dispatch(p.loadTasks());
     expect(core.names()).toEqual(['list_all_items', 'save_item', 'list_all_items']);
