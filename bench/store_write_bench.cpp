@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -22,7 +23,12 @@ namespace {
 
 using tolvik::db::Connection;
 
-constexpr int kRecords = 10'000;
+// TOLVIK_BENCH_RECORDS sets a smaller library for the test command's smoke run.
+const int kRecords = [] {
+  const char* given = std::getenv("TOLVIK_BENCH_RECORDS");
+  const int n = given != nullptr ? std::atoi(given) : 0;
+  return n > 0 ? n : 10'000;
+}();
 constexpr int kFolders = 10;
 constexpr int kProjects = 50;
 constexpr int kTags = 20;

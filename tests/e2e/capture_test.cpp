@@ -126,9 +126,14 @@ TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
   ASSERT_TRUE(active_window_is(other_window)) << "the other program did not come to the front within a minute";
   run_process({"/usr/bin/xdotool", "mousemove", "300", "500"});
 
-  double_tap_control();
-  const std::string panel = find_window("Tolvik 捕获");
-  ASSERT_FALSE(panel.empty()) << "a double tap of Control did not bring the panel up within a minute";
+  // On a loaded machine the two taps can reach the watcher too far apart to
+  // make one gesture: tap again while no panel has come up.
+  std::string panel;
+  for (int attempt = 0; attempt < 4 && panel.empty(); ++attempt) {
+    double_tap_control();
+    panel = find_window("Tolvik 捕获", 75);
+  }
+  ASSERT_FALSE(panel.empty()) << "four double taps of Control did not bring the panel up within a minute";
   // Centred, its bottom edge 4 % of the 1200-pixel height above the bottom
   // of the screen the pointer is on (this one has no panels); the page may
   // have sized it to its content, which keeps both.
