@@ -204,6 +204,25 @@ describe('the list pages against the core', () => {
     await page.close();
   });
 
+  it('a sortable row is as tall as its folded card whatever line height the text has', async () => {
+    // The window counts every row as a folded card until it is measured; a
+    // grip with a line box of its own made rows taller where the font's line
+    // is taller, and every row coming in was measured and the window drawn again.
+    const page = await open('/inbox');
+    await page.addStyleTag({ content: 'body { line-height: 3 }' });
+    await page.locator('.record-row-box.sortable').first().waitFor();
+    const boxes = await page.locator('.record-row-box.sortable').evaluateAll((rows) =>
+      rows.map((row) => {
+        const card = row.querySelector('.record-card:not(.opened)');
+        const grip = row.querySelector('.record-grip');
+        return [row.getBoundingClientRect().height, card?.getBoundingClientRect().height, grip?.getBoundingClientRect().height];
+      }),
+    );
+    expect(boxes.length).toBeGreaterThan(0);
+    for (const box of boxes) expect(box).toEqual([34, 34, 34]);
+    await page.close();
+  });
+
   it("a project's timeline shows creations and status changes, newest first", async () => {
     const page = await open(`/project/${projectId}/timeline`);
     const rows = () =>
