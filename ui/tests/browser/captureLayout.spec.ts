@@ -234,6 +234,8 @@ describe('the capture page keeps its shapes', () => {
     await expect.poll(settled).toBe(true);
     expect(window_.height).toBe(small.height);
     await expect(peekLog()).resolves.toEqual([true, false]);
+    // A resize the page sent while closing must not move a pointer on a closed page.
+    await page.unrouteAll({ behavior: 'ignoreErrors' });
     await page.close();
   });
 });
