@@ -8,6 +8,8 @@
 
 namespace tolvik::x11::screenshot {
 
+using platform::ChildOutput;
+using platform::one_line;
 using platform::run_child;
 
 namespace {
