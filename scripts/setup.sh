@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libasio-dev
   libglib2.0-dev libgdk-pixbuf-2.0-dev webp-pixbuf-loader
-  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libegl-dev
   libcurl4-openssl-dev libsodium-dev minisign
   libx11-dev libxi-dev libxtst-dev libxres-dev
   libical-dev

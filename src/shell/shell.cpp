@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -15,21 +16,32 @@
 #include "shell/asset_scheme.hpp"
 #include "page_files/csp.hpp"
 #include "shell/drag_events.hpp"
+#include "shell/gl_renderer.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/opener.hpp"
 #include "shell/process.hpp"
 #include "shell/quit_round.hpp"
+#include "shell/render_mode.hpp"
 
 namespace tolvik::shell {
 namespace {
 
 std::atomic<bool> g_shell_exists{false};
 
+// Compositing through a software GL renderer (no GPU, as under Xvfb) costs
+// more per frame than painting on the CPU; a real GPU keeps it.
+RenderMode pick_render_mode() {
+  const char* setting = std::getenv(gpu_rendering_setting);
+  const std::optional<std::string> renderer = display_gl_renderer();
+  return choose_render_mode(renderer, setting ? std::optional<std::string_view>(setting) : std::nullopt);
+}
+
 }  // namespace
 
 struct Shell::Core final : WindowHost {
   ShellOptions options;
   WebKitWebContext* context = nullptr;
+  RenderMode render_mode = RenderMode::gpu;
   std::shared_ptr<AnswerStore> answers = std::make_shared<AnswerStore>();
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows;
   GMainLoop* loop = nullptr;
@@ -200,6 +212,7 @@ std::expected<std::unique_ptr<Shell>, std::string> Shell::create(ShellOptions op
   if (options.content_security_policy.empty()) options.content_security_policy = *page_files::content_security_policy();
 
   auto core = std::make_shared<Core>();
+  core->render_mode = pick_render_mode();
   core->context = webkit_web_context_new();
   register_app_scheme(core->context, options.assets, options.content_security_policy, core->answers);
   core->options = std::move(options);
@@ -251,7 +264,7 @@ std::expected<Window*, std::string> Shell::create_window(const WindowConfig& con
   if (core_->find(config.label) != nullptr) {
     return std::unexpected("a window labelled \"" + config.label + "\" exists already");
   }
-  auto window = Window::create(*core_, core_->context, core_->answers, config);
+  auto window = Window::create(*core_, core_->context, core_->answers, config, core_->render_mode);
   if (!window) return std::unexpected(window.error());
   Window* raw = window->get();
   core_->windows.emplace(config.label, std::move(*window));

@@ -157,20 +157,20 @@ struct WindowSignals {
 
 std::expected<std::unique_ptr<Window>, std::string> Window::create(WindowHost& host, WebKitWebContext* context,
                                                                   std::shared_ptr<AnswerStore> answers,
-                                                                  const WindowConfig& config) {
+                                                                  const WindowConfig& config, RenderMode render) {
   if (config.label.empty()) return std::unexpected(std::string("a window needs a label"));
   if (config.page.empty() || config.page.find("://") != std::string::npos) {
     return std::unexpected("not a page of the app: " + config.page);
   }
   std::unique_ptr<Window> window(new Window(host, config, std::move(answers)));
-  window->build(context);
+  window->build(context, render);
   return window;
 }
 
 Window::Window(WindowHost& host, WindowConfig config, std::shared_ptr<AnswerStore> answers)
     : host_(host), config_(std::move(config)), answers_(std::move(answers)), answer_owner_(answers_->open_owner()) {}
 
-void Window::build(WebKitWebContext* context) {
+void Window::build(WebKitWebContext* context, RenderMode render) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* w = GTK_WINDOW(window_);
   gtk_window_set_title(w, config_.title.c_str());
@@ -205,6 +205,10 @@ void Window::build(WebKitWebContext* context) {
   if (config_.transparent) {
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &clear);
+  }
+  if (render == RenderMode::cpu) {
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_)),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
   bind_answer_owner(WEBKIT_WEB_VIEW(view_), answer_owner_);
   gtk_container_add(GTK_CONTAINER(window_), view_);

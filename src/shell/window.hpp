@@ -13,6 +13,7 @@
 #include "shell/bridge_message.hpp"
 #include "shell/drop_tracker.hpp"
 #include "shell/geometry.hpp"
+#include "shell/render_mode.hpp"
 #include "shell/reply.hpp"
 #include "shell/window_config.hpp"
 
@@ -45,10 +46,12 @@ class WindowHost {
 
 class Window {
  public:
-  // `answers` holds the window's large answers until its page fetches them.
+  // `answers` holds the window's large answers until its page fetches them;
+  // `render` is how its web view draws.
   static std::expected<std::unique_ptr<Window>, std::string> create(WindowHost& host, WebKitWebContext* context,
                                                                     std::shared_ptr<AnswerStore> answers,
-                                                                    const WindowConfig& config);
+                                                                    const WindowConfig& config,
+                                                                    RenderMode render = RenderMode::gpu);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();
@@ -81,7 +84,7 @@ class Window {
 
  private:
   Window(WindowHost& host, WindowConfig config, std::shared_ptr<AnswerStore> answers);
-  void build(WebKitWebContext* context);
+  void build(WebKitWebContext* context, RenderMode render);
   void connect_bridge();
   void connect_drops();
   void handle_message(std::string_view text, Reply reply);

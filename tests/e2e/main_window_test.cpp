@@ -316,5 +316,40 @@ TEST(MainWindow, AFileDroppedOnARecordsCardBecomesItsAttachment) {
   EXPECT_EQ(stored["ok"]["attachments"][0]["name"], "receipt.txt");
 }
 
+// The window shows its page whether the pages are painted on the CPU or
+// composited through OpenGL: its picture holds the page's text and colours,
+// not one blank background.
+TEST(MainWindow, DrawsItsPageWithAndWithoutGlCompositing) {
+  static constexpr const char* kSidebar = R"(
+    for (let i = 0; i < 300 && !document.querySelector('a.sidebar-link'); i++) await new Promise((r) => setTimeout(r, 100));
+    return document.querySelectorAll('a.sidebar-link').length;
+  )";
+  for (const char* setting : {"off", "on"}) {
+    SCOPED_TRACE(std::string("TOLVIK_GPU_RENDERING=") + setting);
+    auto display = start_display();
+    ASSERT_TRUE(display);
+    TempDir dir;
+    setenv("TOLVIK_DATA_DIR", (dir / "data").c_str(), 1);
+    setenv("TOLVIK_GPU_RENDERING", setting, 1);
+    Spawned app({built_program("tolvik"), "--debug-page-script", write_script(dir / "sidebar.js", kSidebar)});
+    auto lines = lines_until(app, "[tolvik] page script");
+    unsetenv("TOLVIK_GPU_RENDERING");
+    ASSERT_FALSE(lines.empty());
+    ASSERT_GT(std::atoi(page_script_value(lines.back()).c_str()), 0) << lines.back();
+    std::string window = find_window("Tolvik");
+    ASSERT_FALSE(window.empty()) << "no window named Tolvik";
+
+    // The page is in the document; wait until its frame is on the screen.
+    const auto shot = (dir / "window.png").string();
+    long colours = 0;
+    for (auto until = std::chrono::steady_clock::now() + 60s; colours < 50 && std::chrono::steady_clock::now() < until;) {
+      run_process({"/usr/bin/import", "-window", window, shot});
+      colours = std::atol(run_process({"/usr/bin/convert", shot, "-format", "%k", "info:"}).out.c_str());
+    }
+    EXPECT_GE(colours, 50) << "the window shows no page";
+    EXPECT_TRUE(quit_with_ctrl_q(app, window));
+  }
+}
+
 }  // namespace
 }  // namespace tolvik::testing
