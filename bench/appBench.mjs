@@ -74,34 +74,50 @@ export async function runAppScript(app, dataDir, script, { env = {}, whileRunnin
   const started = Date.now();
   const child = spawn(app, ['--debug-page-script', script], {
     env: { ...process.env, DISPLAY: x.display, TOLVIK_DATA_DIR: dataDir, NO_AT_BRIDGE: '1', ...env },
-    stdio: ['ignore', 'pipe', 'inherit'],
+    stdio: ['ignore', 'pipe', 'pipe'],
   });
   const exited = new Promise((r) => child.once('exit', r));
   let buffered = '';
+  let errors = '';
   const answered = new Promise((done, fail) => {
     child.stdout.on('data', (chunk) => {
       buffered += chunk;
       const hit = /\[tolvik\] page script: (.*)\n/.exec(buffered);
       if (hit) done(hit[1]);
     });
+    // A script that fails says so on standard error; the bench ends with it
+    // instead of waiting for an answer that will not come.
+    child.stderr.on('data', (chunk) => {
+      process.stderr.write(chunk);
+      errors += chunk;
+      const failed = /\[tolvik\] page script failed: (.*)\n/.exec(errors);
+      if (failed) fail(new Error(`the page script failed in ${app}: ${failed[1]}`));
+    });
     child.once('exit', () => fail(new Error(`the application ended before its page script answered:\n${buffered}`)));
   });
   const watcher = whileRunning ? whileRunning(child) : null;
-  const line = await answered;
-  await watcher;
-  await beforeStop?.({ display: x.display });
-  const processes = descendants(child.pid);
-  const web = processes.filter((p) => p.name.startsWith('WebKitWebProces')).map((p) => peakOf(p.pid)).sort((a, b) => b - a);
-  const network = processes.filter((p) => p.name.startsWith('WebKitNetworkPr')).map((p) => peakOf(p.pid));
-  const peaks = { app: peakOf(child.pid), web, network };
-  for (const p of [...processes.reverse(), { pid: child.pid }]) {
-    try {
-      process.kill(p.pid, 'SIGTERM');
-    } catch {
-      // already gone
+  let line = null;
+  let peaks = null;
+  try {
+    line = await answered;
+    await watcher;
+    await beforeStop?.({ display: x.display });
+  } finally {
+    // Peaks are read before anything is stopped; the application and its
+    // server end whether the script answered or failed.
+    const processes = descendants(child.pid);
+    const web = processes.filter((p) => p.name.startsWith('WebKitWebProces')).map((p) => peakOf(p.pid)).sort((a, b) => b - a);
+    const network = processes.filter((p) => p.name.startsWith('WebKitNetworkPr')).map((p) => peakOf(p.pid));
+    peaks = { app: peakOf(child.pid), web, network };
+    for (const p of [...processes.reverse(), { pid: child.pid }]) {
+      try {
+        process.kill(p.pid, 'SIGTERM');
+      } catch {
+        // already gone
+      }
     }
+    await exited;
+    x.server.kill('SIGTERM');
   }
-  await exited;
-  x.server.kill('SIGTERM');
   return { value: JSON.parse(line), started, peaks };
 }

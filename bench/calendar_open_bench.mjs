@@ -18,10 +18,10 @@
 //
 // Targets: the first calendar open <= 300 ms, every later view switch
 // <= 150 ms, the first paint no later than the baseline's (within 10 %).
-import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { runAppScript } from './appBench.mjs';
 import { callCore, commandLineOption, defaultDriver, median, repo, smoke, startDriver, stopDriver } from './pageBench.mjs';
 
 const positional = process.argv.slice(2).filter((a, i, all) => !a.startsWith('--') && all[i - 1] !== '--base');
@@ -119,45 +119,10 @@ const pageScript = `
   return { firstRows, results };
 `;
 
-async function startX() {
-  const server = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  const display = await new Promise((done, fail) => {
-    let text = '';
-    server.stdout.on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) done(text.trim());
-    });
-    server.once('exit', () => fail(new Error('Xvfb ended before it named its display')));
-  });
-  return { server, display: `:${display}` };
-}
-
 async function launch(binary, dataDir, script) {
-  const x = await startX();
-  const started = Date.now();
-  const child = spawn(binary, ['--debug-page-script', script], {
-    env: { ...process.env, DISPLAY: x.display, TOLVIK_DATA_DIR: dataDir, NO_AT_BRIDGE: '1' },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const exited = new Promise((r) => child.once('exit', r));
-  let buffered = '';
-  try {
-    const line = await new Promise((done, fail) => {
-      child.stdout.on('data', (chunk) => {
-        buffered += chunk;
-        const hit = /\[tolvik\] page script: (.*)\n/.exec(buffered);
-        if (hit) done(hit[1]);
-      });
-      child.once('exit', () => fail(new Error(`the application ended before its page script answered:\n${buffered}`)));
-    });
-    const result = JSON.parse(line);
-    if (typeof result !== 'object' || result === null || !Array.isArray(result.results)) throw new Error(`page script: ${line}`);
-    return { ...result, firstPaintMs: Math.round(result.firstRows - started) };
-  } finally {
-    child.kill('SIGTERM');
-    await exited;
-    x.server.kill('SIGTERM');
-  }
+  const { value, started } = await runAppScript(binary, dataDir, script);
+  if (typeof value !== 'object' || value === null || !Array.isArray(value.results)) throw new Error(`page script: ${JSON.stringify(value)}`);
+  return { ...value, firstPaintMs: Math.round(value.firstRows - started) };
 }
 
 async function seedTenRecords(dataDir) {
