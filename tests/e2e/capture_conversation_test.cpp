@@ -81,10 +81,6 @@ const char* kMain = R"(
   };
 )";
 
-void double_tap_control() {
-  run_process({"/usr/bin/xdotool", "key", "--delay", "120", "Control_L", "Control_L"});
-}
-
 TEST(CaptureConversation, ATypedCreateSentenceBecomesRecordsThatStayWhenConfirmed) {
   auto display = start_display();
   ASSERT_TRUE(display);

@@ -59,10 +59,6 @@ bool focus_reaches(const std::string& name, int tries = 150) {
   return false;
 }
 
-bool active_window_is(const std::string& window) {
-  return trimmed(run_process({"/usr/bin/xdotool", "getactivewindow"}).out) == window;
-}
-
 TEST(CaptureKeyboard, ThePanelTakesTheKeyboardTheVoiceKeyTypesNothingAndHidingGivesItBack) {
   auto display = start_display();
   ASSERT_TRUE(display) << "xvfb-run did not start a display";

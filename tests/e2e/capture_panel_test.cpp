@@ -116,27 +116,6 @@ const std::string kClosed = kPrelude + R"(
   return {height: innerHeight, log: seen.peek};
 )";
 
-struct Geometry {
-  int x = -1, y = -1, width = -1, height = -1;
-};
-
-Geometry geometry_of(const std::string& window) {
-  auto r = run_process({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window});
-  Geometry g;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
-    const int value = std::atoi(line.c_str() + eq + 1);
-    if (key == "X") g.x = value;
-    if (key == "Y") g.y = value;
-    if (key == "WIDTH") g.width = value;
-    if (key == "HEIGHT") g.height = value;
-  }
-  return g;
-}
-
 // The window's geometry once it has the given height and has stayed put for
 // 300 ms; the last one seen after a minute.
 Geometry settled_at_height(const std::string& window, int height) {

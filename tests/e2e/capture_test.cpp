@@ -43,31 +43,6 @@ const char* kCollect = R"(
   return {selection, shown: seen.shown, shot};
 )";
 
-struct Geometry {
-  int x = -1, y = -1, width = -1, height = -1;
-};
-
-Geometry geometry_of(const std::string& window) {
-  auto r = run_process({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window});
-  Geometry g;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
-    const int value = std::atoi(line.c_str() + eq + 1);
-    if (key == "X") g.x = value;
-    if (key == "Y") g.y = value;
-    if (key == "WIDTH") g.width = value;
-    if (key == "HEIGHT") g.height = value;
-  }
-  return g;
-}
-
-bool operator==(const Geometry& a, const Geometry& b) {
-  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 // The window's geometry once it has stayed the same for 300 ms: the panel is
 // placed, shown and then sized by its page, one step after the other. A
 // loaded machine may take long between the steps, so a geometry that is
@@ -82,15 +57,6 @@ Geometry settled_geometry_of(const std::string& window, const std::function<bool
     last = now;
   }
   return last;
-}
-
-// Two taps of Control well inside the 400 ms a double tap may take.
-void double_tap_control() {
-  run_process({"/usr/bin/xdotool", "key", "--delay", "120", "Control_L", "Control_L"});
-}
-
-bool active_window_is(const std::string& window) {
-  return trimmed(run_process({"/usr/bin/xdotool", "getactivewindow"}).out) == window;
 }
 
 TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {

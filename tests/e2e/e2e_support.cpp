@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace tolvik::testing {
 
@@ -269,5 +270,28 @@ SelectionOwner::~SelectionOwner() {
 }
 
 std::string SelectionOwner::window_id() const { return std::to_string(state_->window); }
+
+Geometry geometry_of(const std::string& window) {
+  auto r = run_process({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window});
+  Geometry g;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") g.x = value;
+    if (key == "Y") g.y = value;
+    if (key == "WIDTH") g.width = value;
+    if (key == "HEIGHT") g.height = value;
+  }
+  return g;
+}
+
+void double_tap_control() { run_process({"/usr/bin/xdotool", "key", "--delay", "120", "Control_L", "Control_L"}); }
+
+bool active_window_is(const std::string& window) {
+  return trimmed(run_process({"/usr/bin/xdotool", "getactivewindow"}).out) == window;
+}
 
 }  // namespace tolvik::testing

@@ -74,6 +74,20 @@ bool wait_until(const std::function<bool()>& test);
 // with status 0.
 bool quit_with_ctrl_q(Spawned& app, const std::string& window);
 
+// A window's place and size as xdotool reads them; -1 where it said nothing.
+struct Geometry {
+  int x = -1, y = -1, width = -1, height = -1;
+  friend bool operator==(const Geometry&, const Geometry&) = default;
+};
+
+Geometry geometry_of(const std::string& window);
+
+// Two taps of Control well inside the 400 ms a double tap may take.
+void double_tap_control();
+
+// Whether `window` is the window manager's active window now.
+bool active_window_is(const std::string& window);
+
 // A program's window of another process, as far as the application can
 // tell: a mapped top-level window named `title` with this process's id as its
 // _NET_WM_PID, which owns the PRIMARY selection with `text` and answers

@@ -53,13 +53,7 @@ bool within_a_minute(const std::function<bool()>& done) {
   return done();
 }
 
-bool active_window_is(const std::string& window) {
-  return trimmed(run_process({"/usr/bin/xdotool", "getactivewindow"}).out) == window;
-}
-
 bool panel_shown() { return !find_window("Tolvik 捕获", 1).empty(); }
-
-void double_tap_control() { run_process({"/usr/bin/xdotool", "key", "--delay", "120", "Control_L", "Control_L"}); }
 
 TEST(FrontProgram, ATerminalJobHearsNoInterruptAndEveryGestureActs) {
   auto display = start_display();
