@@ -294,7 +294,7 @@ int Window::scale_factor() const { return gtk_widget_get_scale_factor(window_); 
 
 void Window::set_size(PhysicalSize size) {
   requested_.size = size;
-  requested_.at = std::chrono::steady_clock::now();
+  requested_.size_at = std::chrono::steady_clock::now();
   int scale = scale_factor();
   int width = std::max(1, logical(size.width, scale));
   int height = std::max(1, logical(size.height, scale));
@@ -306,7 +306,7 @@ void Window::set_position(PhysicalPosition position) {
   int scale = scale_factor();
   gtk_window_move(GTK_WINDOW(window_), logical(position.x, scale), logical(position.y, scale));
   requested_.position = position;
-  requested_.at = std::chrono::steady_clock::now();
+  requested_.position_at = std::chrono::steady_clock::now();
 }
 
 void Window::hold_size(int width, int height) {
@@ -318,7 +318,13 @@ void Window::hold_size(int width, int height) {
                                 static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }
 
-bool Window::Requested::fresh() const { return std::chrono::steady_clock::now() - at < std::chrono::seconds(1); }
+bool Window::Requested::position_pending() const {
+  return position && std::chrono::steady_clock::now() - position_at < kPendingFor;
+}
+
+bool Window::Requested::size_pending() const {
+  return size && std::chrono::steady_clock::now() - size_at < kPendingFor;
+}
 
 void Window::on_configure() {
   if (!requested_.position && !requested_.size) return;
@@ -340,7 +346,7 @@ void Window::on_configure() {
 }
 
 std::optional<PhysicalPosition> Window::outer_position() const {
-  if (requested_.position && (requested_.fresh() || !is_visible())) return requested_.position;
+  if (requested_.position && (requested_.position_pending() || !is_visible())) return requested_.position;
   GdkWindow* native = gtk_widget_get_window(window_);
   if (native == nullptr || !is_visible()) return std::nullopt;
   GdkRectangle frame;
@@ -363,7 +369,7 @@ std::optional<PhysicalSize> Window::outer_size() const {
   GdkRectangle frame;
   gdk_window_get_frame_extents(native, &frame);
   PhysicalSize outer{frame.width * scale, frame.height * scale};
-  if (requested_.size && requested_.fresh()) {
+  if (requested_.size_pending()) {
     // The asked-for size with the frame the window manager adds around it.
     outer.width = requested_.size->width + outer.width - gdk_window_get_width(native) * scale;
     outer.height = requested_.size->height + outer.height - gdk_window_get_height(native) * scale;

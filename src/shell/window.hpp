@@ -94,15 +94,18 @@ class Window {
   friend struct DropSignals;
 
   // The window manager applies a move or resize some time after it is asked,
-  // so for a short while what was asked is the better answer than what the
-  // server still reports; after that, or once a configure event shows the
-  // request applied, the server's geometry counts again (so does a move the
-  // person made).
+  // on a loaded machine seconds later, and may apply a resize before the move
+  // asked with it. Until a configure event shows a request applied, what was
+  // asked is the better answer than what the server still reports; a request
+  // the window manager never applies counts for `kPendingFor` only, after
+  // which the server's geometry counts again (so does a move the person made).
   struct Requested {
+    static constexpr std::chrono::seconds kPendingFor{10};
     std::optional<PhysicalPosition> position;
     std::optional<PhysicalSize> size;  // inner
-    std::chrono::steady_clock::time_point at;
-    bool fresh() const;
+    std::chrono::steady_clock::time_point position_at, size_at;
+    bool position_pending() const;
+    bool size_pending() const;
   };
   void on_configure();
   // Holds a window the person may not resize at this logical size.
