@@ -43,6 +43,9 @@ async function open(path: string, size = { width: 1280, height: 820 }): Promise<
 
 const inboxTitles = async () => (await call<{ title: string }[]>('list_items', { projectId: null })).map((i) => i.title);
 const drawnRows = (page: Page) => page.locator('.list-page .record-list .record-row-box').count();
+// The view and a view's height of rows beyond each edge, widened to whole
+// blocks of 32 rows: far fewer than the list holds.
+const mostInWindow = 144;
 const scroller = (page: Page) => page.locator('.page-area');
 
 /**
@@ -89,11 +92,11 @@ describe('a long Inbox', () => {
   it('draws only a window of its rows, and scrolling reaches the last one', async () => {
     const page = await open('/inbox');
     await page.getByText(title(0), { exact: true }).waitFor();
-    expect(await drawnRows(page)).toBeLessThan(80);
+    expect(await drawnRows(page)).toBeLessThan(mostInWindow);
     await scroller(page).evaluate((el) => (el.scrollTop = el.scrollHeight / 2));
     await page.getByText(title(inboxCount / 2), { exact: true }).waitFor();
     await page.screenshot({ path: `${shots}inbox-middle.png` });
-    expect(await drawnRows(page)).toBeLessThan(80);
+    expect(await drawnRows(page)).toBeLessThan(mostInWindow);
     await scroller(page).evaluate((el) => (el.scrollTop = el.scrollHeight));
     await page.getByText(title(inboxCount - 1), { exact: true }).waitFor();
     // Quick creation and the done section stand below the last row.

@@ -84,6 +84,9 @@ async function open(): Promise<Page> {
 
 const scroller = (page: Page) => page.locator('.page-area');
 const drawnRows = (page: Page) => page.locator('.today-rows .record-row-box').count();
+// The view and a view's height of rows beyond each edge, widened to whole
+// blocks of 32 rows: far fewer than the list holds.
+const mostInWindow = 144;
 
 interface Walk {
   /** Pills, titles and "now", in the order met. */
@@ -146,10 +149,10 @@ async function walk(page: Page, stopAt: string | null = null): Promise<Walk> {
 describe('a long Today', () => {
   it('draws a window of its lines; walking down meets every group, its rows and the marker in order', async () => {
     const page = await open();
-    expect(await drawnRows(page)).toBeLessThan(80);
+    expect(await drawnRows(page)).toBeLessThan(mostInWindow);
     const seen = await walk(page);
     expect(seen.overlaps).toEqual([]);
-    expect(seen.mostDrawn).toBeLessThan(80);
+    expect(seen.mostDrawn).toBeLessThan(mostInWindow);
     expect(seen.lines).toEqual(expectedLines());
     // The rows of a past group are shown as past, those after the marker not.
     const past = (n: number) => page.locator('.today-group', { hasText: title(n) }).evaluate((g) => g.classList.contains('past'));

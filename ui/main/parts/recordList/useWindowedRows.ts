@@ -168,6 +168,24 @@ export interface WindowedRows<L extends HTMLElement = HTMLUListElement> {
 }
 
 /**
+ * The window's edges move by whole blocks of this many rows. Every row that
+ * comes in or goes makes the engine paint again the part of the list it sits
+ * in, a band far taller than the row; rows that come a block at a time cost
+ * that once a block instead of once a row.
+ */
+export const windowStep = 32;
+
+/**
+ * The first and last row to keep in the page: the view and `overscan` rows
+ * beyond each edge, widened outwards to whole blocks of `windowStep` rows.
+ */
+export function steppedWindow(range: Pick<Range, 'startIndex' | 'endIndex' | 'overscan' | 'count'>): { from: number; to: number } {
+  const from = Math.floor(Math.max(0, range.startIndex - range.overscan) / windowStep) * windowStep;
+  const to = Math.min(range.count - 1, (Math.floor((range.endIndex + range.overscan) / windowStep) + 1) * windowStep - 1);
+  return { from, to };
+}
+
+/**
  * Windows `count` rows keyed by `keyOf`; the row at `keep` (a row being
  * dragged) stays in the page wherever the view is. A row counts as
  * `estimate` tall (folded, unless given) until it has been drawn and measured.
@@ -188,8 +206,7 @@ export function useWindowedRows<L extends HTMLElement = HTMLUListElement>(
   keepRef.current = keep;
   const rangeExtractor = useCallback((range: Range) => {
     const kept = keepRef.current;
-    const from = Math.max(0, range.startIndex - range.overscan);
-    const to = Math.min(range.count - 1, range.endIndex + range.overscan);
+    const { from, to } = steppedWindow(range);
     const indexes: number[] = [];
     if (kept !== null && kept >= 0 && kept < from) indexes.push(kept);
     for (let i = from; i <= to; i++) indexes.push(i);
