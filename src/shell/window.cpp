@@ -293,6 +293,7 @@ bool Window::is_visible() const { return gtk_widget_get_visible(window_); }
 int Window::scale_factor() const { return gtk_widget_get_scale_factor(window_); }
 
 void Window::set_size(PhysicalSize size) {
+  if (!requested_.size_pending()) requested_.frame_margin = frame_margin_now();
   requested_.size = size;
   requested_.size_at = std::chrono::steady_clock::now();
   int scale = scale_factor();
@@ -366,15 +367,25 @@ std::optional<PhysicalSize> Window::outer_size() const {
     gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
     return PhysicalSize{width * scale, height * scale};
   }
-  GdkRectangle frame;
-  gdk_window_get_frame_extents(native, &frame);
-  PhysicalSize outer{frame.width * scale, frame.height * scale};
   if (requested_.size_pending()) {
     // The asked-for size with the frame the window manager adds around it.
-    outer.width = requested_.size->width + outer.width - gdk_window_get_width(native) * scale;
-    outer.height = requested_.size->height + outer.height - gdk_window_get_height(native) * scale;
+    const PhysicalSize margin = requested_.frame_margin.value_or(frame_margin_now().value_or(PhysicalSize{0, 0}));
+    return PhysicalSize{requested_.size->width + margin.width, requested_.size->height + margin.height};
   }
-  return outer;
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(native, &frame);
+  return PhysicalSize{frame.width * scale, frame.height * scale};
+}
+
+std::optional<PhysicalSize> Window::frame_margin_now() const {
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (native == nullptr || !is_visible()) return std::nullopt;
+  const int scale = scale_factor();
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(native, &frame);
+  int width = 0, height = 0;
+  gdk_window_get_geometry(native, nullptr, nullptr, &width, &height);
+  return PhysicalSize{(frame.width - width) * scale, (frame.height - height) * scale};
 }
 
 std::optional<PhysicalSize> Window::inner_size() const {

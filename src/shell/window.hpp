@@ -103,11 +103,19 @@ class Window {
     static constexpr std::chrono::seconds kPendingFor{10};
     std::optional<PhysicalPosition> position;
     std::optional<PhysicalSize> size;  // inner
+    // What the window manager's frame adds to the inner size, measured when
+    // the first of a run of size requests was made, while no resize was on
+    // its way: in the middle of one the server may hold the frame and the
+    // window at different sizes. None when the window was hidden then.
+    std::optional<PhysicalSize> frame_margin;
     std::chrono::steady_clock::time_point position_at, size_at;
     bool position_pending() const;
     bool size_pending() const;
   };
   void on_configure();
+  // The frame's size less the window's as the server has them now; none
+  // while the window is hidden.
+  std::optional<PhysicalSize> frame_margin_now() const;
   // Holds a window the person may not resize at this logical size.
   void hold_size(int width, int height);
 

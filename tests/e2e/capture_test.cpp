@@ -93,13 +93,15 @@ TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
   run_process({"/usr/bin/xdotool", "mousemove", "300", "500"});
 
   // On a loaded machine the two taps can reach the watcher too far apart to
-  // make one gesture: tap again while no panel has come up.
+  // make one gesture: tap again while no panel has come up. Each double tap
+  // that is seen toggles the panel, so a slow show is waited for 40 s before
+  // the next tap: a tap sent while a show is on its way would hide it again.
   std::string panel;
   for (int attempt = 0; attempt < 4 && panel.empty(); ++attempt) {
     double_tap_control();
-    panel = find_window("Tolvik 捕获", 75);
+    panel = find_window("Tolvik 捕获", 200);
   }
-  ASSERT_FALSE(panel.empty()) << "four double taps of Control did not bring the panel up within a minute";
+  ASSERT_FALSE(panel.empty()) << "four double taps of Control did not bring the panel up";
   // Centred, its bottom edge 4 % of the 1200-pixel height above the bottom
   // of the screen the pointer is on (this one has no panels); the page may
   // have sized it to its content, which keeps both.
@@ -108,8 +110,9 @@ TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
   });
   EXPECT_GT(placed.width, 0);
   EXPECT_GT(placed.height, 0);
-  EXPECT_NEAR(placed.x + placed.width / 2.0, 1920 / 2.0, 1.0) << placed.x << " + " << placed.width << " / 2";
-  EXPECT_EQ(placed.y + placed.height, 1200 - 48) << placed.y << " + " << placed.height;
+  const char* still = find_window("Tolvik 捕获", 1).empty() ? " (the panel is hidden now)" : "";
+  EXPECT_NEAR(placed.x + placed.width / 2.0, 1920 / 2.0, 1.0) << placed.x << " + " << placed.width << " / 2" << still;
+  EXPECT_EQ(placed.y + placed.height, 1200 - 48) << placed.y << " + " << placed.height << still;
   // The panel takes the keyboard; the selection still comes from the program
   // that was in front.
   bool panel_active = false;
