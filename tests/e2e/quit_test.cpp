@@ -150,14 +150,15 @@ INSTANTIATE_TEST_SUITE_P(Ends, TypedBody,
                                            EndCase{"BlurThenCtrlQ", End::BlurThenCtrlQ}),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
-// The page says it is stuck by writing a record, then never returns to its
-// event loop: the end waits for it, but not for long. A page says it takes
-// part in the quit round as it starts, before its app code is fetched; once
-// the sidebar is drawn that has long been said, so the shell waits for this
-// page when it gets stuck.
+// The page says it is stuck by sending a write and, without waiting for the
+// answer, never returning to its event loop: once the record is stored, the
+// page is stuck. The end waits for it, but not for long. A page says it
+// takes part in the quit round as it starts, before its app code is
+// fetched; once the sidebar is drawn that has long been said, so the shell
+// waits for this page.
 const char* kStuckScript = R"(
   for (let i = 0; i < 600 && !document.querySelector('a.sidebar-link'); i++) await new Promise((r) => setTimeout(r, 100));
-  await window.__TOLVIK__.invoke('create_item', {
+  void window.__TOLVIK__.invoke('create_item', {
     item: {projectId: null, kind: 'todo', title: 'stuck', body: '', ord: 2}, now: '2026-08-01T10:00'});
   for (;;) {}
 )";
