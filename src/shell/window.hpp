@@ -94,11 +94,11 @@ class Window {
   friend struct DropSignals;
 
   // The window manager applies a move or resize some time after it is asked,
-  // on a loaded machine seconds later, and may apply a resize before the move
-  // asked with it. Until a configure event shows a request applied, what was
-  // asked is the better answer than what the server still reports; a request
-  // the window manager never applies counts for `kPendingFor` only, after
-  // which the server's geometry counts again (so does a move the person made).
+  // on a loaded machine seconds later, and each on its own. Until a configure
+  // event shows a request applied, what was asked is the better answer than
+  // what the server still reports; a request the window manager never
+  // applies counts for `kPendingFor` only, after which the server's geometry
+  // counts again (so does a move the person made).
   struct Requested {
     static constexpr std::chrono::seconds kPendingFor{10};
     std::optional<PhysicalPosition> position;
