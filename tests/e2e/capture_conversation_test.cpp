@@ -98,16 +98,7 @@ TEST(CaptureConversation, ATypedCreateSentenceBecomesRecordsThatStayWhenConfirme
   for (int i = 0; i < kTypingAttempts; ++i) argv.insert(argv.end(), {"--debug-capture-script", typed.string()});
   argv.insert(argv.end(), {"--debug-capture-script", confirm.string(), "--debug-page-script", main_script.string()});
   Spawned app(argv);
-  auto first = lines_until(app, "[tolvik] page script");
-  ASSERT_FALSE(first.empty());
-  // The gesture works once the keyboard watcher listens.
-  if (std::find(first.begin(), first.end(), "[tolvik] global gesture: Listening") == first.end()) {
-    auto more = lines_until(app, "[tolvik] global gesture");
-    ASSERT_FALSE(more.empty());
-    ASSERT_EQ(more.back(), "[tolvik] global gesture: Listening");
-  }
-  ASSERT_EQ(json::parse(page_script_value(first.back()), nullptr, false).value("ready", false), true)
-      << ::testing::PrintToString(first);
+  ASSERT_EQ(capture_page_ready(app), "");
   const std::string main_window = find_window("Tolvik");
   ASSERT_FALSE(main_window.empty()) << "no main window";
 

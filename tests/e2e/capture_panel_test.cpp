@@ -119,21 +119,7 @@ const std::string kClosed = kPrelude + R"(
 // The window's geometry once it has the given height and has stayed put for
 // 300 ms; the last one seen after a minute.
 Geometry settled_at_height(const std::string& window, int height) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  Geometry last = geometry_of(window);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(300ms);
-    Geometry now = geometry_of(window);
-    if (now.x == last.x && now.y == last.y && now.height == height && now.height == last.height) return now;
-    last = now;
-  }
-  return last;
-}
-
-json script_answer(Spawned& app) {
-  auto lines = lines_until(app, "[tolvik] page script");
-  if (lines.empty()) return json();
-  return json::parse(page_script_value(lines.back()), nullptr, false);
+  return settled_geometry_of(window, [height](const Geometry& g) { return g.height == height; });
 }
 
 // A part of the screen as a PNG file.
@@ -169,15 +155,7 @@ TEST(CapturePanel, AShrinkRedrawsWhatItUncoversAndThePeekOverThePillFormStays) {
   setenv("TOLVIK_DATA_DIR", (dir / "data").c_str(), 1);
   Spawned app(argv);
 
-  auto first = lines_until(app, "[tolvik] page script");
-  ASSERT_FALSE(first.empty());
-  if (std::find(first.begin(), first.end(), "[tolvik] global gesture: Listening") == first.end()) {
-    auto more = lines_until(app, "[tolvik] global gesture");
-    ASSERT_FALSE(more.empty());
-    ASSERT_EQ(more.back(), "[tolvik] global gesture: Listening");
-  }
-  ASSERT_EQ(json::parse(page_script_value(first.back()), nullptr, false).value("ready", false), true)
-      << ::testing::PrintToString(first);
+  ASSERT_EQ(capture_page_ready(app), "");
   const std::string main_window = find_window("Tolvik");
   ASSERT_FALSE(main_window.empty()) << "no main window";
 
@@ -205,7 +183,7 @@ TEST(CapturePanel, AShrinkRedrawsWhatItUncoversAndThePeekOverThePillFormStays) {
   ASSERT_FALSE(panel.empty()) << "a double tap of Control did not bring the panel up within a minute";
 
   // A receipt's card: the panel at its largest.
-  json card = script_answer(app);
+  json card = page_script_answer(app);
   ASSERT_TRUE(card["confirm"].is_object()) << card.dump();
   const Geometry large = settled_at_height(panel, card["height"].get<int>());
   ASSERT_EQ(large.height, card["height"].get<int>());
@@ -217,7 +195,7 @@ TEST(CapturePanel, AShrinkRedrawsWhatItUncoversAndThePeekOverThePillFormStays) {
   run_process({"/usr/bin/xdotool", "click", "1"});
 
   // Carried out, it folds to a pill: the panel shrinks while shown.
-  json pill = script_answer(app);
+  json pill = page_script_answer(app);
   ASSERT_TRUE(pill["pill"].is_object()) << pill.dump();
   const Geometry small = settled_at_height(panel, pill["height"].get<int>());
   ASSERT_EQ(small.height, pill["height"].get<int>());
@@ -249,7 +227,7 @@ TEST(CapturePanel, AShrinkRedrawsWhatItUncoversAndThePeekOverThePillFormStays) {
   // the peek, the pill stays under the pointer.
   move_pointer(small.x + static_cast<int>(pill["pill"]["x"].get<double>() + pill["pill"]["width"].get<double>() / 2),
                small.y + static_cast<int>(pill["pill"]["y"].get<double>() + pill["pill"]["height"].get<double>() / 2));
-  json peeked = script_answer(app);
+  json peeked = page_script_answer(app);
   ASSERT_TRUE(peeked["peek"].is_object()) << peeked.dump();
   EXPECT_EQ(peeked["log"], json::array({true}));
   const Geometry grown = settled_at_height(panel, peeked["height"].get<int>());
@@ -259,7 +237,7 @@ TEST(CapturePanel, AShrinkRedrawsWhatItUncoversAndThePeekOverThePillFormStays) {
 
   // A small move on the pill: it is still under the pointer, the peek stays.
   run_process({"/usr/bin/xdotool", "mousemove_relative", "--", "3", "1"});
-  json rested = script_answer(app);
+  json rested = page_script_answer(app);
   EXPECT_EQ(rested["under"], "pills") << rested.dump();
   EXPECT_EQ(rested["log"], json::array({true})) << rested.dump();
 
@@ -267,13 +245,13 @@ TEST(CapturePanel, AShrinkRedrawsWhatItUncoversAndThePeekOverThePillFormStays) {
   ASSERT_TRUE(rested["peek"].is_object()) << rested.dump();
   move_pointer(grown.x + static_cast<int>(rested["peek"]["x"].get<double>() + rested["peek"]["width"].get<double>() / 2),
                grown.y + static_cast<int>(rested["peek"]["y"].get<double>() + rested["peek"]["height"].get<double>() / 2));
-  json on_peek = script_answer(app);
+  json on_peek = page_script_answer(app);
   EXPECT_EQ(on_peek["under"], "peek") << on_peek.dump();
   EXPECT_EQ(on_peek["log"], json::array({true})) << on_peek.dump();
 
   // Away from the panel: the peek closes and the window is the pill's again.
   move_pointer(200, 200);
-  json closed = script_answer(app);
+  json closed = page_script_answer(app);
   EXPECT_EQ(closed["log"], json::array({true, false})) << closed.dump();
   EXPECT_EQ(closed["height"], small.height);
 

@@ -43,22 +43,6 @@ const char* kCollect = R"(
   return {selection, shown: seen.shown, shot};
 )";
 
-// The window's geometry once it has stayed the same for 300 ms: the panel is
-// placed, shown and then sized by its page, one step after the other. A
-// loaded machine may take long between the steps, so a geometry that is
-// still not where `placed` wants it is waited on for up to a minute.
-Geometry settled_geometry_of(const std::string& window, const std::function<bool(const Geometry&)>& placed) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  Geometry last = geometry_of(window);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(300ms);
-    Geometry now = geometry_of(window);
-    if (now == last && placed(now)) return now;
-    last = now;
-  }
-  return last;
-}
-
 TEST(Capture, GesturesBringThePanelTheSelectionReachesItAndARegionIsShot) {
   auto display = start_display();
   ASSERT_TRUE(display);

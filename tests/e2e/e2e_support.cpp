@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -286,6 +287,57 @@ Geometry geometry_of(const std::string& window) {
     if (key == "HEIGHT") g.height = value;
   }
   return g;
+}
+
+Geometry settled_geometry_of(const std::string& window, const std::function<bool(const Geometry&)>& placed) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  Geometry last = geometry_of(window);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(300ms);
+    Geometry now = geometry_of(window);
+    if (now == last && placed(now)) return now;
+    last = now;
+  }
+  return last;
+}
+
+std::string write_script(const std::filesystem::path& path, const char* text) {
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+nlohmann::json call_core(const std::filesystem::path& data, const std::string& request) {
+  auto r = run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()}, request + "\n");
+  std::string last;
+  for (std::size_t start = 0; start < r.out.size();) {
+    auto end = r.out.find('\n', start);
+    if (end == std::string::npos) end = r.out.size();
+    std::string line = r.out.substr(start, end - start);
+    if (!line.empty() && line.front() == '{') last = line;
+    start = end + 1;
+  }
+  return nlohmann::json::parse(last, nullptr, false);
+}
+
+nlohmann::json page_script_answer(Spawned& app) {
+  auto lines = lines_until(app, "[tolvik] page script");
+  if (lines.empty()) return "the application printed nothing more";
+  return nlohmann::json::parse(page_script_value(lines.back()), nullptr, false);
+}
+
+std::string capture_page_ready(Spawned& app) {
+  auto first = lines_until(app, "[tolvik] page script");
+  if (first.empty()) return "the application printed nothing";
+  if (std::find(first.begin(), first.end(), "[tolvik] global gesture: Listening") == first.end()) {
+    auto more = lines_until(app, "[tolvik] global gesture");
+    if (more.empty() || more.back() != "[tolvik] global gesture: Listening") {
+      return "the keyboard watcher does not listen: " + ::testing::PrintToString(more);
+    }
+  }
+  if (nlohmann::json::parse(page_script_value(first.back()), nullptr, false).value("ready", false) != true) {
+    return "the capture page is not ready: " + ::testing::PrintToString(first);
+  }
+  return "";
 }
 
 void double_tap_control() { run_process({"/usr/bin/xdotool", "key", "--delay", "120", "Control_L", "Control_L"}); }

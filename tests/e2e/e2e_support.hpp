@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -81,6 +82,34 @@ struct Geometry {
 };
 
 Geometry geometry_of(const std::string& window);
+
+// The window's geometry once it has stayed the same for 300 ms and `placed`
+// holds for it: a window is placed, shown and then sized by its page, one
+// step after the other, and a loaded machine may take long between the
+// steps. The last geometry seen when that does not come within a minute.
+Geometry settled_geometry_of(const std::string& window, const std::function<bool(const Geometry&)>& placed);
+
+// Writes a page script to `path`; answers the path, for the command line.
+std::string write_script(const std::filesystem::path& path, const char* text);
+
+// The last answer line of one request (JSON text) to the command driver on
+// the data folder `data`; a value that is not an object when none came.
+nlohmann::json call_core(const std::filesystem::path& data, const std::string& request);
+inline nlohmann::json call_core(const std::filesystem::path& data, const char* request) {
+  return call_core(data, std::string(request));
+}
+inline nlohmann::json call_core(const std::filesystem::path& data, const nlohmann::json& request) {
+  return call_core(data, request.dump());
+}
+
+// The value of the application's next "[tolvik] page script" line; a string
+// saying so when the application printed no such line.
+nlohmann::json page_script_answer(Spawned& app);
+
+// Waits for the first capture-page script, which answers {"ready": true},
+// and for the keyboard watcher to listen (the gesture works from then on):
+// empty when both came, else what the application said instead.
+std::string capture_page_ready(Spawned& app);
 
 // Two taps of Control well inside the 400 ms a double tap may take.
 void double_tap_control();

@@ -44,15 +44,6 @@ std::string read_all(const std::filesystem::path& file) {
   return text.str();
 }
 
-// Waits up to a minute for `done`, looking every 100 ms.
-bool within_a_minute(const std::function<bool()>& done) {
-  for (const auto deadline = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < deadline;) {
-    if (done()) return true;
-    std::this_thread::sleep_for(100ms);
-  }
-  return done();
-}
-
 bool panel_shown() { return !find_window("Tolvik 捕获", 1).empty(); }
 
 TEST(FrontProgram, ATerminalJobHearsNoInterruptAndEveryGestureActs) {
@@ -80,10 +71,10 @@ TEST(FrontProgram, ATerminalJobHearsNoInterruptAndEveryGestureActs) {
   const auto job = dir / "job.sh", log = dir / "job.log";
   std::ofstream(job) << kJob;
   Spawned terminal({"/usr/bin/xterm", "-T", "A terminal", "-e", "/bin/sh", job.string(), log.string()});
-  ASSERT_TRUE(within_a_minute([&] { return read_all(log) == "ready\n"; })) << "the job never started";
+  ASSERT_TRUE(wait_until([&] { return read_all(log) == "ready\n"; })) << "the job never started";
   const std::string terminal_window = find_window("A terminal");
   ASSERT_FALSE(terminal_window.empty()) << "no terminal window";
-  ASSERT_TRUE(within_a_minute([&] {
+  ASSERT_TRUE(wait_until([&] {
     if (active_window_is(terminal_window)) return true;
     run_process({"/usr/bin/xdotool", "windowactivate", terminal_window}, "", 30);
     return false;
@@ -93,32 +84,32 @@ TEST(FrontProgram, ATerminalJobHearsNoInterruptAndEveryGestureActs) {
   // The voice key brings the panel up dictating; the first Escape puts it
   // away, since nothing was said.
   run_process({"/usr/bin/xdotool", "key", "super+2"});
-  ASSERT_TRUE(within_a_minute(panel_shown)) << "the voice key did not bring the panel up";
+  ASSERT_TRUE(wait_until(panel_shown)) << "the voice key did not bring the panel up";
   lines = lines_until(app, "[tolvik] page script");
   ASSERT_FALSE(lines.empty());
   ASSERT_EQ(page_script_value(lines.back()), "\"listening\"") << ::testing::PrintToString(lines);
   run_process({"/usr/bin/xdotool", "key", "Escape"});
-  EXPECT_TRUE(within_a_minute([] { return !panel_shown(); })) << "the first Escape did not put the panel away";
-  ASSERT_TRUE(within_a_minute([&] { return active_window_is(terminal_window); }))
+  EXPECT_TRUE(wait_until([] { return !panel_shown(); })) << "the first Escape did not put the panel away";
+  ASSERT_TRUE(wait_until([&] { return active_window_is(terminal_window); }))
       << "the keyboard did not go back to the terminal";
 
   // Four double taps in a row, each waited for: every one acts.
   for (int tap = 1; tap <= 4; ++tap) {
     const bool show = tap % 2 == 1;
     double_tap_control();
-    EXPECT_TRUE(within_a_minute([&] { return panel_shown() == show; }))
+    EXPECT_TRUE(wait_until([&] { return panel_shown() == show; }))
         << "double tap " << tap << " did not " << (show ? "show" : "hide") << " the panel";
   }
 
   EXPECT_EQ(read_all(log), "ready\n") << "a key posted into the terminal interrupted its job";
   // The job does hear an interrupt typed into its terminal.
-  ASSERT_TRUE(within_a_minute([&] {
+  ASSERT_TRUE(wait_until([&] {
     if (active_window_is(terminal_window)) return true;
     run_process({"/usr/bin/xdotool", "windowactivate", terminal_window}, "", 30);
     return false;
   }));
   run_process({"/usr/bin/xdotool", "key", "ctrl+c"});
-  EXPECT_TRUE(within_a_minute([&] { return read_all(log) == "ready\ninterrupted\n"; })) << read_all(log);
+  EXPECT_TRUE(wait_until([&] { return read_all(log) == "ready\ninterrupted\n"; })) << read_all(log);
 
   EXPECT_TRUE(quit_with_ctrl_q(app, main_window)) << "Ctrl+Q did not end the application cleanly";
 }

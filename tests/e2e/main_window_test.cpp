@@ -199,24 +199,6 @@ std::pair<int, int> window_origin(const std::string& window) {
   return {rx, ry};
 }
 
-std::string write_script(const std::filesystem::path& path, const char* text) {
-  std::ofstream(path) << text;
-  return path.string();
-}
-
-json call_core(const std::filesystem::path& data, const std::string& request) {
-  auto r = run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()}, request + "\n");
-  std::string last;
-  for (std::size_t start = 0; start < r.out.size();) {
-    auto end = r.out.find('\n', start);
-    if (end == std::string::npos) end = r.out.size();
-    std::string line = r.out.substr(start, end - start);
-    if (!line.empty() && line.front() == '{') last = line;
-    start = end + 1;
-  }
-  return json::parse(last, nullptr, false);
-}
-
 TEST(MainWindow, DrawsChineseTextWithGlyphsNotBoxes) {
   auto display = start_display();
   ASSERT_TRUE(display);

@@ -60,18 +60,6 @@ const char* kSavedScript = R"(
   return saved();
 )";
 
-std::string write_script(const std::filesystem::path& path, const char* text) {
-  std::ofstream(path) << text;
-  return path.string();
-}
-
-// The last answer line of one request to the command driver on `data`.
-json call_core(const std::filesystem::path& data, const json& request) {
-  auto r = run_process({built_program("tools/tolvik-call"), "--data-dir", data.string()}, request.dump() + "\n");
-  const auto start = r.out.rfind("\n{", r.out.size() >= 2 ? r.out.size() - 2 : 0);
-  return json::parse(start == std::string::npos ? std::string() : r.out.substr(start + 1), nullptr, false);
-}
-
 std::string seed_record(const std::filesystem::path& data) {
   auto made = call_core(data, {{"window", "main"},
                                {"command", "create_item"},
@@ -84,12 +72,6 @@ std::string seed_record(const std::filesystem::path& data) {
 std::string stored_body(const std::filesystem::path& data, const std::string& id) {
   auto item = call_core(data, {{"window", "main"}, {"command", "get_item"}, {"args", {{"id", id}}}});
   return item.contains("ok") ? item["ok"]["body"].get<std::string>() : "(no record: " + item.dump() + ")";
-}
-
-json page_answer(Spawned& app) {
-  auto lines = lines_until(app, "[tolvik] page script");
-  if (lines.empty()) return "the application printed nothing more";
-  return json::parse(page_script_value(lines.back()), nullptr, false);
 }
 
 enum class End { CtrlQ, Term, BlurThenCtrlQ };
@@ -119,14 +101,14 @@ TEST_P(TypedBody, IsInTheDatabaseAfterTheEnd) {
     argv.push_back(write_script(dir / "saved.js", kSavedScript));
   }
   Spawned app(argv);
-  ASSERT_EQ(page_answer(app), json(true));
+  ASSERT_EQ(page_script_answer(app), json(true));
   std::string window = find_window("Tolvik");
   ASSERT_FALSE(window.empty()) << "no window named Tolvik";
   // Typed by the keyboard into the active window, as a person types.
   ASSERT_EQ(run_process({"/usr/bin/xdotool", "windowactivate", "--sync", window, "type", "--delay", "20", kTyped})
                 .exit_code,
             0);
-  ASSERT_EQ(page_answer(app), json(true)) << "the typed text never showed in the body";
+  ASSERT_EQ(page_script_answer(app), json(true)) << "the typed text never showed in the body";
 
   switch (end) {
     case End::CtrlQ:
@@ -138,7 +120,7 @@ TEST_P(TypedBody, IsInTheDatabaseAfterTheEnd) {
     case End::BlurThenCtrlQ:
       // Escape leaves the editor, which commits the body on its blur.
       ASSERT_EQ(run_process({"/usr/bin/xdotool", "key", "Escape"}).exit_code, 0);
-      EXPECT_EQ(page_answer(app), json(true)) << "the blur did not save the body";
+      EXPECT_EQ(page_script_answer(app), json(true)) << "the blur did not save the body";
       EXPECT_TRUE(quit_with_ctrl_q(app, window));
       break;
   }

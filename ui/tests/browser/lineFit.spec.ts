@@ -11,6 +11,7 @@ import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { coreSessionForFile } from './coreSession';
+import { inkedPixels } from './inked';
 
 const core = coreSessionForFile('tolvik-fit-');
 const shots = join(process.env.TOLVIK_SHOTS ?? join(tmpdir(), 'tolvik-fit-shots'), '/');
@@ -79,23 +80,7 @@ const linesOf = (locator: Locator) =>
   });
 
 /** How many pixels in the left part of `locator`'s box are darker than the light greys around them. */
-async function inkedLeft(page: Page, locator: Locator, part: number): Promise<number> {
-  const box = (await locator.boundingBox())!;
-  const png = (await page.screenshot({ clip: { ...box, width: box.width * part } })).toString('base64');
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    [canvas.width, canvas.height] = [image.width, image.height];
-    const context = canvas.getContext('2d')!;
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    let dark = 0;
-    for (let i = 0; i < pixels.length; i += 4) if (pixels[i]! + pixels[i + 1]! + pixels[i + 2]! < 450) dark++;
-    return dark;
-  }, png);
-}
+const inkedLeft = (page: Page, locator: Locator, part: number) => inkedPixels(page, locator, 450, part);
 
 const places: Record<number, string> = {};
 let shortProject = '';

@@ -8,6 +8,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import type { Item, Tag } from '../../shared/bindings';
 import { coreSessionForFile } from './coreSession';
+import { inkedPixels } from './inked';
 
 const core = coreSessionForFile('tolvik-rows-', { hostPages: ['tests/browser/hosts/rows.html'] });
 const shots = process.env.TOLVIK_SHOTS_DIR ?? '';
@@ -25,25 +26,7 @@ async function shot(page: Page, name: string): Promise<void> {
 }
 
 /** How many of the pixels drawn in the box of `locator` are darker than the light greys of the page behind it. */
-async function inked(page: Page, locator: ReturnType<Page['locator']>): Promise<number> {
-  // The page's own shot of the box: an element's shot would wait for it to be visible.
-  const box = await locator.boundingBox();
-  if (!box) throw new Error('nothing to look at');
-  const png = (await page.screenshot({ clip: box })).toString('base64');
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    [canvas.width, canvas.height] = [image.width, image.height];
-    const context = canvas.getContext('2d')!;
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    let dark = 0;
-    for (let i = 0; i < pixels.length; i += 4) if (pixels[i]! + pixels[i + 1]! + pixels[i + 2]! < 600) dark++;
-    return dark;
-  }, png);
-}
+const inked = (page: Page, locator: ReturnType<Page['locator']>) => inkedPixels(page, locator, 600);
 
 async function openRows(): Promise<Page> {
   const page = await core.newPage();
