@@ -93,6 +93,9 @@ describe('the capture conversation drives the main window', () => {
       return unwrapResult(commandClient.createProject('周报', null, '2026-08-01T09:00'));
     });
     await main.goto(`${core.base()}/project/${kept}`);
+    // The app listens for the agent's view once its page is drawn; a sentence
+    // sent before that would reach only the probe.
+    await main.getByRole('button', { name: '在「周报」里新建' }).waitFor();
     await main.addScriptTag({ url: '/probe/probe.js', type: 'module' });
     await main.waitForFunction(() => window.tolvikProbe !== undefined);
     await main.evaluate(() => {
