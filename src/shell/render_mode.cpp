@@ -15,6 +15,14 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
+std::optional<RenderMode> from_setting(std::optional<std::string_view> setting) {
+  if (!setting) return std::nullopt;
+  const std::string value = lowered(*setting);
+  if (value == "on") return RenderMode::gpu;
+  if (value == "off") return RenderMode::cpu;
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool is_software_renderer(std::string_view renderer) {
@@ -24,13 +32,15 @@ bool is_software_renderer(std::string_view renderer) {
 }
 
 RenderMode choose_render_mode(std::optional<std::string_view> renderer, std::optional<std::string_view> setting) {
-  if (setting) {
-    const std::string value = lowered(*setting);
-    if (value == "on") return RenderMode::gpu;
-    if (value == "off") return RenderMode::cpu;
-  }
+  if (auto chosen = from_setting(setting)) return *chosen;
   if (!renderer || renderer->empty() || is_software_renderer(*renderer)) return RenderMode::cpu;
   return RenderMode::gpu;
+}
+
+std::optional<RenderMode> render_mode_before_display(DirectRendering x_server, std::optional<std::string_view> setting) {
+  if (auto chosen = from_setting(setting)) return chosen;
+  if (x_server == DirectRendering::not_offered) return RenderMode::cpu;
+  return std::nullopt;
 }
 
 }  // namespace tolvik::shell

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "shell/direct_rendering.hpp"
+
 namespace tolvik::shell {
 
 enum class RenderMode { gpu, cpu };
@@ -21,5 +23,11 @@ bool is_software_renderer(std::string_view renderer);
 // `renderer` is the display's GL renderer string, none when no GL context
 // could be made; `setting` the override's value, none when it is unset.
 RenderMode choose_render_mode(std::optional<std::string_view> renderer, std::optional<std::string_view> setting);
+
+// The choice as far as it can be made before the display is open: from the
+// setting, or painting on the CPU when the X server offers no direct
+// rendering (its only GL is a software one). None when the display's
+// renderer decides.
+std::optional<RenderMode> render_mode_before_display(DirectRendering x_server, std::optional<std::string_view> setting);
 
 }  // namespace tolvik::shell

@@ -13,6 +13,7 @@
 
 #include "shared/console.hpp"
 #include "shell/answer.hpp"
+#include "shell/direct_rendering.hpp"
 #include "shell/asset_scheme.hpp"
 #include "page_files/csp.hpp"
 #include "shell/drag_events.hpp"
@@ -22,19 +23,30 @@
 #include "shell/process.hpp"
 #include "shell/quit_round.hpp"
 #include "shell/render_mode.hpp"
+#include "shell/scoped_env.hpp"
 
 namespace tolvik::shell {
 namespace {
 
 std::atomic<bool> g_shell_exists{false};
 
-// Compositing through a software GL renderer (no GPU, as under Xvfb) costs
-// more per frame than painting on the CPU; a real GPU keeps it.
-RenderMode pick_render_mode() {
+std::optional<std::string_view> gpu_rendering_override() {
   const char* setting = std::getenv(gpu_rendering_setting);
-  const std::optional<std::string> renderer = display_gl_renderer();
-  return choose_render_mode(renderer, setting ? std::optional<std::string_view>(setting) : std::nullopt);
+  return setting ? std::optional<std::string_view>(setting) : std::nullopt;
 }
+
+// What keeps the GL driver out of this process while GTK opens the display
+// and the web context is made, for pages painted on the CPU: GTK then skips
+// its GL set-up, and the web context finds no EGL vendor. The driver would
+// be loaded and never used here: on a display without a GPU that is Mesa's
+// software rasterizer with LLVM, some 50 MB and a tenth of a second at
+// start. The web processes need EGL, so the variables are put back before
+// they are launched; child programs get the person's own environment.
+struct GlKeptOut {
+  ScopedEnv gdk_gl{"GDK_GL", "disable"};
+  // No vendor can be read from an empty file.
+  ScopedEnv egl_vendors{"__EGL_VENDOR_LIBRARY_FILENAMES", "/dev/null"};
+};
 
 }  // namespace
 
@@ -203,6 +215,13 @@ struct Shell::Core final : WindowHost {
 std::expected<std::unique_ptr<Shell>, std::string> Shell::create(ShellOptions options) {
   if (!options.assets) return std::unexpected(std::string("the shell needs an asset source"));
   if (g_shell_exists.exchange(true)) return std::unexpected(std::string("a shell already exists"));
+  // Compositing through a software GL renderer (no GPU, as under Xvfb) costs
+  // more per frame than painting on the CPU; a real GPU keeps it. The choice
+  // is made before the display is open where it can be, so that painting on
+  // the CPU loads no GL driver here.
+  const std::optional<RenderMode> early = render_mode_before_display(x_server_direct_rendering(), gpu_rendering_override());
+  std::optional<GlKeptOut> gl_kept_out;
+  if (early == RenderMode::cpu) gl_kept_out.emplace();
   // The desktop integration is written for X11.
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) {
@@ -212,8 +231,9 @@ std::expected<std::unique_ptr<Shell>, std::string> Shell::create(ShellOptions op
   if (options.content_security_policy.empty()) options.content_security_policy = *page_files::content_security_policy();
 
   auto core = std::make_shared<Core>();
-  core->render_mode = pick_render_mode();
+  core->render_mode = early ? *early : choose_render_mode(display_gl_renderer(), gpu_rendering_override());
   core->context = webkit_web_context_new();
+  gl_kept_out.reset();
   register_app_scheme(core->context, options.assets, options.content_security_policy, core->answers);
   core->options = std::move(options);
   main_thread::bind();

@@ -298,26 +298,39 @@ TEST(MainWindow, AFileDroppedOnARecordsCardBecomesItsAttachment) {
   EXPECT_EQ(stored["ok"]["attachments"][0]["name"], "receipt.txt");
 }
 
+// Whether a process has a GL driver loaded: Mesa's drivers live under dri/.
+bool maps_a_gl_driver(int pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("/dri/") != std::string::npos || line.find("libLLVM") != std::string::npos) return true;
+  }
+  return false;
+}
+
 // The window shows its page whether the pages are painted on the CPU or
 // composited through OpenGL: its picture holds the page's text and colours,
-// not one blank background.
+// not one blank background. Painted on the CPU (asked for, or the choice on
+// an X server without direct rendering such as this one), the application
+// loads no GL driver of its own.
 TEST(MainWindow, DrawsItsPageWithAndWithoutGlCompositing) {
   static constexpr const char* kSidebar = R"(
     for (let i = 0; i < 300 && !document.querySelector('a.sidebar-link'); i++) await new Promise((r) => setTimeout(r, 100));
     return document.querySelectorAll('a.sidebar-link').length;
   )";
-  for (const char* setting : {"off", "on"}) {
+  for (const char* setting : {"off", "on", ""}) {
     SCOPED_TRACE(std::string("TOLVIK_GPU_RENDERING=") + setting);
     auto display = start_display();
     ASSERT_TRUE(display);
     TempDir dir;
     setenv("TOLVIK_DATA_DIR", (dir / "data").c_str(), 1);
-    setenv("TOLVIK_GPU_RENDERING", setting, 1);
+    if (*setting != '\0') setenv("TOLVIK_GPU_RENDERING", setting, 1);
     Spawned app({built_program("tolvik"), "--debug-page-script", write_script(dir / "sidebar.js", kSidebar)});
     auto lines = lines_until(app, "[tolvik] page script");
     unsetenv("TOLVIK_GPU_RENDERING");
     ASSERT_FALSE(lines.empty());
     ASSERT_GT(std::atoi(page_script_value(lines.back()).c_str()), 0) << lines.back();
+    const bool on_the_cpu = std::string_view(setting) != "on";
+    EXPECT_EQ(maps_a_gl_driver(app.pid()), !on_the_cpu) << "GL driver in the application";
     std::string window = find_window("Tolvik");
     ASSERT_FALSE(window.empty()) << "no window named Tolvik";
 

@@ -48,5 +48,31 @@ TEST(RenderMode, FollowsTheRendererUnlessTheSettingSaysOtherwise) {
   }
 }
 
+// Before the display is open: the setting decides, or an X server without
+// direct rendering (whose GL can only be a software one); otherwise the
+// renderer is asked.
+TEST(RenderMode, IsChosenBeforeTheDisplayOpensWhereNoRendererNeedBeAsked) {
+  struct EarlyCase {
+    DirectRendering x_server;
+    std::optional<std::string_view> setting;
+    std::optional<RenderMode> expected;
+  };
+  const EarlyCase cases[] = {
+      {DirectRendering::not_offered, std::nullopt, RenderMode::cpu},
+      {DirectRendering::not_offered, "", RenderMode::cpu},
+      {DirectRendering::not_offered, "on", RenderMode::gpu},
+      {DirectRendering::offered, "off", RenderMode::cpu},
+      {DirectRendering::offered, "On", RenderMode::gpu},
+      {DirectRendering::unknown, "OFF", RenderMode::cpu},
+      {DirectRendering::offered, std::nullopt, std::nullopt},
+      {DirectRendering::offered, "maybe", std::nullopt},
+      {DirectRendering::unknown, std::nullopt, std::nullopt},
+  };
+  for (const EarlyCase& c : cases) {
+    EXPECT_EQ(render_mode_before_display(c.x_server, c.setting), c.expected)
+        << "x server " << static_cast<int>(c.x_server) << ", setting " << c.setting.value_or("(unset)");
+  }
+}
+
 }  // namespace
 }  // namespace tolvik::shell::testing
