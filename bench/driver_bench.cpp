@@ -9,7 +9,8 @@
 //     at most 1.0× at 200);
 //   - `create_item` into a list of 100 and of 10,000 records, beside the bare
 //     SQLite transaction (the same INSERT and history row, the same pragmas)
-//     (target: at most 1.3× at both lengths).
+//     (target: at most 1.3× at both lengths), each on its own, and the two
+//     in turn call by call, whose ratio of medians is the one to go by.
 // The ratios are printed after the run; the program ends with status 1 when
 // a case failed.
 #include <benchmark/benchmark.h>
@@ -20,13 +21,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "attachment/paths.hpp"
 #include "failure_aware_reporter.hpp"
@@ -99,41 +104,49 @@ class Driver {
     waitpid(pid_, &status, 0);
     close(from_);
   }
-  std::string call(const std::string& command, const std::string& args) {
+  // The answer line, which lasts until the next call.
+  std::string_view call(const std::string& command, const std::string& args) {
     const std::string line = R"({"window":"main","command":")" + command + R"(","args":)" + args + "}\n";
     for (std::size_t sent = 0; sent < line.size();) {
       const ssize_t n = write(to_, line.data() + sent, line.size() - sent);
       must(n > 0, "write to the driver");
       sent += static_cast<std::size_t>(n);
     }
-    std::string answer = read_line();
-    must(answer.starts_with(R"({"ok":)"), command + ": " + answer.substr(0, 200));
+    std::string_view answer = read_line();
+    must(answer.starts_with(R"({"ok":)"), command + ": " + std::string(answer.substr(0, 200)));
     return answer;
   }
 
  private:
-  // Only the bytes not yet searched are searched for the line's end. Each
-  // read lands in a fixed block and is appended, so a long answer costs one
-  // copy of its bytes here, not a cleared megabyte for every pipeful.
-  std::string read_line() {
+  // Reads straight into one buffer kept from call to call, so that a long
+  // answer costs its bytes' reading here and no copy, nor fresh memory on
+  // every call; only the bytes not yet searched are searched for the end.
+  std::string_view read_line() {
+    // What came after the line handed out last goes to the front.
+    std::memmove(buffer_.data(), buffer_.data() + handed_out_, filled_ - handed_out_);
+    filled_ -= handed_out_;
+    handed_out_ = 0;
     std::size_t searched = 0;
     while (true) {
-      if (auto nl = buffer_.find('\n', searched); nl != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        return line;
+      const std::string_view filled(buffer_.data(), filled_);
+      if (auto nl = filled.find('\n', searched); nl != std::string_view::npos) {
+        handed_out_ = nl + 1;
+        return filled.substr(0, nl);
       }
-      searched = buffer_.size();
-      const ssize_t n = read(from_, block_.data(), block_.size());
+      searched = filled_;
+      if (buffer_.size() - filled_ < kRead) buffer_.resize(std::max(2 * buffer_.size(), filled_ + kRead));
+      const ssize_t n = read(from_, buffer_.data() + filled_, buffer_.size() - filled_);
       must(n > 0, "read from the driver");
-      buffer_.append(block_.data(), static_cast<std::size_t>(n));
+      filled_ += static_cast<std::size_t>(n);
     }
   }
+  static constexpr std::size_t kRead = std::size_t{1} << 16;
   pid_t pid_ = -1;
   int to_ = -1;
   int from_ = -1;
-  std::string buffer_;
-  std::array<char, 1 << 16> block_{};
+  std::string buffer_;        // bytes [0, filled_) came from the driver
+  std::size_t filled_ = 0;
+  std::size_t handed_out_ = 0;  // the line last handed out, with its end
 };
 
 std::string record_id(int i) {
@@ -209,6 +222,9 @@ void BM_ListAllItems_Store(benchmark::State& state) {
   auto& s = seeded("list" + std::to_string(count), count);
   auto conn = tolvik::db::open((s.dir.path() / "tolvik.db").string());
   must(conn.has_value(), "open");
+  // Once before the timing, as the driver's own case does: the largest size
+  // is timed in one call, which should not be the one that reads the file first.
+  must(tolvik::store::read::all_items(*conn).has_value(), "all_items");
   for (auto _ : state) {
     auto items = tolvik::store::read::all_items(*conn);
     must(items.has_value(), "all_items");
@@ -219,6 +235,9 @@ void BM_ListAllItems_Store(benchmark::State& state) {
 void BM_ListAllItems_Driver(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   auto& s = seeded("list" + std::to_string(count), count);
+  // Once before the timing: the first call reads the file into the system's
+  // cache and grows the buffer the answers are read into.
+  s.driver->call("list_all_items", "{}");
   for (auto _ : state) benchmark::DoNotOptimize(s.driver->call("list_all_items", "{}"));
 }
 
@@ -253,63 +272,122 @@ void BM_ListAllItems_SameBytes_Driver(benchmark::State& state) {
   state.counters["answer_bytes"] = static_cast<double>(bytes);
 }
 
+std::string create_args(int n);
+
 void BM_CreateItem_Driver(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   auto& s = seeded("create" + std::to_string(count), count);
   int n = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(s.driver->call(
-        "create_item", R"({"item":{"projectId":"prj_list","kind":"todo","title":"New )" + std::to_string(n++) +
-                           R"("},"now":")" + kNow + R"("})"));
+    benchmark::DoNotOptimize(s.driver->call("create_item", create_args(n++)));
   }
 }
 
 // The same row and history row in one transaction through the C API, on a
 // file opened and migrated the same way (WAL, foreign keys, busy timeout).
-void BM_CreateItem_Bare(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  BenchDir dir;
-  seed(dir.path(), count);
-  auto conn = tolvik::db::open((dir.path() / "tolvik.db").string());
-  must(conn.has_value(), "open");
-  sqlite3* db = conn->raw();
-  auto prepare = [&](const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    must(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK, sql);
-    return stmt;
-  };
-  sqlite3_stmt* insert = prepare(
-      "INSERT INTO item (id, project_id, kind, title, body, status, starred, ord, created_at, updated_at) "
-      "VALUES (?1, 'prj_list', 'todo', ?2, '', 'open', 0, ?3, ?4, ?4)");
-  sqlite3_stmt* history = prepare(
-      "INSERT INTO change (id, target_kind, target_id, at, field, from_value, to_value) "
-      "VALUES (?1, 'item', ?2, ?3, 'created', NULL, ?4)");
-  auto text = [](sqlite3_stmt* stmt, int index, const std::string& value) {
-    sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  };
-  auto step = [&](sqlite3_stmt* stmt) {
-    must(sqlite3_step(stmt) == SQLITE_DONE, sqlite3_errmsg(db));
-    sqlite3_reset(stmt);
-  };
-  int n = 0;
-  for (auto _ : state) {
-    const std::string id = tolvik::store::ids::make(tolvik::store::ids::kItem);
-    const std::string title = "New " + std::to_string(n);
-    must(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
-    text(insert, 1, id);
-    text(insert, 2, title);
-    sqlite3_bind_int64(insert, 3, count + n++);
-    text(insert, 4, kNow);
-    step(insert);
-    text(history, 1, tolvik::store::ids::make(tolvik::store::ids::kChange));
-    text(history, 2, id);
-    text(history, 3, kNow);
-    text(history, 4, title);
-    step(history);
-    must(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+class BareCreate {
+ public:
+  explicit BareCreate(int count) : count_(count) {
+    seed(dir_.path(), count);
+    auto conn = tolvik::db::open((dir_.path() / "tolvik.db").string());
+    must(conn.has_value(), "open");
+    conn_ = std::move(*conn);
+    db_ = conn_.raw();
+    insert_ = prepare(
+        "INSERT INTO item (id, project_id, kind, title, body, status, starred, ord, created_at, updated_at) "
+        "VALUES (?1, 'prj_list', 'todo', ?2, '', 'open', 0, ?3, ?4, ?4)");
+    history_ = prepare(
+        "INSERT INTO change (id, target_kind, target_id, at, field, from_value, to_value) "
+        "VALUES (?1, 'item', ?2, ?3, 'created', NULL, ?4)");
   }
-  sqlite3_finalize(insert);
-  sqlite3_finalize(history);
+  ~BareCreate() {
+    sqlite3_finalize(insert_);
+    sqlite3_finalize(history_);
+  }
+  void create() {
+    const std::string id = tolvik::store::ids::make(tolvik::store::ids::kItem);
+    const std::string title = "New " + std::to_string(n_);
+    must(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK, "begin");
+    text(insert_, 1, id);
+    text(insert_, 2, title);
+    sqlite3_bind_int64(insert_, 3, count_ + n_++);
+    text(insert_, 4, kNow);
+    step(insert_);
+    text(history_, 1, tolvik::store::ids::make(tolvik::store::ids::kChange));
+    text(history_, 2, id);
+    text(history_, 3, kNow);
+    text(history_, 4, title);
+    step(history_);
+    must(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+  }
+
+ private:
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    must(sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK, sql);
+    return stmt;
+  }
+  static void text(sqlite3_stmt* stmt, int index, const std::string& value) {
+    sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  }
+  void step(sqlite3_stmt* stmt) {
+    must(sqlite3_step(stmt) == SQLITE_DONE, sqlite3_errmsg(db_));
+    sqlite3_reset(stmt);
+  }
+  BenchDir dir_;
+  Connection conn_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* history_ = nullptr;
+  int count_;
+  int n_ = 0;
+};
+
+void BM_CreateItem_Bare(benchmark::State& state) {
+  BareCreate bare(static_cast<int>(state.range(0)));
+  for (auto _ : state) bare.create();
+}
+
+std::string create_args(int n) {
+  return R"({"item":{"projectId":"prj_list","kind":"todo","title":"New )" + std::to_string(n) + R"("},"now":")" +
+         kNow + R"("})";
+}
+
+// Both roads in turn, call by call, each on its own file of the same size,
+// the one that goes first taking turns: a write's time is mostly the disk's
+// flush, which drifts with what else the machine writes, and runs minutes
+// apart compare that drift rather than the roads. The counters give each
+// road's median and their ratio.
+void BM_CreateItem_Paired(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  auto& s = seeded("paired" + std::to_string(count), count);
+  BareCreate bare(count);
+  std::vector<double> driver_us, bare_us;
+  int n = 0;
+  using Clock = std::chrono::steady_clock;
+  const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+  for (auto _ : state) {
+    const bool driver_first = n % 2 == 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const auto start = Clock::now();
+      if ((turn == 0) == driver_first) {
+        benchmark::DoNotOptimize(s.driver->call("create_item", create_args(n)));
+        driver_us.push_back(micros(Clock::now() - start));
+      } else {
+        bare.create();
+        bare_us.push_back(micros(Clock::now() - start));
+      }
+    }
+    ++n;
+  }
+  const auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double driver = median(driver_us), bare_median = median(bare_us);
+  state.counters["driver_us"] = driver;
+  state.counters["bare_us"] = bare_median;
+  state.counters["ratio"] = driver / bare_median;
 }
 
 BENCHMARK(BM_ListAllItems_Store)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -318,6 +396,7 @@ BENCHMARK(BM_ListAllItems_Images_Driver)->Arg(20)->Arg(200)->Unit(benchmark::kMi
 BENCHMARK(BM_ListAllItems_SameBytes_Driver)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CreateItem_Driver)->Arg(100)->Arg(10'000)->Iterations(2'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_CreateItem_Bare)->Arg(100)->Arg(10'000)->Iterations(2'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CreateItem_Paired)->Arg(100)->Arg(10'000)->Iterations(2'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 class RatioReporter : public bench::FailureAwareReporter {
  public:
@@ -328,6 +407,7 @@ class RatioReporter : public bench::FailureAwareReporter {
       std::string name = run.benchmark_name();
       for (const char* part : {"/iterations:", "/real_time"}) name = name.substr(0, name.find(part));
       times_[name] = run.GetAdjustedRealTime();
+      if (auto paired = run.counters.find("ratio"); paired != run.counters.end()) paired_[name] = paired->second;
     }
     FailureAwareReporter::ReportRuns(runs);
   }
@@ -344,8 +424,12 @@ class RatioReporter : public bench::FailureAwareReporter {
           "BM_ListAllItems_SameBytes_Driver/20", 1.0);
     ratio("list_all_items with 200 photos/same bytes without", "BM_ListAllItems_Images_Driver/200",
           "BM_ListAllItems_SameBytes_Driver/200", 1.0);
-    ratio("create_item driver/bare at 100", "BM_CreateItem_Driver/100", "BM_CreateItem_Bare/100", 1.3);
-    ratio("create_item driver/bare at 10,000", "BM_CreateItem_Driver/10000", "BM_CreateItem_Bare/10000", 1.3);
+    ratio("create_item driver/bare at 100, run after each other", "BM_CreateItem_Driver/100",
+          "BM_CreateItem_Bare/100", 1.3);
+    ratio("create_item driver/bare at 10,000, run after each other", "BM_CreateItem_Driver/10000",
+          "BM_CreateItem_Bare/10000", 1.3);
+    paired("create_item driver/bare at 100, in turn (medians)", "BM_CreateItem_Paired/100", 1.3);
+    paired("create_item driver/bare at 10,000, in turn (medians)", "BM_CreateItem_Paired/10000", 1.3);
     ratio("create_item driver at 10,000/at 100", "BM_CreateItem_Driver/10000", "BM_CreateItem_Driver/100", 1.1);
   }
 
@@ -354,7 +438,12 @@ class RatioReporter : public bench::FailureAwareReporter {
     if (times_[a] > 0 && times_[b] > 0)
       std::printf("ratio %s = %.2f (target <= %.2f)\n", what, times_[a] / times_[b], target);
   }
+  void paired(const char* what, const std::string& name, double target) {
+    if (auto found = paired_.find(name); found != paired_.end())
+      std::printf("ratio %s = %.2f (target <= %.2f)\n", what, found->second, target);
+  }
   std::map<std::string, double> times_;
+  std::map<std::string, double> paired_;  // the ratio a paired case measured itself
 };
 
 }  // namespace

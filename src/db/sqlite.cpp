@@ -21,6 +21,19 @@ DbError error_of(sqlite3* db, int rc) {
 }
 }  // namespace
 
+bool page_caches_start_empty() {
+  // A page cache starts with one block for 20 pages (some 87 KB). Every
+  // statement that checks a value against a list in the schema (kind IN
+  // (...)) opens small temporary tables with caches of their own, so writing
+  // one record took and gave back three such blocks; at the top of the heap
+  // the allocator handed those pages back to the system and faulted them in
+  // again on the next write. With no first block, pages are taken one at a
+  // time as they are used. SQLite takes the setting only before its first
+  // use in the process, so it is made before the first connection opens.
+  static const bool configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+  return configured;
+}
+
 DbError DbError::conversion_failure(int column, std::string_view held, std::string_view expected) {
   DbError e;
   e.code = SQLITE_MISMATCH;
@@ -175,6 +188,8 @@ void Connection::close() {
 }
 
 DbResult<Connection> Connection::open(const std::string& path, int flags) {
+  // Only speed hangs on it: where the library was in use already, it opens all the same.
+  (void)page_caches_start_empty();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -252,13 +267,26 @@ DbError Connection::last_error() const { return error_of(db_, sqlite3_errcode(db
 
 // ---- Transaction -----------------------------------------------------------
 
+namespace {
+// BEGIN and COMMIT run once for every write: compiled once and kept, as the
+// writes' own statements are, rather than parsed each time.
+DbResult<void> run_cached(Connection& conn, const std::string& sql) {
+  auto stmt = conn.prepare_cached(sql);
+  if (!stmt) return std::unexpected(stmt.error());
+  return stmt->run();
+}
+const std::string kBeginDeferred = "BEGIN DEFERRED";
+const std::string kBeginImmediate = "BEGIN IMMEDIATE";
+const std::string kCommit = "COMMIT";
+}  // namespace
+
 DbResult<Transaction> Transaction::begin(Connection& conn) {
-  if (auto r = conn.exec("BEGIN DEFERRED"); !r) return std::unexpected(r.error());
+  if (auto r = run_cached(conn, kBeginDeferred); !r) return std::unexpected(r.error());
   return Transaction(conn);
 }
 
 DbResult<Transaction> Transaction::begin_immediate(Connection& conn) {
-  if (auto r = conn.exec("BEGIN IMMEDIATE"); !r) return std::unexpected(r.error());
+  if (auto r = run_cached(conn, kBeginImmediate); !r) return std::unexpected(r.error());
   return Transaction(conn);
 }
 
@@ -266,7 +294,7 @@ Transaction::~Transaction() { rollback(); }
 
 DbResult<void> Transaction::commit() {
   if (!open_) return std::unexpected(DbError::misuse("transaction is no longer open"));
-  if (auto r = conn_->exec("COMMIT"); !r) {
+  if (auto r = run_cached(*conn_, kCommit); !r) {
     rollback();
     return std::unexpected(r.error());
   }

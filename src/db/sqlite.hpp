@@ -39,6 +39,11 @@ using DbResult = std::expected<T, DbError>;
 
 class Connection;
 
+// Sets SQLite up, once, to give each page cache its pages as they are used
+// instead of a first block of many; called before the first connection opens.
+// True when the setting is in effect (SQLite refuses it once it has been used).
+bool page_caches_start_empty();
+
 // A value to bind to a statement parameter.
 struct Null {};
 

@@ -1,6 +1,6 @@
-// The JSON text of every record, written while the rows are read: the same
-// bytes as reading the whole list first and writing it, whichever records are
-// held back and written later.
+// Every record, as a list and as the JSON text written while the rows are
+// read: the same as the list read by the plainest queries, and the same bytes
+// as that list written, whichever records are held back and written later.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,10 @@
 #include <string>
 
 #include "model/json_text.hpp"
+#include "store/query.hpp"
 #include "store/read.hpp"
+#include "store/read/item_query.hpp"
+#include "store/read/rows.hpp"
 #include "store_read/fixture_support.hpp"
 
 namespace tolvik::store::read {
@@ -87,6 +90,32 @@ void seed_many(Fixture& db) {
   }
 }
 
+// Record ids that sort by their bytes differently from their stored order:
+// one a prefix of another, upper and lower case, bytes past ASCII; rows of
+// a record that is gone (foreign keys off, as in an older file), and a
+// record whose rows were added long after the others'.
+void seed_odd_ids(Fixture& db) {
+  db.tag("tag_a", "a");
+  db.tag("tag_b", "b");
+  db.person("psn_1", "一");
+  db.exec("PRAGMA foreign_keys = OFF");
+  for (const char* id : {"itm_ab", "itm_é", "itm_a", "itm_B", "itm_", "itm_a\x7f", "itm_记"}) {
+    db.item({.id = id, .title = id, .ord = 1});
+  }
+  for (const char* id : {"itm_a", "itm_", "itm_记", "itm_ab", "itm_gone", "itm_zz"}) {
+    db.tag_item(id, "tag_b");
+    db.attachment(std::string("att_") + id, id, "2026-07-02T08:00");
+  }
+  db.tag_item("itm_a", "tag_a");
+  db.person_item("itm_é", "psn_1");
+  db.person_item("itm_gone", "psn_1");
+  db.person_item("itm_B", "psn_1");
+  db.attachment("att_first", "itm_ab", "2026-07-01T08:00");
+  db.item({.id = "itm_late", .title = "后来", .ord = 0});
+  db.tag_item("itm_late", "tag_a");
+  db.exec("PRAGMA foreign_keys = ON");
+}
+
 TEST(ItemsText, IsTheTextOfTheListReadFirst) {
   struct Library {
     const char* what;
@@ -97,6 +126,7 @@ TEST(ItemsText, IsTheTextOfTheListReadFirst) {
       {"mixed order", seed_library, 6},
       {"stored in ord order", seed_in_order, 4},
       {"many records", seed_many, 270},
+      {"ids sorting by their bytes", seed_odd_ids, 8},
   };
   struct Case {
     const char* what;
@@ -115,10 +145,18 @@ TEST(ItemsText, IsTheTextOfTheListReadFirst) {
     SCOPED_TRACE(library.what);
     Fixture db;
     library.seed(db);
-    auto list = all_items(db.conn());
+    // The list by the plainest road: the records in ord order (ties in
+    // stored order) from SQLite's own sort, each completed by the batch
+    // queries of the other reads.
+    auto list = query::collect<model::Item>(db.conn(), item_select("WHERE deleted_at IS NULL ORDER BY ord, rowid"),
+                                            item_from_row);
     ASSERT_TRUE(list) << list.error().message();
+    ASSERT_TRUE(hydrate(db.conn(), *list));
     ASSERT_EQ(list->size(), library.records);
     const std::string want = model::json_text(*list);
+    auto all = all_items(db.conn());
+    ASSERT_TRUE(all) << all.error().message();
+    EXPECT_EQ(*all, *list) << "all_items";
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
       auto text = all_items_text(db.conn(), c.hold);

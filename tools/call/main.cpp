@@ -27,6 +27,10 @@ int usage() {
 
 int main(int argc, char** argv) {
   using namespace tolvik;
+  // Requests and answers go through the C++ streams alone (each answer is
+  // flushed with its line); kept in step with C's stdio, reading a request
+  // line cost about as much as dispatching a small command.
+  std::ios::sync_with_stdio(false);
   std::string data_dir, http, ui_dir;
   bool catalogue = false;
   for (int i = 1; i < argc; ++i) {

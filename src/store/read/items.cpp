@@ -1,11 +1,14 @@
 // Reads of records: each selects the item columns, maps the rows and hydrates.
+#include <algorithm>
 #include <string>
 
 #include "store/columns.hpp"
 #include "store/read.hpp"
 #include "store/read/item_query.hpp"
 #include "store/query.hpp"
+#include "store/read/record_groups.hpp"
 #include "store/read/rows.hpp"
+#include "store/record_row.hpp"
 
 namespace tolvik::store::read {
 
@@ -17,18 +20,29 @@ StoreResult<std::vector<model::Item>> list_items(Connection& conn, std::optional
 }
 
 StoreResult<std::vector<model::Item>> all_items(Connection& conn) {
-  static const std::string sql = item_select("WHERE deleted_at IS NULL ORDER BY ord");
-  // Counted first, so that a large library's list is allocated once rather
-  // than moved into ever larger blocks as it grows.
-  auto count = query::first<std::int64_t>(conn, "SELECT count(*) FROM item WHERE deleted_at IS NULL",
-                                          [](const Statement& row) { return col::int64(row, 0); });
-  if (!count) return std::unexpected(std::move(count.error()));
+  // As the list's text is read (items_text.cpp): the records in stored order,
+  // which needs no sort in SQLite, completed from rows gathered in one pass
+  // per table, then put in ord order (ties in stored order).
+  static const std::string sql = [] {
+    std::string columns(kItemColumns);
+    columns += ", rowid";
+    return select(columns, "FROM item WHERE deleted_at IS NULL ORDER BY rowid");
+  }();
+  constexpr int kRowid = RecordRow<model::fields::kItem>::kColumnCount;
+  GroupsLease groups;
+  if (auto done = groups->read(conn); !done) return std::unexpected(std::move(done.error()));
   std::vector<model::Item> records;
-  records.reserve(static_cast<std::size_t>(count->value_or(0)));
-  if (auto done = query::collect_into(records, conn, sql, item_from_row); !done) {
-    return std::unexpected(std::move(done.error()));
-  }
-  if (auto done = hydrate(conn, records); !done) return std::unexpected(std::move(done.error()));
+  records.reserve(groups->records());
+  auto read = query::each_row(conn, sql, [&](const Statement& row) -> StoreResult<void> {
+    auto record = item_from_row(row);
+    if (!record) return std::unexpected(std::move(record.error()));
+    if (auto filled = groups->fill(row.column_int64(kRowid), *record); !filled) return filled;
+    records.push_back(std::move(*record));
+    return {};
+  });
+  if (!read) return std::unexpected(std::move(read.error()));
+  const auto by_ord = [](const model::Item& a, const model::Item& b) { return a.ord < b.ord; };
+  if (!std::is_sorted(records.begin(), records.end(), by_ord)) std::stable_sort(records.begin(), records.end(), by_ord);
   return records;
 }
 
