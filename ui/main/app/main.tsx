@@ -4,6 +4,7 @@ import { Provider } from 'react-redux';
 import { createBrowserRouter, RouterProvider } from 'react-router';
 import { PageErrorBoundary } from '../../shared/PageErrorBoundary';
 import { makePageStore } from '../data/pageStore';
+import { preloadEditorOnceRecordsAreDrawn } from './preloadEditor';
 import { mainRoutes } from './routes';
 
 const root = document.getElementById('root');
@@ -19,4 +20,5 @@ if (root) {
       </PageErrorBoundary>
     </StrictMode>,
   );
+  preloadEditorOnceRecordsAreDrawn(store);
 }

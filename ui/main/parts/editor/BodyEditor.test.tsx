@@ -10,7 +10,7 @@ import { fakeCore, item } from '../../../tests/fakeCore';
 import { loadSlices, makePageStore } from '../../data/pageStore';
 import { recordWriter } from '../../data/recordWriter';
 import { itemToTask, type RecordEntry } from '../../data/records';
-import { BodyEditor, mentionSearchOver } from './BodyEditor';
+import { BodyEditor, mentionSearchOver, preloadBodyEditor } from './BodyEditor';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -27,6 +27,7 @@ async function open(body: string) {
   const store = makePageStore();
   await loadSlices(['task', 'note', 'event'], store);
   core.clear();
+  await preloadBodyEditor();
   const container = document.createElement('div');
   document.body.append(container);
   root = createRoot(container);

@@ -2,15 +2,41 @@
 // person's edit saved through the record writer, then what the body touches
 // (the record and its mention links) read back.
 
-import { useCallback, useMemo } from 'react';
+import { lazy, Suspense, useCallback, useMemo, useState, type ComponentType } from 'react';
 import { findMentionTargets, type MentionQuery } from '../../data/findMentionTargets';
 import type { RecordWriter } from '../../data/recordWriter';
 import { useRecordWriter } from '../../data/usePageTools';
 import { recordOf, type RecordKind, type RecordRef } from '../../data/records';
 import { isLargeBody } from './bodyChunks';
-import { BodyEditorSurface, type MentionRow, type MentionSearch } from './BodyEditorSurface';
-import { ChunkedBodyEditor } from './ChunkedBodyEditor';
+import type { BodyEditorSurfaceProps, MentionRow, MentionSearch } from './BodyEditorSurface';
 import { objectLinkHref, useFollowObjectLink } from './objectLinks';
+// Here rather than with the editors, so that a body waiting for them is laid
+// out as they will lay it out.
+import './editor.css';
+
+// The rich-text engine with its extensions is about half of the page's
+// script. It loads as a chunk of its own, after the first records are drawn
+// (`preloadBodyEditor`), so the page's first rows do not wait for it.
+interface Surfaces {
+  BodyEditorSurface: ComponentType<BodyEditorSurfaceProps>;
+  ChunkedBodyEditor: ComponentType<BodyEditorSurfaceProps>;
+}
+let loaded: Surfaces | null = null;
+const loadSurfaces = () =>
+  import('./editorSurfaces').then((m) => {
+    loaded = m;
+    return m;
+  });
+// Only for an editor mounted before the chunk is in: it waits for it once.
+const waitingSurfaces: Surfaces = {
+  BodyEditorSurface: lazy(() => loadSurfaces().then((m) => ({ default: m.BodyEditorSurface }))),
+  ChunkedBodyEditor: lazy(() => loadSurfaces().then((m) => ({ default: m.ChunkedBodyEditor }))),
+};
+
+/** Starts loading the body editors' chunk; a card opened afterwards finds them there. */
+export function preloadBodyEditor(): Promise<unknown> {
+  return loadSurfaces();
+}
 
 export type { MentionRow, MentionSearch } from './BodyEditorSurface';
 
@@ -59,16 +85,29 @@ export function BodyEditor({ record, placeholder = bodyPlaceholder, mentionSearc
   // Chosen when the record is opened: a body that grows large while it is typed stays in one editor until the next time.
   // eslint-disable-next-line react-hooks/exhaustive-deps
   const large = useMemo(() => isLargeBody(record.body), [kind, id]);
-  const Surface = large ? ChunkedBodyEditor : BodyEditorSurface;
+  // Chosen once per editor: a component that changed under it would start it anew.
+  const [surfaces] = useState(() => loaded ?? waitingSurfaces);
+  const Surface = large ? surfaces.ChunkedBodyEditor : surfaces.BodyEditorSurface;
   return (
-    <Surface
-      // A different record is a new document, never an edit of this one.
-      key={`${kind}:${id}`}
-      body={record.body}
-      placeholder={placeholder}
-      commit={commit}
-      mentionSearch={mentionSearch}
-      follow={follow ?? routedFollow}
-    />
+    <Suspense fallback={<BodyWhileLoading body={record.body} placeholder={placeholder} />}>
+      <Surface
+        // A different record is a new document, never an edit of this one.
+        key={`${kind}:${id}`}
+        body={record.body}
+        placeholder={placeholder}
+        commit={commit}
+        mentionSearch={mentionSearch}
+        follow={follow ?? routedFollow}
+      />
+    </Suspense>
+  );
+}
+
+/** The body as text, in the editor's place, until the editors have loaded. */
+function BodyWhileLoading({ body, placeholder }: { body: string; placeholder: string }) {
+  return (
+    <div className="body-editor" aria-busy="true">
+      <div className={body ? 'body-editor-waiting' : 'body-editor-waiting body-editor-waiting-placeholder'}>{body || placeholder}</div>
+    </div>
   );
 }

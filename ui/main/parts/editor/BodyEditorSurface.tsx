@@ -14,7 +14,6 @@ import { SelectionToolbar } from './SelectionToolbar';
 import { useBodyCommit, useStoredBody } from './useBodyCommit';
 import { useEditorChrome } from './useEditorChrome';
 import { useSurfaceEditor } from './useSurfaceEditor';
-import './editor.css';
 
 export type { MentionRow, MentionSearch } from './editorChrome';
 
