@@ -44,6 +44,20 @@ describe('httpTransport', () => {
     await expect(httpTransport('main').invoke('list_tags', {})).rejects.toBeInstanceOf(Error);
   });
 
+  it('reads a large list answer that arrives in pieces, a character cut across two of them', async () => {
+    const list = Array.from({ length: 3000 }, (_, i) => ({ id: `itm_${i}`, title: `记录 ${i}，"引号" 与 [括号]` }));
+    const bytes = new TextEncoder().encode(JSON.stringify({ ok: list }));
+    // Cut every 70,001 bytes: the cuts fall inside three-byte characters too.
+    const body = new ReadableStream<Uint8Array>({
+      start(controller) {
+        for (let at = 0; at < bytes.length; at += 70_001) controller.enqueue(bytes.slice(at, at + 70_001));
+        controller.close();
+      },
+    });
+    vi.stubGlobal('fetch', vi.fn(async () => new Response(body)));
+    await expect(httpTransport('main').invoke('list_all_items', {})).resolves.toEqual(list);
+  });
+
   it('posts an emitted payload to every window through the emit path', async () => {
     const fetch = answering('', 204);
     await httpTransport('capture').emit('tolvik://agent-trace', { kind: 'proposal' });

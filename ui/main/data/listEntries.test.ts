@@ -87,6 +87,27 @@ describe('openListEntries', () => {
   });
 });
 
+describe('the order of a list', () => {
+  // Ords drawn from a few values, so that ties within and across kinds are many.
+  const ords = (seed: number, count: number) => Array.from({ length: count }, (_, i) => ((seed * 7 + i * 13) % 5) - 1);
+  it.each([
+    ['each kind in ord order, ties across kinds', true],
+    ['kinds out of ord order', false],
+  ])('with %s, is a stable sort by ord of tasks, then notes, then events', (_name, ordered) => {
+    for (let seed = 0; seed < 20; seed++) {
+      const take = (list: number[]) => (ordered ? [...list].sort((a, b) => a - b) : list);
+      const tasks = take(ords(seed, 6)).map((ord, i) => task(`t${i}`, { ord }));
+      const notes = take(ords(seed + 1, 4)).map((ord, i) => note(`n${i}`, { ord }));
+      const events = take(ords(seed + 2, 5)).map((ord, i) => event(`e${i}`, { ord, at: '2026-08-03' }));
+      const stable = [...tasks.map((t) => ({ e: `task:${t.id}`, ord: t.ord })), ...notes.map((n) => ({ e: `note:${n.id}`, ord: n.ord })), ...events.map((x) => ({ e: `event:${x.id}`, ord: x.ord }))]
+        .sort((a, b) => a.ord - b.ord)
+        .map((x) => x.e);
+      expect(ids(openListEntries(tasks, notes, events, null, now))).toEqual(stable);
+      expect(ids(projectEntries(tasks.map((t) => ({ ...t, projectId: 'p' })), [], [], 'p'))).toEqual(stable.filter((x) => x.startsWith('task:')));
+    }
+  });
+});
+
 describe('projectEntries', () => {
   it('holds every record of the project, any status, in list order', () => {
     const entries = projectEntries(

@@ -3,6 +3,7 @@
 // memoise each one on the lists it reads.
 
 import { datePart, minutesOfDay, minutesPerDay } from './dates';
+import { readable } from './plainCopies';
 import { recordEnd } from './recordTime';
 import { recordOf, type EventRecord, type NoteRecord, type PageRecord, type RecordEntry, type TaskRecord } from './records';
 
@@ -41,9 +42,33 @@ export function isUpcomingEvent(event: EventRecord, now: string): boolean {
 
 const byOrd = (a: RecordEntry, b: RecordEntry) => recordOf(a).ord - recordOf(b).ord;
 
+const inOrdOrder = (records: readonly PageRecord[]): boolean => {
+  for (let i = 1; i < records.length; i++) if (records[i - 1]!.ord > records[i]!.ord) return false;
+  return true;
+};
+
 /** Tasks, then notes, then events, then stably by `ord`: equal orders keep that kind order. */
 function inListOrder(tasks: TaskRecord[], notes: NoteRecord[], events: EventRecord[]): RecordEntry[] {
-  return [...tasks.map(taskEntry), ...notes.map(noteEntry), ...events.map(eventEntry)].sort(byOrd);
+  if (!(inOrdOrder(tasks) && inOrdOrder(notes) && inOrdOrder(events))) {
+    return [...tasks.map(taskEntry), ...notes.map(noteEntry), ...events.map(eventEntry)].sort(byOrd);
+  }
+  // Each kind comes in `ord` order already, as the core lists them: merged,
+  // taking the earlier kind on a tie, they give what the stable sort gives
+  // without its comparisons.
+  const out = new Array<RecordEntry>(tasks.length + notes.length + events.length);
+  let t = 0;
+  let n = 0;
+  let e = 0;
+  for (let i = 0; i < out.length; i++) {
+    const task = tasks[t];
+    const note = notes[n];
+    const event = events[e];
+    const least = Math.min(task?.ord ?? Infinity, note?.ord ?? Infinity, event?.ord ?? Infinity);
+    if (task !== undefined && task.ord === least) (out[i] = taskEntry(task)), t++;
+    else if (note !== undefined && note.ord === least) (out[i] = noteEntry(note)), n++;
+    else (out[i] = eventEntry(event!)), e++;
+  }
+  return out;
 }
 
 /** What a project's list (or the Inbox, for `null`) shows: open tasks, notes and events still to come. */
@@ -55,10 +80,11 @@ export function openListEntries(
   now: string,
 ): RecordEntry[] {
   const here = (r: PageRecord) => isLive(r) && r.projectId === projectId;
+  // The lists' plain copies: a large library passes every record through here.
   return inListOrder(
-    tasks.filter((t) => here(t) && t.status === 'open'),
-    notes.filter(here),
-    events.filter((e) => here(e) && isUpcomingEvent(e, now)),
+    readable(tasks).filter((t) => here(t) && t.status === 'open'),
+    readable(notes).filter(here),
+    readable(events).filter((e) => here(e) && isUpcomingEvent(e, now)),
   );
 }
 
@@ -100,7 +126,7 @@ export function inActivePlace<T extends { projectId: string | null }>(
 
 /** The live done tasks of a project (or the inbox), by `ord`. */
 export function doneTasksOf(tasks: readonly TaskRecord[], projectId: string | null): TaskRecord[] {
-  return tasks
+  return readable(tasks)
     .filter((t) => isLive(t) && t.status === 'done' && t.projectId === projectId)
     .sort((a, b) => a.ord - b.ord);
 }

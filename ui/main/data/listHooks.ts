@@ -1,11 +1,12 @@
 // Store-bound pieces the list pages share: their loads, a `now` that moves
 // on by the minute, and the names groups and badges show.
 
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { nowStamp } from './dates';
 import { loadSlices, planPageLoads, type SliceName } from './pageStore';
 import type { GroupNames } from './listView';
 import { afterPaint } from './afterPaint';
+import { memoLast } from './memoLast';
 import { useAppSelector, useAppStore } from './storeHooks';
 
 /** Dispatches the page's loads once when it mounts, as `planPageLoads` plans them. */
@@ -34,16 +35,20 @@ export function useMinuteStamp(): string {
 }
 
 const namesOf = (list: readonly { id: string; name: string }[]) => new Map(list.map((x) => [x.id, x.name]));
+// Shared by every page and kept between openings: the same lists give the same maps.
+const projectNamesOf = memoLast(namesOf);
+const personNamesOf = memoLast(namesOf);
+const tagNamesOf = memoLast(namesOf);
+const groupNamesOf = memoLast(
+  (projects: ReadonlyMap<string, string>, people: ReadonlyMap<string, string>, tags: ReadonlyMap<string, string>): GroupNames => ({ projects, people, tags }),
+);
 
 /** Project, person and tag names by identifier, each rebuilt only when its own list changes. */
 export function useGroupNames(): GroupNames {
   const projects = useAppSelector((s) => s.project.items);
   const people = useAppSelector((s) => s.person.items);
   const tags = useAppSelector((s) => s.tag.items);
-  const projectNames = useMemo(() => namesOf(projects), [projects]);
-  const personNames = useMemo(() => namesOf(people), [people]);
-  const tagNames = useMemo(() => namesOf(tags), [tags]);
-  return useMemo(() => ({ projects: projectNames, people: personNames, tags: tagNames }), [projectNames, personNames, tagNames]);
+  return groupNamesOf(projectNamesOf(projects), personNamesOf(people), tagNamesOf(tags));
 }
 
 export function useRecordSlices() {

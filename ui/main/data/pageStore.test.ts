@@ -17,6 +17,7 @@ import {
   makePageStore,
   planPageLoads,
   readBackRecord,
+  taskPatched,
   type PageState,
 } from './pageStore';
 import type { Item } from '../../shared/bindings';
@@ -108,6 +109,29 @@ describe('loading the lists', () => {
     expect(after.note.items).toBe(before.note.items);
     expect(Object.isFrozen(after.task.all[1])).toBe(true);
     expect(core.names()).toEqual(['list_all_items', 'save_item', 'list_all_items']);
+  });
+
+  it('keeps a record the page changed while a read of every record was under way, and takes the others from the read', async () => {
+    const later = deferred<unknown>();
+    let reads = 0;
+    fakeTransport({
+      list_all_items: () => (reads++ === 0 ? [item({ id: 'itm_1', ord: 1 }), item({ id: 'itm_2', ord: 2 })] : later.promise),
+      save_item: () => null,
+    });
+    const store = makePageStore();
+    await store.dispatch(loadTasks());
+    const reading = store.dispatch(loadTasks());
+    await flush();
+    // As the record writer does: the page's copy first, then the save.
+    store.dispatch(taskPatched({ taskId: 'itm_1', patch: { status: 'done' } }));
+    await commandClient.saveItem('itm_1', { patch: { status: 'done' } }, '2026-08-01T09:00');
+    later.resolve([item({ id: 'itm_1', ord: 1 }), item({ id: 'itm_2', ord: 2, title: '别处改过' })]);
+    await reading;
+    expect(store.getState().task.all.map((t) => [t.id, t.status, t.title])).toEqual([
+      ['itm_1', 'done', '写周报'],
+      ['itm_2', 'open', '别处改过'],
+    ]);
+    expect(store.getState().task.status).toBe('ready');
   });
 
   const slices = [

@@ -48,6 +48,7 @@ import { binSlice } from './binSlice';
 import { nextTask } from './nextTask';
 import { freezeWithPlainCopy } from './plainCopies';
 import { readAllRecords } from './recordsAhead';
+import { recordsOfRead, withPageChanges, type HeldRecords } from './recordsOfRead';
 import { keepUnchanged, sameValue } from './sameValues';
 import {
   splitItemsByKind,
@@ -244,13 +245,25 @@ type LoadThunkOf<P> = ReturnType<typeof loadThunk<P>>;
 
 // One read of every record fills the task, note and event lists together,
 // and one read of the sidebar the folder and project lists.
-const fetchRecords = loadThunk('records/load', async () => {
+const fetchRecords = createAsyncThunk('records/load', async (_: void, { getState }) => {
+  const held = (): HeldRecords => {
+    const state = getState() as { task: TaskState; note: ListState<NoteRecord>; event: ListState<EventRecord> };
+    return { tasks: state.task.all, notes: state.note.items, events: state.event.items };
+  };
+  const atStart = held();
+  const writes = writeCount();
   const items = await unwrapResult(readAllRecords());
   // A large library's answer is parsed in a task of its own; its records are
-  // made and stored in the next one.
+  // made in pieces after it, keeping those the page holds already, and stored
+  // in one more.
   await nextTask();
-  return splitItemsByKind(items);
+  const records = await recordsOfRead(items, held());
+  await nextTask();
+  // The page takes input while the read is under way: a record it changed
+  // meanwhile keeps the page's copy, which the read may not have seen.
+  return writeCount() === writes ? records : withPageChanges(records, atStart, held());
 });
+
 const fetchSidebar = loadThunk('sidebar/load', async () => {
   const [folders, projects] = await unwrapResult(commandClient.listSidebar());
   return { folders, projects };

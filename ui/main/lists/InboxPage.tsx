@@ -2,11 +2,16 @@
 
 import { useMemo } from 'react';
 import { doneTasksOf, openListEntries } from '../data/listEntries';
+import { memoLast } from '../data/memoLast';
 import { ListBody } from './ListBody';
 import { useMinuteStamp, usePageLoads, useRecordSlices } from '../data/listHooks';
 import { defaultView, type ListGroup } from '../data/listView';
 import { QuickCreate } from './QuickCreate';
 import '../parts/recordList/lists.css';
+
+// Kept from one opening of the page to the next: the same lists give the same entries.
+const listedEntries = memoLast(openListEntries);
+const listedDone = memoLast(doneTasksOf);
 
 const groupChoices: readonly ListGroup[] = ['none', 'kind', 'person', 'tag'];
 
@@ -14,8 +19,8 @@ export function InboxPage() {
   usePageLoads(['project', 'task', 'note', 'event', 'link', 'person', 'tag']);
   const now = useMinuteStamp();
   const { tasks, notes, events } = useRecordSlices();
-  const entries = useMemo(() => openListEntries(tasks, notes, events, null, now), [tasks, notes, events, now]);
-  const done = useMemo(() => doneTasksOf(tasks, null), [tasks]);
+  const entries = useMemo(() => listedEntries(tasks, notes, events, null, now), [tasks, notes, events, now]);
+  const done = useMemo(() => listedDone(tasks, null), [tasks]);
   return (
     <section className="list-page">
       <h1 className="page-title">收件箱</h1>

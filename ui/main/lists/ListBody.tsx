@@ -20,6 +20,10 @@ export const noMatchText = '没有符合当前筛选的记录。';
 // Every list page offers the same records for mentions: sorted once per change of the lists, not once per
 // page, and only when a mention search first asks for them.
 const sharedMentionable = memoLast(mentionableEntries);
+// A page opened again over the same entries, filter and view gets the groups it had, not derived anew.
+const sharedFilter = memoLast(listFilter);
+const sharedSort = memoLast(sortEntries);
+const sharedGroups = memoLast(groupEntries);
 
 interface ListBodyProps {
   entries: readonly RecordEntry[];
@@ -52,9 +56,9 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
   const listedFilter = useDeferredValue(filter);
   const listedView = useDeferredValue(view);
   // Each step is derived again only when what it reads changes.
-  const filtered = useMemo(() => listFilter(entries, listedFilter), [entries, listedFilter]);
-  const sorted = useMemo(() => sortEntries(filtered, listedView.sort), [filtered, listedView.sort]);
-  const groups = useMemo(() => groupEntries(sorted, listedView.group, names), [sorted, listedView.group, names]);
+  const filtered = useMemo(() => sharedFilter(entries, listedFilter), [entries, listedFilter]);
+  const sorted = useMemo(() => sharedSort(filtered, listedView.sort), [filtered, listedView.sort]);
+  const groups = useMemo(() => sharedGroups(sorted, listedView.group, names), [sorted, listedView.group, names]);
   const mentionable = useCallback(() => sharedMentionable(tasks, notes, events), [tasks, notes, events]);
   // The list's rows carry grips when it is ordered by hand (the default view), and the done rows line up with them.
   const listHasGrips = instead === undefined && filtered.length > 0 && listedView.sort === defaultView.sort && listedView.group === defaultView.group;

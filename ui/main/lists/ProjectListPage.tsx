@@ -5,6 +5,7 @@ import { useParams } from 'react-router';
 import { ContainerFrame } from '../parts/container/ContainerFrame';
 import { projectTitle } from '../data/containerNames';
 import { doneTasksOf, openListEntries } from '../data/listEntries';
+import { memoLast } from '../data/memoLast';
 import { ListBody } from './ListBody';
 import { useMinuteStamp, usePageLoads, useRecordSlices } from '../data/listHooks';
 import { defaultView, type ListGroup } from '../data/listView';
@@ -12,14 +13,18 @@ import { QuickCreate } from './QuickCreate';
 import { useAppSelector } from '../data/storeHooks';
 import '../parts/recordList/lists.css';
 
+// Kept from one opening of the page to the next: the same lists give the same entries.
+const listedEntries = memoLast(openListEntries);
+const listedDone = memoLast(doneTasksOf);
+
 const groupChoices: readonly ListGroup[] = ['none', 'kind', 'person', 'tag'];
 
 function ProjectList({ projectId }: { projectId: string }) {
   const now = useMinuteStamp();
   const { tasks, notes, events } = useRecordSlices();
   const name = useAppSelector((s) => s.project.items.find((p) => p.id === projectId)?.name ?? '');
-  const entries = useMemo(() => openListEntries(tasks, notes, events, projectId, now), [tasks, notes, events, projectId, now]);
-  const done = useMemo(() => doneTasksOf(tasks, projectId), [tasks, projectId]);
+  const entries = useMemo(() => listedEntries(tasks, notes, events, projectId, now), [tasks, notes, events, projectId, now]);
+  const done = useMemo(() => listedDone(tasks, projectId), [tasks, projectId]);
   return (
     <ListBody
       // A new project starts with its own filter and view.

@@ -14,7 +14,13 @@ import { todayListOf } from '../data/buildTodayList';
 import { groupTodayByTime, nowMarkerIndex, type TodayTimeGroup } from './groupTodayByTime';
 import { lineEstimate, todayLines } from './todayLines';
 import { useAppSelector } from '../data/storeHooks';
+import { memoLast } from '../data/memoLast';
 import '../parts/recordList/lists.css';
+
+// Kept from one opening of the page to the next: within the same minute the
+// same records give the same groups and lines, not derived anew.
+const todayGroupsOf = memoLast(groupTodayByTime);
+const todayLinesOf = memoLast(todayLines);
 
 function lazily<T>(make: () => T): () => T {
   let made: { value: T } | null = null;
@@ -41,7 +47,7 @@ export function TodayPage() {
   const names = useGroupNames();
 
   const groups = useMemo(
-    () => groupTodayByTime(todayListOf(tasks, events, projects, datePart(now)), minutesOfDay(now)),
+    () => todayGroupsOf(todayListOf(tasks, events, projects, datePart(now)), minutesOfDay(now)),
     [tasks, events, projects, now],
   );
   // Mentions on Today offer tasks and events, not notes; gathered when a mention search first asks.
@@ -90,7 +96,7 @@ const placeStyle = (top: number): CSSProperties => ({ position: 'absolute', top,
  * group stand inside that group's section, which lays out nothing itself.
  */
 function TodayRows({ groups, marker, nowLabel, mentionable, projectNames }: TodayRowsProps) {
-  const lines = useMemo(() => todayLines(groups, marker), [groups, marker]);
+  const lines = useMemo(() => todayLinesOf(groups, marker), [groups, marker]);
   const keyOf = useCallback((index: number) => lines[index]?.key ?? String(index), [lines]);
   const estimate = useCallback((index: number) => lineEstimate(lines[index]), [lines]);
   const { virtualizer, listRef, height, items, topOf } = useWindowedRows<HTMLDivElement>(lines.length, keyOf, null, estimate);

@@ -361,3 +361,26 @@ describe('loading the records', () => {
     await page.close();
   });
 });
+
+describe('a long Inbox opened again', () => {
+  it('shows what was written to the core meanwhile: a title changed, a record binned, one created, the rest as before', async () => {
+    const renamed = await record('再开之前的名字', { ord: -30 });
+    const binned = await record('再开之前就进回收站', { ord: -29 });
+    const page = await open('/inbox');
+    for (const name of ['再开之前的名字', '再开之前就进回收站', title(0)]) await page.getByText(name, { exact: true }).waitFor(patient);
+    await page.locator('nav a[href="/archive"]').click();
+    await page.locator('.shelf-page h1').waitFor(patient);
+    // Written past the page, as another window would.
+    await call('save_item', { id: renamed, saveInput: { patch: { title: '再开之后的名字' } }, now: '2026-08-01T09:00' });
+    await call('save_item', { id: binned, saveInput: { deleted: true }, now: '2026-08-01T09:00' });
+    await record('再开之前新建的', { ord: -31 });
+    await page.locator('nav a[href="/inbox"]').click();
+    for (const name of ['再开之后的名字', '再开之前新建的', title(0), title(1)]) await page.getByText(name, { exact: true }).waitFor(patient);
+    await page.getByText('再开之前就进回收站', { exact: true }).waitFor({ state: 'detached', ...patient });
+    await expect(page.getByText('再开之前的名字', { exact: true }).count()).resolves.toBe(0);
+    // In the core's order: the two records ordered before every other come first.
+    const firstTitles = await page.locator('.list-page .record-list .card-title').evaluateAll((titles) => titles.slice(0, 2).map((t) => t.textContent));
+    expect(firstTitles).toEqual(['再开之前新建的', '再开之后的名字']);
+    await page.close();
+  });
+});
