@@ -268,25 +268,20 @@ DbError Connection::last_error() const { return error_of(db_, sqlite3_errcode(db
 // ---- Transaction -----------------------------------------------------------
 
 namespace {
-// BEGIN and COMMIT run once for every write: compiled once and kept, as the
-// writes' own statements are, rather than parsed each time.
-DbResult<void> run_cached(Connection& conn, const std::string& sql) {
-  auto stmt = conn.prepare_cached(sql);
-  if (!stmt) return std::unexpected(stmt.error());
-  return stmt->run();
-}
+// BEGIN and COMMIT run once for every write: through the statement cache, as
+// the writes' own statements are, rather than parsed each time.
 const std::string kBeginDeferred = "BEGIN DEFERRED";
 const std::string kBeginImmediate = "BEGIN IMMEDIATE";
 const std::string kCommit = "COMMIT";
 }  // namespace
 
 DbResult<Transaction> Transaction::begin(Connection& conn) {
-  if (auto r = run_cached(conn, kBeginDeferred); !r) return std::unexpected(r.error());
+  if (auto r = conn.execute(kBeginDeferred); !r) return std::unexpected(r.error());
   return Transaction(conn);
 }
 
 DbResult<Transaction> Transaction::begin_immediate(Connection& conn) {
-  if (auto r = run_cached(conn, kBeginImmediate); !r) return std::unexpected(r.error());
+  if (auto r = conn.execute(kBeginImmediate); !r) return std::unexpected(r.error());
   return Transaction(conn);
 }
 
@@ -294,7 +289,7 @@ Transaction::~Transaction() { rollback(); }
 
 DbResult<void> Transaction::commit() {
   if (!open_) return std::unexpected(DbError::misuse("transaction is no longer open"));
-  if (auto r = run_cached(*conn_, kCommit); !r) {
+  if (auto r = conn_->execute(kCommit); !r) {
     rollback();
     return std::unexpected(r.error());
   }

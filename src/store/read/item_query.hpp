@@ -9,6 +9,7 @@
 #include "store/read.hpp"
 #include "store/query.hpp"
 #include "store/read/rows.hpp"
+#include "store/record_row.hpp"
 
 namespace tolvik::store::read {
 
@@ -20,6 +21,20 @@ inline std::string item_select(std::string_view rest) {
   sql += rest;
   return sql;
 }
+
+// Every live record in stored order, which needs no sort in SQLite, with its
+// rowid after the item columns (at kLiveItemRowid): the reads of the whole
+// library complete each record from the rows gathered for that rowid
+// (record_groups.hpp) and put the records in ord order themselves.
+inline const std::string& live_items_by_rowid_sql() {
+  static const std::string sql = [] {
+    std::string columns(kItemColumns);
+    columns += ", rowid";
+    return select(columns, "FROM item WHERE deleted_at IS NULL ORDER BY rowid");
+  }();
+  return sql;
+}
+inline constexpr int kLiveItemRowid = RecordRow<model::fields::kItem>::kColumnCount;
 
 // The rows of `sql` as records, in the order they come, then hydrated.
 template <class... Args>

@@ -8,7 +8,6 @@
 #include "store/query.hpp"
 #include "store/read/record_groups.hpp"
 #include "store/read/rows.hpp"
-#include "store/record_row.hpp"
 
 namespace tolvik::store::read {
 
@@ -21,22 +20,16 @@ StoreResult<std::vector<model::Item>> list_items(Connection& conn, std::optional
 
 StoreResult<std::vector<model::Item>> all_items(Connection& conn) {
   // As the list's text is read (items_text.cpp): the records in stored order,
-  // which needs no sort in SQLite, completed from rows gathered in one pass
-  // per table, then put in ord order (ties in stored order).
-  static const std::string sql = [] {
-    std::string columns(kItemColumns);
-    columns += ", rowid";
-    return select(columns, "FROM item WHERE deleted_at IS NULL ORDER BY rowid");
-  }();
-  constexpr int kRowid = RecordRow<model::fields::kItem>::kColumnCount;
+  // completed from the rows gathered for them, then put in ord order (ties in
+  // stored order).
   GroupsLease groups;
   if (auto done = groups->read(conn); !done) return std::unexpected(std::move(done.error()));
   std::vector<model::Item> records;
   records.reserve(groups->records());
-  auto read = query::each_row(conn, sql, [&](const Statement& row) -> StoreResult<void> {
+  auto read = query::each_row(conn, live_items_by_rowid_sql(), [&](const Statement& row) -> StoreResult<void> {
     auto record = item_from_row(row);
     if (!record) return std::unexpected(std::move(record.error()));
-    if (auto filled = groups->fill(row.column_int64(kRowid), *record); !filled) return filled;
+    if (auto filled = groups->fill(row.column_int64(kLiveItemRowid), *record); !filled) return filled;
     records.push_back(std::move(*record));
     return {};
   });

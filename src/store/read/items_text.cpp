@@ -26,18 +26,11 @@ namespace tolvik::store::read {
 StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool(const model::Item&)>& hold) {
   // Read in stored order, which needs no sort in SQLite; the texts are put in
   // ord order at the end (ties in stored order, as ORDER BY ord, rowid).
-  static const std::string sql = [] {
-    std::string columns(kItemColumns);
-    columns += ", rowid";
-    return select(columns, "FROM item WHERE deleted_at IS NULL ORDER BY rowid");
-  }();
-  constexpr int kRowid = RecordRow<model::fields::kItem>::kColumnCount;  // the column after the record's
-
   GroupsLease groups;
   if (auto done = groups->read(conn); !done) return std::unexpected(std::move(done.error()));
   // Every record, binned ones too: the number only sizes what is reserved.
   const std::size_t records = groups->records();
-  auto items = conn.prepare_bound(sql);
+  auto items = conn.prepare_bound(live_items_by_rowid_sql());
   if (!items) return std::unexpected(StoreError(std::move(items.error())));
 
   ItemsText out;
@@ -59,7 +52,7 @@ StoreResult<ItemsText> all_items_text(Connection& conn, const std::function<bool
     if (!more) return std::unexpected(StoreError(std::move(more.error())));
     if (!*more) break;
     auto completed = RecordRow<model::fields::kItem>::read_into(*items, record);
-    if (completed) completed = groups->fill(items->column_int64(kRowid), record);
+    if (completed) completed = groups->fill(items->column_int64(kLiveItemRowid), record);
     if (!completed) return std::unexpected(std::move(completed.error()));
     const std::int64_t ord = record.ord;
 

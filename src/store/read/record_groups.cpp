@@ -7,6 +7,7 @@
 
 #include "shared/large_text.hpp"
 #include "store/columns.hpp"
+#include "store/query.hpp"
 #include "store/read/rows.hpp"
 #include "store/record_row.hpp"
 
@@ -26,8 +27,8 @@ const std::string kAttachmentsSql = [] {
   columns += ", rowid";
   return select(columns, "FROM attachment ORDER BY rowid");
 }();
-const std::string kCountItems = "SELECT count(*) FROM item";
-const std::string kNoRows =
+constexpr std::string_view kCountItems = "SELECT count(*) FROM item";
+constexpr std::string_view kNoRows =
     "SELECT NOT EXISTS (SELECT 1 FROM item_tag) AND NOT EXISTS (SELECT 1 FROM item_person) "
     "AND NOT EXISTS (SELECT 1 FROM attachment)";
 constexpr int kAttachmentRowid = RecordRow<model::fields::kAttachment>::kColumnCount;  // after the record's
@@ -56,12 +57,22 @@ void make_room(std::vector<T>& rows) {
 std::uint32_t narrow(std::size_t n) { return static_cast<std::uint32_t>(n); }
 
 // The number the query's one row holds (a count, or a truth as 0 or 1).
-StoreResult<std::size_t> first_number(db::Connection& conn, const std::string& sql) {
-  auto stmt = conn.prepare_cached(sql);
-  if (!stmt) return std::unexpected(StoreError(std::move(stmt.error())));
-  auto more = stmt->step();
-  if (!more) return std::unexpected(StoreError(std::move(more.error())));
-  return *more ? static_cast<std::size_t>(std::max<std::int64_t>(0, stmt->column_int64(0))) : 0;
+StoreResult<std::size_t> first_number(db::Connection& conn, std::string_view sql) {
+  auto number = query::first<std::int64_t>(conn, sql, [](const db::Statement& row) { return col::int64(row, 0); });
+  if (!number) return std::unexpected(std::move(number.error()));
+  return static_cast<std::size_t>(std::max<std::int64_t>(0, number->value_or(0)));
+}
+
+// The places of `rows` in rowid order, into `order`; left empty when the
+// rows already are in that order, as they usually are.
+template <class Row>
+void order_by_rowid(const std::vector<Row>& rows, std::vector<std::uint32_t>& order) {
+  order.clear();
+  if (std::is_sorted(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.rowid < b.rowid; })) return;
+  shared::reserve_large(order, rows.size());
+  order.resize(rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return rows[a].rowid < rows[b].rowid; });
 }
 
 // Room for most ids at once: record ids are 36 bytes.
@@ -182,17 +193,9 @@ StoreResult<void> RecordGroups::AttachmentRows::read(db::Connection& conn) {
   if (slots_.empty()) return {};
   // The places in rowid order, which the scan comes in; usually they already
   // are, records and their files being added over the same time.
-  const auto by_rowid = [&](std::uint32_t a, std::uint32_t b) { return slots_[a].rowid < slots_[b].rowid; };
   std::vector<std::uint32_t> order;
-  const bool in_order = std::is_sorted(slots_.begin(), slots_.end(),
-                                       [](const Slot& a, const Slot& b) { return a.rowid < b.rowid; });
-  if (!in_order) {
-    shared::reserve_large(order, slots_.size());
-    order.resize(slots_.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), by_rowid);
-  }
-  const auto slot_at = [&](std::size_t i) -> Slot& { return slots_[in_order ? i : order[i]]; };
+  order_by_rowid(slots_, order);
+  const auto slot_at = [&](std::size_t i) -> Slot& { return slots_[order.empty() ? i : order[i]]; };
 
   model::Attachment scratch;  // read into again and again, so its texts keep their room
   std::size_t next = 0;
@@ -311,14 +314,7 @@ StoreResult<void> RecordGroups::read(db::Connection& conn) {
 
   // The records are read in rowid order; where record ids and rowids do not
   // rise together the groups are looked at through a list in that order.
-  const auto by_rowid = [](const Group& a, const Group& b) { return a.rowid < b.rowid; };
-  if (!std::is_sorted(groups_.begin(), groups_.end(), by_rowid)) {
-    shared::reserve_large(by_rowid_, groups_.size());
-    by_rowid_.resize(groups_.size());
-    std::iota(by_rowid_.begin(), by_rowid_.end(), 0u);
-    std::sort(by_rowid_.begin(), by_rowid_.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return groups_[a].rowid < groups_[b].rowid; });
-  }
+  order_by_rowid(groups_, by_rowid_);
   return {};
 }
 

@@ -110,8 +110,8 @@ class RecordGroups {
     std::int64_t rowid;
     std::uint32_t tags_end, people_end, attachments_end;
   };
-  const Group& group(std::size_t at) const { return groups_[by_rowid_.empty() ? at : by_rowid_[at]]; }
   std::size_t index(std::size_t at) const { return by_rowid_.empty() ? at : by_rowid_[at]; }
+  const Group& group(std::size_t at) const { return groups_[index(at)]; }
 
   std::size_t records_ = 0;
   IdRows tags_;

@@ -1,6 +1,5 @@
 // The Inbox: records without a project.
 
-import { useMemo } from 'react';
 import { doneTasksOf, openListEntries } from '../data/listEntries';
 import { memoLast } from '../data/memoLast';
 import { ListBody } from './ListBody';
@@ -19,8 +18,8 @@ export function InboxPage() {
   usePageLoads(['project', 'task', 'note', 'event', 'link', 'person', 'tag']);
   const now = useMinuteStamp();
   const { tasks, notes, events } = useRecordSlices();
-  const entries = useMemo(() => listedEntries(tasks, notes, events, null, now), [tasks, notes, events, now]);
-  const done = useMemo(() => listedDone(tasks, null), [tasks]);
+  const entries = listedEntries(tasks, notes, events, null, now);
+  const done = listedDone(tasks, null);
   return (
     <section className="list-page">
       <h1 className="page-title">收件箱</h1>

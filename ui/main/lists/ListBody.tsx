@@ -2,7 +2,7 @@
 // titles: toolbar, filter rows, the filtered, sorted and grouped list or its
 // empty text, quick creation, and the done tasks.
 
-import { useCallback, useDeferredValue, useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useDeferredValue, useState, type ReactNode } from 'react';
 import { useAiView } from '../parts/agent';
 import type { RecordEntry, TaskRecord } from '../data/records';
 import { CompletedSection } from './CompletedSection';
@@ -56,9 +56,9 @@ export function ListBody({ entries, emptyText, groupChoices, pageView, projectId
   const listedFilter = useDeferredValue(filter);
   const listedView = useDeferredValue(view);
   // Each step is derived again only when what it reads changes.
-  const filtered = useMemo(() => sharedFilter(entries, listedFilter), [entries, listedFilter]);
-  const sorted = useMemo(() => sharedSort(filtered, listedView.sort), [filtered, listedView.sort]);
-  const groups = useMemo(() => sharedGroups(sorted, listedView.group, names), [sorted, listedView.group, names]);
+  const filtered = sharedFilter(entries, listedFilter);
+  const sorted = sharedSort(filtered, listedView.sort);
+  const groups = sharedGroups(sorted, listedView.group, names);
   const mentionable = useCallback(() => sharedMentionable(tasks, notes, events), [tasks, notes, events]);
   // The list's rows carry grips when it is ordered by hand (the default view), and the done rows line up with them.
   const listHasGrips = instead === undefined && filtered.length > 0 && listedView.sort === defaultView.sort && listedView.group === defaultView.group;

@@ -1,6 +1,5 @@
 // A project's list, inside its header and tabs.
 
-import { useMemo } from 'react';
 import { useParams } from 'react-router';
 import { ContainerFrame } from '../parts/container/ContainerFrame';
 import { projectTitle } from '../data/containerNames';
@@ -23,8 +22,8 @@ function ProjectList({ projectId }: { projectId: string }) {
   const now = useMinuteStamp();
   const { tasks, notes, events } = useRecordSlices();
   const name = useAppSelector((s) => s.project.items.find((p) => p.id === projectId)?.name ?? '');
-  const entries = useMemo(() => listedEntries(tasks, notes, events, projectId, now), [tasks, notes, events, projectId, now]);
-  const done = useMemo(() => listedDone(tasks, projectId), [tasks, projectId]);
+  const entries = listedEntries(tasks, notes, events, projectId, now);
+  const done = listedDone(tasks, projectId);
   return (
     <ListBody
       // A new project starts with its own filter and view.

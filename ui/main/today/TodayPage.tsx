@@ -46,10 +46,7 @@ export function TodayPage() {
   const projects = useAppSelector((s) => s.project.items);
   const names = useGroupNames();
 
-  const groups = useMemo(
-    () => todayGroupsOf(todayListOf(tasks, events, projects, datePart(now)), minutesOfDay(now)),
-    [tasks, events, projects, now],
-  );
+  const groups = todayGroupsOf(todayListOf(tasks, events, projects, datePart(now)), minutesOfDay(now));
   // Mentions on Today offer tasks and events, not notes; gathered when a mention search first asks.
   const mentionable = useMemo(
     () =>
@@ -96,7 +93,7 @@ const placeStyle = (top: number): CSSProperties => ({ position: 'absolute', top,
  * group stand inside that group's section, which lays out nothing itself.
  */
 function TodayRows({ groups, marker, nowLabel, mentionable, projectNames }: TodayRowsProps) {
-  const lines = useMemo(() => todayLinesOf(groups, marker), [groups, marker]);
+  const lines = todayLinesOf(groups, marker);
   const keyOf = useCallback((index: number) => lines[index]?.key ?? String(index), [lines]);
   const estimate = useCallback((index: number) => lineEstimate(lines[index]), [lines]);
   const { virtualizer, listRef, height, items, topOf } = useWindowedRows<HTMLDivElement>(lines.length, keyOf, null, estimate);
